@@ -1,0 +1,45 @@
+// The preference store the game ships with: one SQLite database file, read through a cache.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  // Opens or creates the database at dbPath. A file that is not a usable preference
+  // database is renamed to "<dbPath>.corrupt-<UTC time>" (never deleted) and a fresh one
+  // is started; when no database can be used at all, an in-memory store is returned.
+  // Every outcome other than a clean open is logged. Never returns null.
+  static std::unique_ptr<PreferenceStore> Open(const std::string& dbPath);
+
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  int GetInt(const std::string& key, int defaultValue = 0) override;
+  // Committed to the database before it returns.
+  void SetInt(const std::string& key, int value) override;
+  bool HasKey(const std::string& key) override;
+  void DeleteAll() override;
+  std::map<std::string, int> All() override;
+
+  const std::string& DatabasePath() const { return path_; }
+
+ private:
+  SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* deleteAll,
+                        std::map<std::string, int> values);
+
+  std::string path_;
+  sqlite3* db_;
+  sqlite3_stmt* upsert_;
+  sqlite3_stmt* deleteAll_;
+  std::map<std::string, int> cache_;
+  // Keys whose last write failed; an unchanged value is only skipped once it is on disk.
+  std::set<std::string> unsaved_;
+};
