@@ -1,0 +1,231 @@
+// The persistent data folder: where it is, and file operations on it that log instead of throwing.
+#include "platform/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "platform/DebugLog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFallbackRoot = ".tessaro-data";
+
+std::string StripTrailingSlashes(std::string p) {
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
+void LogError(const char* what, const std::string& path, const std::string& why) {
+  DebugLog::Log(std::string("DataFolder: cannot ") + what + " '" + path + "': " + why);
+}
+
+void LogErrno(const char* what, const std::string& path, int err) { LogError(what, path, std::strerror(err)); }
+
+bool WriteFully(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Opens with the given flags and writes everything; close() is checked too, since some file
+// systems report a failed write only there.
+bool WriteWithFlags(const std::string& path, const std::string& text, int flags, const char* what) {
+  int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    LogErrno(what, path, errno);
+    return false;
+  }
+  bool ok = WriteFully(fd, text);
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) LogErrno(what, path, err);
+  return ok;
+}
+
+}  // namespace
+
+DataFolder::DataFolder(std::string root) : root_(StripTrailingSlashes(std::move(root))) {
+  // An empty root would put "/LevelSaves/" at the top of the file system.
+  if (root_.empty()) {
+    DebugLog::Log(std::string("DataFolder: empty data folder path, using '") + kFallbackRoot + "'");
+    root_ = kFallbackRoot;
+  }
+}
+
+std::string DataFolder::DefaultRoot() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) {
+    // Relative values are invalid for this variable and must be ignored.
+    if (xdg[0] == '/') return StripTrailingSlashes(xdg) + "/tessaro";
+    DebugLog::Log(std::string("DataFolder: ignoring relative XDG_DATA_HOME '") + xdg + "'");
+  }
+  const char* home = std::getenv("HOME");
+  if (home && *home) return StripTrailingSlashes(home) + "/.local/share/tessaro";
+  DebugLog::Log(std::string("DataFolder: neither XDG_DATA_HOME nor HOME is set, using '") + kFallbackRoot +
+                "' in the working directory");
+  return kFallbackRoot;
+}
+
+bool DataFolder::Ensure() const { return CreateDirectories(root_); }
+
+bool DataFolder::DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    LogError("inspect", path, ec.message());
+  return !ec && fs::is_directory(st);
+}
+
+bool DataFolder::FileExists(const std::string& path) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+    LogError("inspect", path, ec.message());
+  return !ec && fs::is_regular_file(st);
+}
+
+bool DataFolder::CreateDirectories(const std::string& path) {
+  if (path.empty()) {
+    LogError("create folder", path, "empty path");
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) {
+    LogError("create folder", path, ec.message());
+    return false;
+  }
+  // create_directories is content when the path exists as something other than a folder.
+  if (!fs::is_directory(path, ec)) {
+    LogError("create folder", path, "exists and is not a folder");
+    return false;
+  }
+  return true;
+}
+
+bool DataFolder::ReadAll(const std::string& path, std::string& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    LogErrno("read", path, errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int err = errno;
+    ::close(fd);
+    LogError("read", path, S_ISDIR(st.st_mode) ? "is a folder" : std::strerror(err));
+    return false;
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      LogErrno("read", path, err);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(text);
+  return true;
+}
+
+bool DataFolder::WriteAll(const std::string& path, const std::string& text) {
+  return WriteWithFlags(path, text, O_TRUNC, "write");
+}
+
+bool DataFolder::Append(const std::string& path, const std::string& text) {
+  return WriteWithFlags(path, text, O_APPEND, "append to");
+}
+
+bool DataFolder::Delete(const std::string& path) {
+  std::error_code ec;
+  bool removed = fs::remove(path, ec);
+  if (ec) {
+    LogError("delete", path, ec.message());
+    return false;
+  }
+  if (!removed) {
+    LogError("delete", path, "no such file");
+    return false;
+  }
+  return true;
+}
+
+bool DataFolder::ReplaceAtomically(const std::string& path, const std::string& text) {
+  fs::path target(path);
+  std::string dir = target.parent_path().empty() ? "." : target.parent_path().string();
+  std::string name = target.filename().string();
+  if (name.empty()) {
+    LogError("replace", path, "not a file name");
+    return false;
+  }
+  // The temporary lives in the target's own folder: rename is atomic only within one file system.
+  std::string tmp = dir + "/." + name + ".tmp-XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    LogErrno("replace", path, errno);
+    return false;
+  }
+  auto abandon = [&](int err) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    LogErrno("replace", path, err);
+    return false;
+  };
+  // mkstemp makes the file private; keep the mode of the file being replaced instead.
+  struct stat old {};
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  if (::fchmod(fd, mode) != 0) return abandon(errno);
+  if (!WriteFully(fd, text)) return abandon(errno);
+  if (::fsync(fd) != 0) return abandon(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    LogErrno("replace", path, err);
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    LogErrno("replace", path, err);
+    return false;
+  }
+  // The rename itself is only durable once the folder's entry is on disk.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0 || ::fsync(dfd) != 0) {
+    // The new content is in place; only its survival across a power cut is in doubt.
+    LogErrno("flush the folder of", path, errno);
+    if (dfd >= 0) ::close(dfd);
+    return true;
+  }
+  ::close(dfd);
+  return true;
+}

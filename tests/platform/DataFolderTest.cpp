@@ -1,0 +1,165 @@
+// The data folder: where it lies by default and the file helpers' results on good and bad paths.
+#include "platform/DataFolder.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <optional>
+
+#include "StoreTestSupport.h"
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DataFolderRoot, DefaultRootFollowsTheEnvironment) {
+  struct Case {
+    std::optional<std::string> xdg, home;
+    std::string expected;
+    bool logs;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/home/ann", "/data/xdg/tessaro", false},
+      {"/data/xdg/", "/home/ann", "/data/xdg/tessaro", false},
+      {std::nullopt, "/home/ann", "/home/ann/.local/share/tessaro", false},
+      {"", "/home/ann", "/home/ann/.local/share/tessaro", false},
+      {"relative/xdg", "/home/ann", "/home/ann/.local/share/tessaro", true},
+      {std::nullopt, std::nullopt, ".tessaro-data", true},
+      {"", "", ".tessaro-data", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("XDG_DATA_HOME=" + c.xdg.value_or("<unset>") + " HOME=" + c.home.value_or("<unset>"));
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    LogCapture log;
+    EXPECT_EQ(DataFolder::DefaultRoot(), c.expected);
+    EXPECT_EQ(!log.lines.empty(), c.logs) << log.All();
+  }
+}
+
+TEST(DataFolderRoot, PathHasNoTrailingSlashAndIsNeverEmpty) {
+  LogCapture log;
+  EXPECT_EQ(DataFolder("/tmp/x/").Path(), "/tmp/x");
+  EXPECT_EQ(DataFolder("/tmp/x").Path(), "/tmp/x");
+  EXPECT_EQ(DataFolder("").Path(), ".tessaro-data");
+  EXPECT_TRUE(log.Contains("empty")) << log.All();
+}
+
+class DataFolderFiles : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  LogCapture log_;
+};
+
+TEST_F(DataFolderFiles, EnsureCreatesTheRootWithParents) {
+  DataFolder folder(dir_ / "a/b/tessaro");
+  EXPECT_TRUE(folder.Ensure());
+  EXPECT_TRUE(DataFolder::DirectoryExists(folder.Path()));
+  EXPECT_TRUE(folder.Ensure()) << "an existing folder is fine";
+  WriteBytes(dir_ / "file", "x");
+  EXPECT_FALSE(DataFolder(dir_ / "file").Ensure());
+  EXPECT_FALSE(DataFolder(dir_ / "file/below").Ensure());
+  EXPECT_TRUE(log_.Contains(dir_ / "file")) << log_.All();
+}
+
+TEST_F(DataFolderFiles, ExistenceTestsTellFilesFromFolders) {
+  WriteBytes(dir_ / "f", "x");
+  EXPECT_TRUE(DataFolder::FileExists(dir_ / "f"));
+  EXPECT_FALSE(DataFolder::DirectoryExists(dir_ / "f"));
+  EXPECT_TRUE(DataFolder::DirectoryExists(dir_.Path()));
+  EXPECT_FALSE(DataFolder::FileExists(dir_.Path()));
+  EXPECT_FALSE(DataFolder::FileExists(dir_ / "missing"));
+  EXPECT_FALSE(DataFolder::DirectoryExists(dir_ / "missing"));
+  EXPECT_FALSE(DataFolder::FileExists(dir_ / "f/below"));
+}
+
+TEST_F(DataFolderFiles, WriteAppendReadRoundTrip) {
+  std::string path = dir_ / "levelData.json";
+  std::string first = "{\"level\":1}";
+  std::string binary("a\0b\n\xff", 5);
+  EXPECT_TRUE(DataFolder::WriteAll(path, first));
+  EXPECT_TRUE(DataFolder::Append(path, binary));
+  std::string out = "old";
+  ASSERT_TRUE(DataFolder::ReadAll(path, out));
+  EXPECT_EQ(out, first + binary);
+  EXPECT_TRUE(DataFolder::WriteAll(path, ""));
+  ASSERT_TRUE(DataFolder::ReadAll(path, out));
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(DataFolder::Append(dir_ / "new.txt", "made by append"));
+  EXPECT_EQ(ReadBytes(dir_ / "new.txt"), "made by append");
+  EXPECT_TRUE(log_.lines.empty()) << log_.All();
+}
+
+TEST_F(DataFolderFiles, HelpersFailAndLogOnBadPaths) {
+  const std::string missingDir = dir_ / "nope/file.txt";
+  std::string out = "untouched";
+  struct Case {
+    const char* what;
+    std::function<bool()> call;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"ReadAll missing", [&] { return DataFolder::ReadAll(dir_ / "missing", out); }, dir_ / "missing"},
+      {"ReadAll folder", [&] { return DataFolder::ReadAll(dir_.Path(), out); }, dir_.Path()},
+      {"WriteAll missing folder", [&] { return DataFolder::WriteAll(missingDir, "x"); }, missingDir},
+      {"Append missing folder", [&] { return DataFolder::Append(missingDir, "x"); }, missingDir},
+      {"Delete missing", [&] { return DataFolder::Delete(dir_ / "missing"); }, dir_ / "missing"},
+      {"Replace missing folder", [&] { return DataFolder::ReplaceAtomically(missingDir, "x"); }, missingDir},
+      {"Replace over folder", [&] { return DataFolder::ReplaceAtomically(dir_.Path(), "x"); }, dir_.Path()},
+      {"CreateDirectories empty", [&] { return DataFolder::CreateDirectories(""); }, "''"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_.lines.clear();
+    EXPECT_FALSE(c.call());
+    EXPECT_TRUE(log_.Contains(c.path)) << log_.All();
+  }
+  EXPECT_EQ(out, "untouched");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{}) << "no stray temporary files";
+}
+
+TEST_F(DataFolderFiles, DeleteRemovesFilesAndEmptyFolders) {
+  WriteBytes(dir_ / "f", "x");
+  ASSERT_TRUE(DataFolder::CreateDirectories(dir_ / "d/e"));
+  EXPECT_TRUE(DataFolder::Delete(dir_ / "f"));
+  EXPECT_FALSE(DataFolder::FileExists(dir_ / "f"));
+  EXPECT_FALSE(DataFolder::Delete(dir_ / "d")) << "a folder with content is not deleted";
+  EXPECT_TRUE(DataFolder::DirectoryExists(dir_ / "d/e"));
+  EXPECT_TRUE(DataFolder::Delete(dir_ / "d/e"));
+}
+
+TEST_F(DataFolderFiles, ReplaceAtomicallyReplacesAndLeavesNoTemporaries) {
+  std::string path = dir_ / "levelData.json";
+  EXPECT_TRUE(DataFolder::ReplaceAtomically(path, "first"));
+  EXPECT_EQ(ReadBytes(path), "first");
+  chmod(path.c_str(), 0640);
+  std::string big(300000, 'z');
+  EXPECT_TRUE(DataFolder::ReplaceAtomically(path, big));
+  EXPECT_EQ(ReadBytes(path), big);
+  EXPECT_TRUE(DataFolder::ReplaceAtomically(path, ""));
+  EXPECT_EQ(ReadBytes(path), "");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{"levelData.json"});
+  EXPECT_TRUE(log_.lines.empty()) << log_.All();
+}
+
+}  // namespace
