@@ -67,6 +67,9 @@ Engine::Engine(Services s) : services_(std::move(s)) {
   if (!services_.random) services_.random = std::make_unique<RandomSource>();
   if (!services_.app) services_.app = std::make_unique<AppServices>();
   if (!services_.resources) services_.resources = std::make_unique<TextResources>();
+  if (!services_.audio) services_.audio = std::make_unique<AudioSource>();
+  if (!services_.analytics) services_.analytics = std::make_unique<Analytics>();
+  if (!services_.notifications) services_.notifications = std::make_unique<NotificationScheduler>();
   worldRoot_ = std::make_shared<SceneObject>(*this, "World");
   canvasRoot_ = std::make_shared<SceneObject>(*this, "Canvas");
 }

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Analytics.h"
 #include "platform/AppServices.h"
+#include "platform/AudioSource.h"
 #include "platform/Behaviour.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceClock.h"
+#include "platform/NotificationScheduler.h"
 #include "platform/Operations.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RandomSource.h"
@@ -50,6 +53,9 @@ class Engine {
     std::unique_ptr<RandomSource> random;
     std::unique_ptr<AppServices> app;
     std::unique_ptr<TextResources> resources;
+    std::unique_ptr<AudioSource> audio;
+    std::unique_ptr<Analytics> analytics;
+    std::unique_ptr<NotificationScheduler> notifications;
   };
 
   // Missing services get in-memory or default forms (memory store, temp-free folder ".", ...).
@@ -69,6 +75,9 @@ class Engine {
   RandomSource& Random() { return *services_.random; }
   AppServices& App() { return *services_.app; }
   TextResources& Resources() { return *services_.resources; }
+  AudioSource& Audio() { return *services_.audio; }
+  Analytics& AnalyticsOut() { return *services_.analytics; }
+  NotificationScheduler& Notifications() { return *services_.notifications; }
   Operations& Ops() { return ops_; }
   void SetClock(std::unique_ptr<DeviceClock> clock) { services_.clock = std::move(clock); }
 

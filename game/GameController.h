@@ -1,0 +1,166 @@
+// The hub of a running game: level state, coin balance, the board's object lists and the
+// playing screen's dialogs and texts.
+//
+// Field kinds: stored (mirrors a preference), level-scoped (set by a level start or a board
+// build, cleared by CleanScene) or scene-scoped (references set by the scene content).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "platform/Behaviour.h"
+#include "platform/SceneObject.h"
+
+class InitializeLevel;
+class CountSteps;
+class PowerUps;
+class Tutorials;
+class GameEffects;
+
+class GameController : public Behaviour {
+ public:
+  GameController();
+  ~GameController() override;
+
+  // ---- scene references and settings ----
+  InitializeLevel* initializer = nullptr;
+  std::vector<ObjRef> tiles;       // level-scoped: movable tiles, tile 1 first
+  std::vector<ObjRef> fixedTiles;  // level-scoped: stones
+  std::vector<ObjRef> bgTiles;     // level-scoped: background cells, the empty cell's included
+  CountSteps* countSteps = nullptr;  // the field is named CountSteps in the data model
+  int MoveCount = 0;
+  SceneObject* touchOverlay = nullptr;
+  SceneObject* levelSkipDialog = nullptr;
+  SceneObject* earnCoinsDialog = nullptr;
+  SceneObject* btnSkipLevel = nullptr;
+  SceneObject* levels = nullptr;
+  SceneObject* coinsAnimation = nullptr;
+  SceneObject* rateDialog = nullptr;
+  bool askForRate = true;
+  SceneObject* btnDailyReward = nullptr;
+  SceneObject* dailyRewardDialog = nullptr;
+  SceneObject* moreGamesDialog = nullptr;
+  SceneObject* MovesCountText = nullptr;
+  SceneObject* levelTitle = nullptr;
+  SceneObject* levelTask1 = nullptr;
+  SceneObject* levelTask2 = nullptr;
+  SceneObject* txtCoins = nullptr;
+  SceneObject* txtCoins_M = nullptr;
+  std::vector<SceneObject*> txtCoins_M2;
+  SceneObject* levelDesc = nullptr;
+  SceneObject* levelReward = nullptr;
+  SceneObject* hintObject = nullptr;
+  SceneObject* groundObject = nullptr;
+  int lastLevel = 0;
+  int MAX_LEVEL = 5;
+  bool isReady = false;
+  static inline float tileSpeed = 10;
+  LevelType levelType = LevelType::NONE;
+  float levelTime = 0;
+  int allowedMoves = 0;
+  int rewardCoins = 0;
+  PowerUps* powerUps = nullptr;
+  Tutorials* tutorials = nullptr;
+  int Coins = 0;
+  int levelCost = 0;
+  std::vector<int> moves;
+  GameEffects* gameEffects = nullptr;
+  static inline GameController* self = nullptr;
+  SceneObject* TutorialBtn = nullptr;
+  SceneObject* BackBtnFinal = nullptr;
+  bool BulbInfoTutorial = false;
+  SceneObject* levelSetParticleEffect = nullptr;
+  float timer = 0;
+  float timeForUser = 5;
+  SceneObject* StarthandMoveanim = nullptr;
+  // Outbound links are settings of the build.
+  static inline std::string GAME_LINK_ANDROID = "https://tessaro.example/play";
+  static inline std::string MailLink = "https://tessaro.example";
+  static inline std::string FACEBOOK_PAGE_LINK = "https://tessaro.example/community";
+  static constexpr const char* FreeCoinsWithFb_Key = "FreeCoinsWithFb_Key";
+  SceneObject* watchAnAdPopup = nullptr;
+  std::vector<SceneObject*> watchAnAdPopup_Transforms;
+  SceneObject* Overlay = nullptr;
+  SceneObject* ParticleEffect = nullptr;
+  SceneObject* textLvltxt = nullptr;
+  int insterstitialAdsIndex = 0;
+  bool glowInTile = false;
+  float alpha = 0;
+  float alphaTime = 1;
+  std::string glowTileSprite = "hexGlow";
+  std::vector<int> randomLevels;
+  std::vector<SceneObject*> SkipPanelTweenRef;
+  float Settingtweenpeed = 0.1f;
+  bool notification = true;
+  std::vector<SceneObject*> notificationImg;  // [0] on, [1] off
+  static constexpr const char* Notification_OFF_Key = "Notification_Key";
+
+  // ---- hooks ----
+  void Awake() override;
+  void Start() override;
+  void Update() override;  // glow fade, hand pointer, level limits
+
+  // ---- level road ----
+  void BtnPlay();
+  void BtnStartLevel(int levelNum, bool isfromLevelScreen);
+  void OnClicklevelFromLevelScreen(int levelNum);
+  void LoadLevel(const std::vector<int>& blockedCells, int algoNum);
+  void CleanScene();
+  void AfterLoadingLevel();
+  void BackBtnOn_OR_Off(bool isactive);
+  void CallFunctionWithDelay(GeneralFunction func, float delay);
+  Routine FunctionWithDelay(GeneralFunction func, float delay);
+  void ExplodeEffect();
+  // Sets the resting look (lock or number) of every level button.
+  void LevelUnlocker();
+  void ParticleEffect_OFF();
+
+  // ---- guided tutorial ----
+  void M_TutorialStart(int levelNum);
+  void TutorialLoadLevel(const std::vector<int>& blockedCells, int algoNum);
+  void TutorialStartAgain();
+
+  // ---- completion and progression ----
+  bool IsComplete();
+  void CompleteCheck();
+  void BtnNextLevel();
+  void BtnReaload();
+  void BtnExit();
+
+  // ---- hints, skips and unlocks ----
+  void HintPlacement();
+  void GlowTile(float alpha);
+  Routine GlowAllTile();
+  void BtnSkip();
+  void SkipPanelClose();
+  Routine SkipPanelOpenTween();
+  void BtnUnlockLevel();
+  void SkipLevelAction();
+  void BtnWatchVideo();
+  void AfterWatchVideo();
+
+  // ---- outbound actions and toggles ----
+  void NotificationBtn();
+  void RateAppBtn();
+  void MailBtn();
+  void FbLikeBtn();
+  void ShareBtn();
+  void BtnOtherGames();
+  void BtnRateNow();
+  void BtnRateNever();
+  void BtnRateLater();
+
+  // Writes `Coins` into every coin balance text.
+  void RefreshCoinTexts();
+
+ private:
+  // The tick's level-limit work, kept apart from the glow and the pointer.
+  void TickLimits();
+  bool gameOverReported_ = false;
+};
+
+// Text helpers used across the game: the text of a text element object.
+void SetText(SceneObject* textObject, const std::string& value);
+std::string GetText(SceneObject* textObject);
+// Decimal text of a float without a fraction when it is whole (90.0 prints as 90).
+std::string FormatNumber(float value);

@@ -1,0 +1,63 @@
+// The level selection screen: scroll placement, current-level marker and the unlock animation.
+#include <cmath>
+
+#include "game/GameController.h"
+#include "menus/MenuController.h"
+#include "menus/SoundsManager.h"
+#include "platform/Engine.h"
+
+void MenuController::PrepareLevelList() {
+  int u = engine().Prefs().GetInt("unlockedLevel", 1);
+  int maxLevel = gameController ? gameController->MAX_LEVEL : 0;
+  // Guarded: a button that cannot be reached skips the scroll and marker placement.
+  SceneObject* list = levelsContainer ? levelsContainer->Child(1) : nullptr;
+  SceneObject* b = list ? list->Child(u - 1) : nullptr;
+  if (levelsContainer && levelsContainer->rect && b && scrollRect && scrollRect->scroll) {
+    float h = levelsContainer->rect->height;
+    float y = b->localPosition.y;
+    float pos = h != 0 ? 1 - (y + 1080) / h : 1;
+    if (u > maxLevel - 10)
+      pos = 0;
+    else if (u <= 9)
+      pos = 1;
+    scrollRect->scroll->verticalNormalizedPosition = pos;
+    if (currentLevel) currentLevel->SetPosition(b->Position());
+  }
+  if (currentLevel) currentLevel->SetActive(u <= maxLevel);
+  StartRoutine(levelSelectionMenu());
+}
+
+Routine MenuController::levelSelectionMenu() {
+  int u = engine().Prefs().GetInt("unlockedLevel", 1);
+  auto button = [&](int i) { return allLevels ? allLevels->Child(i) : nullptr; };
+  int count = allLevels ? allLevels->ChildCount() : 0;
+  auto setChild = [](SceneObject* b, int idx, bool on) {
+    if (b && b->Child(idx)) b->Child(idx)->SetActive(on);
+  };
+  for (int i = 0; i < count; ++i) {
+    setChild(button(i), 1, true);
+    setChild(button(i), 0, false);
+  }
+  co_await WaitSeconds{0.5f};
+  int n = u < count ? u : count;
+  for (int i = 0; i < n; ++i) {
+    SceneObject* b = button(i);
+    setChild(b, 2, true);
+    setChild(b, 1, false);
+    if (SmokeParticle) SmokeParticle->SetActive(true);
+    setChild(b, 0, true);
+    if (SoundsManager::self) SoundsManager::self->levelunlocked();
+  }
+  co_await WaitSeconds{1.0f};
+  for (int i = 0; i < n; ++i) setChild(button(i), 2, false);
+  if (SmokeParticle) SmokeParticle->SetActive(false);
+  co_await WaitFrame{};
+}
+
+void MenuController::StartLevelEvent(int level) {
+  AnalyticsEvent e;
+  e.service = "platform";
+  e.name = "playing_level";
+  e.params = {{"level", std::to_string(level)}, {"time_elapsed", std::to_string(engine().TimeSinceLevelLoad())}};
+  engine().AnalyticsOut().Send(std::move(e));
+}

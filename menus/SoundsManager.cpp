@@ -1,0 +1,43 @@
+// Sound effects and the stored mute switch.
+#include "menus/SoundsManager.h"
+
+#include "platform/Engine.h"
+
+SoundsManager::~SoundsManager() {
+  if (self == this) self = nullptr;
+}
+
+void SoundsManager::Awake() {
+  self = this;
+  if (!audioSource) audioSource = &engine().Audio();
+}
+
+void SoundsManager::Start() { ApplyMute(); }
+
+void SoundsManager::ApplyMute() {
+  bool muted = engine().Prefs().GetInt("mute", 0) != 0;
+  if (iconSound) iconSound->SetActive(!muted);
+  if (iconNoSound) iconNoSound->SetActive(muted);
+  if (audioSource) audioSource->mute = muted;
+}
+
+void SoundsManager::Play(const std::string& clip) {
+  if (audioSource) audioSource->PlayOneShot(clip);
+}
+
+void SoundsManager::PlayButtonSound() { Play(buttonSound); }
+void SoundsManager::PlayDragSound() { Play(dragSound); }
+void SoundsManager::MenuBtnsSounds() { Play(MenubtnsSound); }
+void SoundsManager::PlayStoneBreakSound() { Play(breakStone); }
+void SoundsManager::GiftSoundOpen() { Play(GiftSound); }
+void SoundsManager::levelunlocked() { Play(levelUnlocked); }
+void SoundsManager::PlayCoinsSound() { Play(coinsSound); }
+void SoundsManager::LevelCompleteSetParticleSound() { Play(_levelCompleteSetParticleSound); }
+
+void SoundsManager::BtnToggleSound() {
+  // Switching on plays the button sound; switching off plays nothing audible.
+  bool muted = engine().Prefs().GetInt("mute", 0) != 0;
+  engine().Prefs().SetInt("mute", muted ? 0 : 1);
+  ApplyMute();
+  PlayButtonSound();
+}

@@ -1,0 +1,13 @@
+// Reports level starts, shuffles and losses to the two analytics services.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+class MyGameAnalytics : public Behaviour {
+ public:
+  ~MyGameAnalytics() override;
+  static inline MyGameAnalytics* _instance = nullptr;
+  void Awake() override;
+  // A level start by number.
+  void Event_Level(int levelNum);
+};
