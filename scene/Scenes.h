@@ -1,0 +1,12 @@
+// The content of the two scenes: the start scene (0) and the main scene (1).
+#pragma once
+
+class Engine;
+
+namespace Scenes {
+// Registers both scene builders and every public operation ("Class.Operation") with the engine.
+void Register(Engine& engine);
+void BuildStartScene(Engine& engine);
+void BuildMainScene(Engine& engine);
+void RegisterOperations(Engine& engine);
+}  // namespace Scenes
