@@ -1,1 +1,201 @@
-int main() { return 0; }
+// Tessaro's entry point: command line, choice of backend, and the scripted runner.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/ScriptRunner.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+#include "platform/SqlitePreferenceStore.h"
+#include "scene/Scenes.h"
+#if __has_include("engine/sdl/SdlBackend.h")
+#include "engine/sdl/SdlBackend.h"
+#define TESSARO_HAS_SDL 1
+#endif
+
+namespace {
+const char* kUsage =
+    "usage: tessaro [options]\n"
+    "  --headless            run without a window or audio device (needs --script)\n"
+    "  --script FILE         run the commands of FILE ('-' for standard input)\n"
+    "  --data-dir DIR        keep stored progress in DIR (default $XDG_DATA_HOME/tessaro)\n"
+    "  --seed N              seed the random source, for repeatable runs\n"
+    "  --renderer NAME       'software' (default) or 'accelerated'\n"
+    "  --help                show this help\n"
+    "  --version             show the version\n";
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> script;
+  std::optional<std::string> dataDir;
+  std::optional<uint32_t> seed;
+  std::string renderer = "software";
+};
+
+int UsageError(const std::string& msg) {
+  std::cerr << "tessaro: " << msg << "\n" << kUsage;
+  return 2;
+}
+
+bool ParseSeed(const std::string& s, uint32_t& out) {
+  try {
+    size_t used = 0;
+    long long v = std::stoll(s, &used);
+    if (used != s.size()) return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::cout << "Tessaro " << TESSARO_VERSION << ": slide numbered tiles home on hexagonal boards.\n" << kUsage;
+      return 0;
+    } else if (a == "--version") {
+      std::cout << "tessaro " << TESSARO_VERSION << "\n";
+      return 0;
+    } else if (a == "--headless") {
+      opt.headless = true;
+    } else if (a == "--script") {
+      if (!value(v)) return UsageError("--script needs a file");
+      opt.script = v;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return UsageError("--data-dir needs a folder");
+      opt.dataDir = v;
+    } else if (a == "--seed") {
+      uint32_t s = 0;
+      if (!value(v) || !ParseSeed(v, s)) return UsageError("--seed needs a whole number");
+      opt.seed = s;
+    } else if (a == "--renderer") {
+      if (!value(v) || (v != "software" && v != "accelerated")) return UsageError("--renderer is 'software' or 'accelerated'");
+      opt.renderer = v;
+    } else {
+      return UsageError("unknown option '" + a + "'");
+    }
+  }
+  if (opt.headless && !opt.script) return UsageError("--headless needs --script");
+
+  std::string dataDir = opt.dataDir ? *opt.dataDir : DataFolder::DefaultRoot();
+  auto folder = std::make_unique<DataFolder>(dataDir);
+  folder->Ensure();
+
+  Engine* enginePtr = nullptr;
+  Engine::Services services;
+  services.folder = std::move(folder);
+  services.store = SqlitePreferenceStore::Open(dataDir + "/prefs.db");
+  services.random = std::make_unique<RandomSource>(opt.seed ? *opt.seed : std::random_device{}());
+  SimulatedClock* simClock = nullptr;
+  if (opt.script) {
+    // Scripted runs see a clock that advances with the simulated frames.
+    auto clock = std::make_unique<SimulatedClock>(static_cast<int64_t>(std::time(nullptr)), [&enginePtr]() -> int64_t {
+      return enginePtr ? enginePtr->UnscaledTicks() : 0;
+    });
+    simClock = clock.get();
+    services.clock = std::move(clock);
+  }
+  if (!opt.headless) services.app = std::make_unique<DesktopAppServices>();
+
+#ifdef TESSARO_HAS_SDL
+  std::unique_ptr<SdlBackend> backend;
+  if (!opt.headless) {
+    // The window backend supplies the audio source that plays through the sound device.
+    backend = std::make_unique<SdlBackend>();
+  }
+#endif
+
+  Engine engine(std::move(services));
+  enginePtr = &engine;
+  if (simClock) simClock->Set(static_cast<int64_t>(std::time(nullptr)));
+  Scenes::Register(engine);
+
+#ifdef TESSARO_HAS_SDL
+  std::unique_ptr<SdlBackend> offscreen;
+  if (backend) {
+    SdlOptions so;
+    so.renderer = opt.renderer;
+    so.dataDir = dataDir;
+    so.windowStateFile = dataDir + "/window.json";
+    if (!backend->Open(engine, so)) {
+      std::cerr << "tessaro: could not open the window\n";
+      return 1;
+    }
+    DebugLog::OpenFile(dataDir + "/tessaro.log");
+  }
+#endif
+  engine.LoadScene(0);
+
+  if (!opt.script) {
+#ifdef TESSARO_HAS_SDL
+    int rc = backend->Run();
+    backend->Close();
+    return rc;
+#else
+    std::cerr << "tessaro: built without a window backend; use --headless --script\n";
+    return 1;
+#endif
+  }
+
+  ScriptRunner::Hooks hooks;
+#ifdef TESSARO_HAS_SDL
+  if (backend) {
+    hooks.frame = [&] { backend->StepFrame(); };
+    hooks.screenshot = [&](const std::string& path) { return backend->Screenshot(path); };
+  } else {
+    hooks.frame = [&] { engine.StepHeadless(); };
+    hooks.screenshot = [&](const std::string& path) {
+      // Headless screenshots draw the same picture off-screen.
+      if (!offscreen) {
+        offscreen = std::make_unique<SdlBackend>();
+        SdlOptions so;
+        so.headless = true;
+        if (!offscreen->Open(engine, so)) return false;
+      }
+      return offscreen->Screenshot(path);
+    };
+  }
+#else
+  hooks.frame = [&] { engine.StepHeadless(); };
+  hooks.screenshot = [](const std::string&) { return false; };
+#endif
+
+  ScriptRunner runner(engine, simClock, hooks, std::cout, std::cerr);
+  int rc = 0;
+  if (*opt.script == "-") {
+    rc = runner.Run(std::cin);
+  } else {
+    std::ifstream in(*opt.script);
+    if (!in) {
+      std::cerr << "tessaro: cannot read script " << *opt.script << "\n";
+      return 2;
+    }
+    rc = runner.Run(in);
+  }
+  std::cout.flush();
+  if (rc != 0) {
+    // Nothing more may happen to the store after a bad line: leave without running teardown.
+    std::cerr.flush();
+    std::_Exit(rc);
+  }
+  return 0;
+}

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "board/logic/LevelType.h"
+
 enum class MenuState : int {
   MAIN = 0,
   LEVEL_SELECTION = 1,
@@ -14,7 +16,7 @@ enum class MenuState : int {
   TUTORIAL_COMPLETE = 7,
 };
 
-enum class LevelType : int { NONE = 0, TIME = 1, MOVES = 2, TIME_MOVES = 3 };
+// LevelType (NONE, TIME, MOVES, TIME_MOVES) is shared with the board logic.
 
 // A callback that takes nothing and returns nothing, run once by the delayed call.
 using GeneralFunction = std::function<void()>;

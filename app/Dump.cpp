@@ -1,0 +1,98 @@
+// Builds the dump line from the live game objects.
+#include "app/Dump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "board/behaviours/InitializeLevel.h"
+#include "board/behaviours/TileScript.h"
+#include "game/GameController.h"
+#include "menus/MenuController.h"
+#include "menus/MessageLOG.h"
+#include "platform/Engine.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+ordered_json Pos(const Vec3& v) { return ordered_json::array({v.x, v.y, v.z}); }
+
+std::string Label(SceneObject* o) {
+  SceneObject* l = o ? o->Child(1) : nullptr;
+  return l && l->text ? l->text->text : std::string();
+}
+
+ordered_json TileList(const std::vector<ObjRef>& list, bool withTile) {
+  ordered_json arr = ordered_json::array();
+  for (const ObjRef& r : list) {
+    SceneObject* o = r.Get();
+    if (!o) continue;
+    ordered_json t;
+    t["label"] = Label(o);
+    if (withTile) {
+      t["tag"] = o->tag;
+      t["pos"] = Pos(o->Position());
+      if (auto* ts = o->GetBehaviour<TileScript>()) {
+        t["initPos"] = Pos(ts->initPos);
+        t["targetPos"] = Pos(ts->targetPos);
+        t["isMoving"] = ts->isMoving;
+      } else {
+        t["initPos"] = nullptr;
+        t["targetPos"] = nullptr;
+        t["isMoving"] = false;
+      }
+    } else {
+      t["pos"] = Pos(o->Position());
+    }
+    arr.push_back(std::move(t));
+  }
+  return arr;
+}
+}  // namespace
+
+namespace Dump {
+std::string Line(Engine& e) {
+  ordered_json j;
+  GameController* gc = GameController::self;
+  j["frame"] = e.FrameCount();
+  j["time"] = static_cast<double>(e.ScaledTicks()) / kTicksPerSecond;
+  j["menu"] = MenuController::self ? MenuStateName(MenuController::self->selectedMenu) : "";
+  j["coins"] = gc ? gc->Coins : 0;
+  j["isReady"] = gc ? gc->isReady : false;
+  j["MoveCount"] = gc ? gc->MoveCount : 0;
+  j["lastLevel"] = gc ? gc->lastLevel : 0;
+  j["levelType"] = gc ? LevelTypeName(gc->levelType) : "NONE";
+  j["levelTime"] = gc ? gc->levelTime : 0.0f;
+  j["allowedMoves"] = gc ? gc->allowedMoves : 0;
+  j["levelCost"] = gc ? gc->levelCost : 0;
+  j["rewardCoins"] = gc ? gc->rewardCoins : 0;
+  j["hiddenField"] = Pos(InitializeLevel::hiddenField);
+  j["camera"] = {{"x", e.camera.position.x}, {"y", e.camera.position.y}, {"size", e.camera.orthographicSize}};
+  ordered_json texts = ordered_json::object();
+  for (const auto& [name, ref] : e.NamedTexts())
+    if (SceneObject* o = ref.Get(); o && o->text) texts[name] = o->text->text;
+  j["texts"] = texts;
+  ordered_json prefs = ordered_json::object();
+  for (const auto& [k, v] : e.Prefs().All()) prefs[k] = v;
+  j["prefs"] = prefs;
+  j["moves"] = gc ? ordered_json(gc->moves) : ordered_json::array();
+  j["tiles"] = gc ? TileList(gc->tiles, true) : ordered_json::array();
+  j["fixedTiles"] = gc ? TileList(gc->fixedTiles, true) : ordered_json::array();
+  j["bgTiles"] = gc ? TileList(gc->bgTiles, false) : ordered_json::array();
+  ordered_json shown = ordered_json::array();
+  for (const auto& [name, ref] : e.NamedPanels())
+    if (SceneObject* o = ref.Get(); o && o->ActiveInHierarchy()) shown.push_back(name);
+  j["shown"] = shown;
+  ordered_json log = ordered_json::array();
+  if (MessageLOG::_instance) {
+    std::string lines = MessageLOG::_instance->TakeNewLines();
+    size_t start = 0;
+    while (start < lines.size()) {
+      size_t nl = lines.find('\n', start);
+      if (nl == std::string::npos) nl = lines.size();
+      log.push_back(lines.substr(start, nl - start));
+      start = nl + 1;
+    }
+  }
+  j["log"] = log;
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+}  // namespace Dump

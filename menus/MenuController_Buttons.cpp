@@ -1,0 +1,25 @@
+// Scene buttons that move between the playing, pause and menu screens.
+#include "game/GameController.h"
+#include "menus/MenuController.h"
+
+void MenuController::BtnBack() {
+  switch (selectedMenu) {
+    case MenuState::IN_GAME:
+    case MenuState::PAUSE:
+    case MenuState::GAME_OVER: BtnLevels(); break;
+    case MenuState::LEVEL_SELECTION: ChangeMenu(static_cast<int>(MenuState::MAIN)); break;
+    default: break;
+  }
+}
+
+void MenuController::BtnHome() {
+  if (gameController) gameController->CleanScene();
+  ChangeMenu(static_cast<int>(MenuState::MAIN));
+}
+
+void MenuController::BtnLevels() {
+  if (gameController) gameController->CleanScene();
+  ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+}
+
+// BtnResume: MenuController_Resume.cpp.

@@ -1,0 +1,18 @@
+// The settings' "reset progress" button with its confirmation; a confirmed reset wipes the
+// store through Menuitems_Utility and restarts the main scene.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/SceneObject.h"
+
+class ResetProgress : public Behaviour {
+ public:
+  ~ResetProgress() override;
+  static inline ResetProgress* self = nullptr;
+  SceneObject* confirmDialog = nullptr;
+
+  void Awake() override;
+  void BtnResetProgress();
+  void BtnConfirmReset();
+  void BtnCancelReset();
+};

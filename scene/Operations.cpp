@@ -1,0 +1,151 @@
+// Every public operation that a scene button or the scripted runner may call, by
+// "Class.Operation", run on the live instance of its class.
+#include "aids/PowerUps.h"
+#include "aids/Tutorial_M.h"
+#include "board/behaviours/InitializeLevel.h"
+#include "game/GameController.h"
+#include "menus/MenuController.h"
+#include "menus/MessageLOG.h"
+#include "menus/ResetProgress.h"
+#include "menus/SoundsManager.h"
+#include "persistence/CountSteps.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+#include "scene/Scenes.h"
+#include "services/NotificationController.h"
+
+namespace Scenes {
+
+namespace {
+template <class T>
+T* Live(const char* cls);
+
+template <>
+GameController* Live<GameController>(const char*) { return GameController::self; }
+template <>
+MenuController* Live<MenuController>(const char*) { return MenuController::self; }
+template <>
+SoundsManager* Live<SoundsManager>(const char*) { return SoundsManager::self; }
+template <>
+MessageLOG* Live<MessageLOG>(const char*) { return MessageLOG::_instance; }
+template <>
+NotificationController* Live<NotificationController>(const char*) { return NotificationController::_instance; }
+template <>
+Tutorial_M* Live<Tutorial_M>(const char*) { return Tutorial_M::instance; }
+template <>
+ResetProgress* Live<ResetProgress>(const char*) { return ResetProgress::self; }
+template <>
+InitializeLevel* Live<InitializeLevel>(const char*) { return GameController::self ? GameController::self->initializer : nullptr; }
+template <>
+PowerUps* Live<PowerUps>(const char*) { return GameController::self ? GameController::self->powerUps : nullptr; }
+template <>
+CountSteps* Live<CountSteps>(const char*) { return GameController::self ? GameController::self->countSteps : nullptr; }
+
+template <class T, class F>
+void Op(Operations& ops, const char* cls, const char* name, int arity, F body) {
+  std::string full = std::string(cls) + "." + name;
+  ops.Register(full, arity, [full, cls, body](std::span<const int> a) {
+    T* t = Live<T>(cls);
+    if (!t) {
+      DebugLog::Log(full + ": no live instance");
+      return;
+    }
+    body(*t, a);
+  });
+}
+
+#define OP0(T, NAME) Op<T>(ops, #T, #NAME, 0, [](T& t, std::span<const int>) { t.NAME(); })
+#define OP1(T, NAME) Op<T>(ops, #T, #NAME, 1, [](T& t, std::span<const int> a) { t.NAME(a[0]); })
+}  // namespace
+
+void RegisterOperations(Engine& e) {
+  Operations& ops = e.Ops();
+  // Game controller.
+  OP0(GameController, BtnPlay);
+  Op<GameController>(ops, "GameController", "BtnStartLevel", 2,
+                     [](GameController& g, std::span<const int> a) { g.BtnStartLevel(a[0], a[1] != 0); });
+  OP1(GameController, OnClicklevelFromLevelScreen);
+  OP0(GameController, CleanScene);
+  OP0(GameController, AfterLoadingLevel);
+  Op<GameController>(ops, "GameController", "BackBtnOn_OR_Off", 1,
+                     [](GameController& g, std::span<const int> a) { g.BackBtnOn_OR_Off(a[0] != 0); });
+  OP0(GameController, ExplodeEffect);
+  OP0(GameController, ParticleEffect_OFF);
+  OP0(GameController, LevelUnlocker);
+  OP1(GameController, M_TutorialStart);
+  OP0(GameController, TutorialStartAgain);
+  Op<GameController>(ops, "GameController", "IsComplete", 0, [](GameController& g, std::span<const int>) { g.IsComplete(); });
+  OP0(GameController, CompleteCheck);
+  OP0(GameController, BtnNextLevel);
+  OP0(GameController, BtnReaload);
+  OP0(GameController, BtnExit);
+  OP0(GameController, HintPlacement);
+  OP0(GameController, BtnSkip);
+  OP0(GameController, SkipPanelClose);
+  OP0(GameController, BtnUnlockLevel);
+  OP0(GameController, SkipLevelAction);
+  OP0(GameController, BtnWatchVideo);
+  OP0(GameController, AfterWatchVideo);
+  OP0(GameController, NotificationBtn);
+  OP0(GameController, RateAppBtn);
+  OP0(GameController, MailBtn);
+  OP0(GameController, FbLikeBtn);
+  OP0(GameController, ShareBtn);
+  OP0(GameController, BtnOtherGames);
+  OP0(GameController, BtnRateNow);
+  OP0(GameController, BtnRateNever);
+  OP0(GameController, BtnRateLater);
+  // Menus.
+  OP1(MenuController, ChangeMenu);
+  OP0(MenuController, ActivateCurrentMenu);
+  Op<MenuController>(ops, "MenuController", "DialogHandler", 0, [](MenuController& m, std::span<const int>) { m.DialogHandler(); });
+  OP0(MenuController, CloseMessage);
+  OP0(MenuController, BtnResume);
+  OP0(MenuController, BtnBack);
+  OP0(MenuController, BtnHome);
+  OP0(MenuController, BtnLevels);
+  OP1(MenuController, StartLevelEvent);
+  OP0(MenuController, SettingPanelOpen);
+  OP0(MenuController, SettingPanelClose);
+  OP0(MenuController, ShopPanelOpen);
+  OP0(MenuController, ShopPanelClose);
+  OP0(MenuController, OpenShopPanelFinal);
+  OP0(MenuController, CloseShopPanelFinal);
+  // Board.
+  OP0(InitializeLevel, Shuffle);
+  OP0(InitializeLevel, HideTiles);
+  OP0(InitializeLevel, ShowTiles);
+  OP1(InitializeLevel, InitializeFileTiles);
+  // Wallet.
+  OP1(PowerUps, AddCoins);
+  OP0(PowerUps, FirstLoad);
+  OP0(PowerUps, ShopPanelOpen);
+  OP0(PowerUps, ShopPanelClose);
+  // Records.
+  OP0(CountSteps, LoadJson);
+  Op<CountSteps>(ops, "CountSteps", "SaveLevel", 2, [](CountSteps& c, std::span<const int> a) { c.SaveLevel(a[0], a[1]); });
+  Op<CountSteps>(ops, "CountSteps", "EditeJsonMoves", 2,
+                 [](CountSteps& c, std::span<const int> a) { c.EditeJsonMoves(a[0], a[1]); });
+  OP0(CountSteps, Save);
+  // Sound and log.
+  OP0(SoundsManager, BtnToggleSound);
+  OP0(MessageLOG, ResetLog);
+  // Notifications.
+  OP0(NotificationController, CancelAll);
+  OP0(NotificationController, SendSixHourNotification);
+  OP0(NotificationController, Send24HourNotification);
+  OP0(NotificationController, ScheduleSimple);
+  // Tutorial pointer.
+  OP0(Tutorial_M, TutorialIsActive);
+  OP0(Tutorial_M, TutorialFinshed);
+  OP0(Tutorial_M, ItrationNull);
+  OP0(Tutorial_M, CheckTheBlankTile);
+  OP0(Tutorial_M, Testing);
+  OP0(Tutorial_M, GetHexTilePosition);
+  // Settings.
+  OP0(ResetProgress, BtnResetProgress);
+  OP0(ResetProgress, BtnConfirmReset);
+  OP0(ResetProgress, BtnCancelReset);
+}
+
+}  // namespace Scenes
