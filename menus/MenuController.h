@@ -59,6 +59,12 @@ class MenuController : public Behaviour {
   // Closes the message box (its close button).
   void CloseMessage();
 
+  // Scene buttons of the playing and pause screens.
+  void BtnResume();  // back to the running level
+  void BtnBack();    // the on-screen back button: as the back key, without dialogs
+  void BtnHome();    // leave the level for the main screen
+  void BtnLevels();  // leave the level for the level list
+
   // Level selection screen.
   void PrepareLevelList();
   Routine levelSelectionMenu();
