@@ -1,4 +1,5 @@
 // The level selection screen: scroll placement, current-level marker and the unlock animation.
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameController.h"
@@ -12,10 +13,14 @@ void MenuController::PrepareLevelList() {
   // Guarded: a button that cannot be reached skips the scroll and marker placement.
   SceneObject* list = levelsContainer ? levelsContainer->Child(1) : nullptr;
   SceneObject* b = list ? list->Child(u - 1) : nullptr;
-  if (levelsContainer && levelsContainer->rect && b && scrollRect && scrollRect->scroll) {
+  if (levelsContainer && levelsContainer->rect && b && scrollRect && scrollRect->scroll && scrollRect->rect) {
     float h = levelsContainer->rect->height;
-    float y = b->localPosition.y;
-    float pos = h != 0 ? 1 - (y + 1080) / h : 1;
+    // Our buttons hang below the top of the content; `y` is the depth of the button's centre
+    // below that top. The position puts that button in the middle of the view.
+    float y = -b->localPosition.y;
+    float view = scrollRect->rect->height;
+    float pos = h > view ? 1 - (y - view / 2) / (h - view) : 1;
+    pos = std::clamp(pos, 0.0f, 1.0f);
     if (u > maxLevel - 10)
       pos = 0;
     else if (u <= 9)

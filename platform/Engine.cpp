@@ -655,6 +655,19 @@ void Engine::AddForce(SceneObject* obj, Vec3 force) {
 }
 
 void Engine::RunBodies(float dt) {
+  // Scroll views place their content (child 0) from the normalised position: 1 shows the top
+  // of the content, 0 its bottom.
+  Walk(canvasRoot_.get(), [&](SceneObject* o) {
+    if (!o->scroll || !o->rect || o->ChildCount() == 0) return;
+    SceneObject* content = o->Child(0);
+    float view = o->rect->height, h = std::max(o->scroll->contentHeight, view);
+    float pos = std::clamp(o->scroll->verticalNormalizedPosition, 0.0f, 1.0f);
+    float y = view / 2 - h / 2 + (1 - pos) * (h - view);
+    if (content->localPosition.y != y) {
+      content->localPosition.y = y;
+      dirty_ = true;
+    }
+  });
   if (dt <= 0) return;
   Walk(worldRoot_.get(), [&](SceneObject* o) {
     if (o->body && !o->destroyed_ && o->ActiveInHierarchy()) {
@@ -861,6 +874,13 @@ SceneObject* Engine::UiHit(Vec3 screen) const {
   SceneObject* top = nullptr;
   std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
     if (!o->ActiveSelf() || o->destroyed_) return;
+    // Content of a scroll view outside its viewport cannot be hit.
+    if (o->scroll && o->rect) {
+      Vec3 p = o->Position();
+      Vec3 s = o->LossyScale();
+      float hw = o->rect->width * std::abs(s.x) / 2, hh = o->rect->height * std::abs(s.y) / 2;
+      if (c.x < p.x - hw || c.x > p.x + hw || c.y < p.y - hh || c.y > p.y + hh) return;
+    }
     if (o->rect && (o->button || o->rect->raycastTarget || o->scroll)) {
       Vec3 p = o->Position();
       Vec3 s = o->LossyScale();
