@@ -1,0 +1,218 @@
+// The records file of best moves: its exact format, loads of good and damaged files, edits,
+// and an edit killed at any moment.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "FlowFixture.h"
+
+namespace {
+
+using flow::World;
+
+const char* kPath = "LevelSaves/levelData.json";
+
+std::string Rec(int level, int moves) {
+  return R"({"level":)" + std::to_string(level) + R"(,"_attributes":[{"Key":"Moves","Value":")" + std::to_string(moves) +
+         R"("}]})";
+}
+
+std::string Lines(const std::vector<std::string>& records) {
+  std::string s;
+  for (size_t i = 0; i < records.size(); ++i) s += (i ? "\n" : "") + records[i];
+  return s;
+}
+
+// A store that has seen records before: the file is loaded at start-up.
+std::map<std::string, int> Stored(int count) {
+  return {{"FileCheckKey", 1}, {"WriteFileFirstTime", 1}, {"LevelCountKey", count}, {"M_Tutorial_Key", 1}};
+}
+
+TEST(FlowRecords, FirstRunCreatesAnEmptyFileAndLoadsNothing) {
+  LogCapture log;
+  World w;
+  EXPECT_TRUE(DataFolder::FileExists(w.dir / kPath));
+  EXPECT_EQ(ReadBytes(w.dir / kPath), "");
+  EXPECT_TRUE(w.gc->moves.empty());
+  EXPECT_EQ(w.Prefs().GetInt("FileCheckKey"), 1);
+  EXPECT_TRUE(log.Contains("File Created")) << log.All();
+}
+
+TEST(FlowRecords, FirstRecordHasNoLineFeedBeforeItTheSecondHasOne) {
+  LogCapture log;
+  World w;
+  w.Prefs().SetInt("LevelCountKey", 1);
+  w.records->SaveLevel(14, 1);
+  EXPECT_EQ(ReadBytes(w.dir / kPath), Rec(1, 14));
+  EXPECT_EQ(w.Prefs().GetInt("WriteFileFirstTime"), 1);
+  w.Prefs().SetInt("LevelCountKey", 2);
+  w.records->SaveLevel(9, 2);
+  EXPECT_EQ(ReadBytes(w.dir / kPath), Rec(1, 14) + "\n" + Rec(2, 9));
+  EXPECT_EQ(w.gc->moves, (std::vector<int>{14, 9}));
+}
+
+TEST(FlowRecords, StoredFlagWithoutContentStillWritesNoLeadingLineFeed) {
+  // The file was lost while the store kept its flag: the new first record must still load.
+  LogCapture log;
+  World w(Stored(0));
+  w.Prefs().SetInt("LevelCountKey", 1);
+  w.records->SaveLevel(5, 1);
+  EXPECT_EQ(ReadBytes(w.dir / kPath), Rec(1, 5));
+  EXPECT_EQ(w.gc->moves, (std::vector<int>{5}));
+}
+
+TEST(FlowRecords, OldFileIsDeletedAfterTheStoreWasEmptied) {
+  LogCapture log;
+  World w({}, {{kPath, Lines({Rec(1, 14)})}});
+  EXPECT_EQ(ReadBytes(w.dir / kPath), "");
+  EXPECT_TRUE(w.gc->moves.empty());
+  EXPECT_TRUE(log.Contains("File Deleted")) << log.All();
+}
+
+TEST(FlowRecords, LoadsOnlyTheRecordsThatAreThere) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int count;
+    std::vector<int> expected;
+    const char* logged;  // part of a log line, or empty for none
+  };
+  const std::string three = Lines({Rec(1, 14), Rec(2, 9), Rec(3, 23)});
+  const Case cases[] = {
+      {"in step", three, 3, {14, 9, 23}, ""},
+      {"level values do not matter", Lines({Rec(7, 14), Rec(7, 9)}), 2, {14, 9}, ""},
+      {"other attributes are ignored",
+       R"({"level":1,"_attributes":[{"Key":"time","Value":"30"},{"Key":"Moves","Value":"12"}]})", 1, {12}, ""},
+      {"count above the records", three, 5, {14, 9, 23}, "holds 3 records"},
+      {"count below the records", three, 2, {14, 9}, "not loaded"},
+      {"empty file", "", 2, {}, "holds 0 records"},
+      {"count zero", three, 0, {}, "not loaded"},
+      {"malformed middle record", Lines({Rec(1, 14), "{oops", Rec(3, 23)}), 3, {14}, "record 2"},
+      {"truncated last record", Lines({Rec(1, 14), Rec(2, 9), R"({"level":3,"_attri)"}), 3, {14, 9}, "not valid JSON"},
+      {"no Moves attribute", Lines({Rec(1, 14), R"({"level":2,"_attributes":[{"Key":"time","Value":"3"}]})"}), 2,
+       {14}, "no \"Moves\""},
+      {"value not a number", Lines({R"({"level":1,"_attributes":[{"Key":"Moves","Value":"1x"}]})"}), 1, {}, "decimal"},
+      {"value of the wrong type", Lines({R"({"level":1,"_attributes":[{"Key":"Moves","Value":4}]})"}), 1, {}, "decimal"},
+      {"not an object", Lines({"[1,2,3]"}), 1, {}, "_attributes"},
+      {"binary junk", std::string("\x00\xff\xfe{", 4), 1, {}, "record 1"},
+      {"line feed at the end", three + "\n", 3, {14, 9, 23}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    World w(Stored(c.count), {{kPath, c.file}});
+    EXPECT_EQ(w.gc->moves, c.expected);
+    if (*c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged)) << log.All();
+    }
+    // The raw lines read are kept, and never more than the count.
+    EXPECT_LE(w.records->listString.size(), static_cast<size_t>(c.count));
+  }
+}
+
+TEST(FlowRecords, EditRewritesOneBestAndKeepsTheOthers) {
+  LogCapture log;
+  World w(Stored(3), {{kPath, Lines({Rec(1, 14), Rec(2, 9), Rec(3, 23)})}});
+  ASSERT_EQ(w.gc->moves, (std::vector<int>{14, 9, 23}));
+  w.records->gameControllermoves = w.gc->moves;
+  w.records->EditeJsonMoves(2, 7);
+  EXPECT_EQ(ReadBytes(w.dir / kPath), Lines({Rec(1, 14), Rec(2, 7), Rec(3, 23)}));
+  EXPECT_EQ(w.gc->moves, (std::vector<int>{14, 7, 23}));
+  EXPECT_EQ(w.Prefs().GetInt("WriteFileFirstTime"), 1);
+  EXPECT_TRUE(log.Contains("Json Moves Succesfully Edited !!!!!")) << log.All();
+  // Nothing but the records file is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.dir / "LevelSaves"), {}), 1);
+}
+
+TEST(FlowRecords, EditNeverReadsPastTheSnapshotAndKeepsUnloadedRecords) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int count;
+    std::vector<int> snapshot;
+    int level, steps;
+    std::string expectedFile;
+  };
+  const Case cases[] = {
+      {"snapshot shorter than the count: the file's own records stay",
+       Lines({Rec(1, 14), Rec(2, 9), Rec(3, 23)}), 3, {14}, 1, 10, Lines({Rec(1, 10), Rec(2, 9), Rec(3, 23)})},
+      {"a damaged record after the edited one is kept as it was", Lines({Rec(1, 14), "{bad", Rec(3, 23)}), 3, {14}, 1,
+       4, Lines({Rec(1, 4), "{bad", Rec(3, 23)})},
+      {"count above what exists: the known records are written", Lines({Rec(1, 14)}), 4, {14}, 1, 3,
+       Lines({Rec(1, 3)})},
+      {"a level without a record changes nothing", Lines({Rec(1, 14), Rec(2, 9)}), 2, {14, 9}, 5, 1,
+       Lines({Rec(1, 14), Rec(2, 9)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    World w(Stored(c.count), {{kPath, c.file}});
+    w.records->gameControllermoves = c.snapshot;
+    w.records->EditeJsonMoves(c.level, c.steps);
+    EXPECT_EQ(ReadBytes(w.dir / kPath), c.expectedFile);
+  }
+}
+
+TEST(FlowRecords, DiagnosticSaveWritesTheRecordToTheLogOnly) {
+  LogCapture log;
+  World w;
+  w.records->Save();
+  EXPECT_TRUE(log.Contains(R"({"level":1,"_attributes":[{"Key":"Moves","Value":"20"},{"Key":"time","Value":"30"}]})"))
+      << log.All();
+  EXPECT_EQ(ReadBytes(w.dir / kPath), "");
+}
+
+// A child edits the records in a loop, flipping every best between an old and a new value; it
+// is killed at random moments. Each time the file must load with every best old or new.
+TEST(FlowRecords, EditKilledAtAnyMomentLeavesEveryBestOldOrNew) {
+  constexpr int kLevels = 40;
+  std::vector<int> oldBest(kLevels), newBest(kLevels);
+  std::vector<std::string> recs;
+  for (int i = 0; i < kLevels; ++i) {
+    oldBest[i] = 100 + i;
+    newBest[i] = 10 + i;
+    recs.push_back(Rec(i + 1, oldBest[i]));
+  }
+  LogCapture log;
+  World w(Stored(kLevels), {{kPath, Lines(recs)}});
+  ASSERT_EQ(w.gc->moves, oldBest);
+  std::mt19937 rng(20240607);
+  for (int round = 0; round < 25; ++round) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      DebugLog::SetQuiet(true);
+      for (int n = 0;; ++n) {
+        int k = n % kLevels;
+        bool toNew = (n / kLevels) % 2 == 0;
+        w.records->gameControllermoves = w.gc->moves;
+        w.records->EditeJsonMoves(k + 1, toNew ? newBest[k] : oldBest[k]);
+      }
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 20000)(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    w.records->LoadJson();
+    ASSERT_EQ(w.gc->moves.size(), static_cast<size_t>(kLevels)) << "round " << round;
+    for (int i = 0; i < kLevels; ++i)
+      ASSERT_TRUE(w.gc->moves[i] == oldBest[i] || w.gc->moves[i] == newBest[i])
+          << "round " << round << " level " << i + 1 << " best " << w.gc->moves[i];
+  }
+}
+
+TEST(FlowRecords, StartUpSweepsTheTemporaryFileOfACutOffEdit) {
+  LogCapture log;
+  World w(Stored(1), {{kPath, Rec(1, 14)}, {"LevelSaves/.levelData.json.tmp-Ab12Cd", Rec(1, 3)}, {"LevelSaves/notes", "x"}});
+  EXPECT_FALSE(DataFolder::FileExists(w.dir / "LevelSaves/.levelData.json.tmp-Ab12Cd"));
+  EXPECT_TRUE(DataFolder::FileExists(w.dir / "LevelSaves/notes"));
+  EXPECT_EQ(w.gc->moves, (std::vector<int>{14}));
+}
+
+}  // namespace
