@@ -1,10 +1,7 @@
 // Templates of the board's objects.
 #include "scene/BoardTemplates.h"
 
-#if __has_include("board/behaviours/TileScript.h")
 #include "board/behaviours/TileScript.h"
-#define TESSARO_HAS_TILESCRIPT 1
-#endif
 #include "platform/Engine.h"
 
 namespace BoardTemplates {
@@ -29,9 +26,12 @@ SceneObject* HexTile(Engine& e, Vec3 position) {
   SceneObject* face = e.Create("Face", tile);
   face->sprite = SpriteRenderer{"hex", Color::Rgb(246, 236, 214), 1};
   Label(e, tile, Color::Rgb(74, 63, 53));
-#ifdef TESSARO_HAS_TILESCRIPT
-  tile->AddBehaviour<TileScript>();
-#endif
+  auto* script = tile->AddBehaviour<TileScript>();
+  script->defaultSprite = "hex";
+  script->greenSprite = "hexHome";
+  script->braketilepirte = "stoneBroken";
+  script->orignalSprite = "hex";
+  script->tileColor = Color::Rgb(74, 63, 53);
   return tile;
 }
 

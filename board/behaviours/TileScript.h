@@ -1,0 +1,58 @@
+// The behaviour of every tile and stone: its home and target cell, the slide, the player's tap,
+// the home/away face, the hammer's break and the portal's jump.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/SceneObject.h"
+#include "platform/Vec3.h"
+
+// The tile's own portal animation: when enabled it shrinks the tile, raises PortToEmpty, grows
+// it back in the empty cell and raises EndPorting.
+struct TileAnimator {
+  bool enabled = false;
+  uint64_t routine = 0;  // the running animation, 0 when none
+  float shrinkSeconds = 0.25f;
+  float growSeconds = 0.25f;
+};
+
+class TileScript : public Behaviour {
+ public:
+  Vec3 targetPos{};
+  Vec3 initPos{};
+  Vec3 targetOffset{};
+  // The face: the object (child 0) that carries the sprite renderer.
+  SceneObject* tileSprite = nullptr;
+  bool isMoving = false;
+  TileAnimator animator;
+  std::string braketilepirte = "stoneBroken";
+  std::string orignalSprite = "hex";
+  Color tileColor = Color::Rgb(74, 63, 53);
+  std::string defaultSprite = "hex";
+  std::string greenSprite = "hexHome";
+
+  // Creation hook: records home and target from the tile's position and tag.
+  void Awake() override;
+  void Update() override;
+  // The player's tap on the tile's collider.
+  void OnPointerDown() override;
+
+  // The engine runs creation hooks inside Instantiate, before the build has tagged a stone, so
+  // the build calls this again once the cell's kind is set.
+  void RecordHome();
+
+  void Swap();
+  void InPositionAction();
+  bool IsInPlace() const;
+  void MoveOnRealPlace();
+  void BreakStone();
+  void ChangetoOrignaleTile();
+  void StartPorting();
+  void PortToEmpty();
+  void EndPorting();
+
+ private:
+  Routine PortalAnimation();
+  void SetFace(const std::string& sprite);
+};
