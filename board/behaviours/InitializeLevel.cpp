@@ -1,25 +1,254 @@
-// Board builds, the empty cell, the shuffle and the bulb hint's tile layer.
-// (The builds and the shuffle are being written; see the board issue.)
+// Board builds (generated layouts and level text resources), the empty cell, the shuffle and the
+// bulb hint's tile layer.
 #include "board/behaviours/InitializeLevel.h"
 
+#include <algorithm>
+
+#include "aids/Tutorial_M.h"
+#include "aids/Tutorials.h"
+#include "board/behaviours/BgScaleToScreenSize.h"
+#include "board/behaviours/TileScript.h"
+#include "board/logic/BoardLayout.h"
+#include "board/logic/LevelText.h"
+#include "board/logic/SlideSolver.h"
 #include "game/GameController.h"
+#include "game/StaticStrings.h"
+#include "menus/MenuController.h"
+#include "platform/DebugLog.h"
+#include "services/MyGameAnalytics.h"
+
+using boardlogic::BoardCell;
+using boardlogic::CellKind;
+
+namespace {
+constexpr float kGeneratedCellWait = 0.01f;
+constexpr float kFileCellWait = 0.02f;
+constexpr float kHexagonFinalWait = 0.2f;
+constexpr float kBackgroundDepth = 2.0f;
+constexpr float kShuffleSpeed = 20.0f;
+constexpr float kPlaySpeed = 10.0f;
+
+TileScript* Script(const ObjRef& ref) { return ref ? ref->GetBehaviour<TileScript>() : nullptr; }
+}  // namespace
 
 InitializeLevel::~InitializeLevel() = default;
 
-void InitializeLevel::Awake() {}
-
-void InitializeLevel::Start() {
+void InitializeLevel::Awake() {
   for (SceneObject* b : bulbTutorial)
     if (b) b->SetActive(false);
 }
 
-void InitializeLevel::InitializeHexTiles(const std::vector<int>&, int) {}
-Routine InitializeLevel::CreateHexTiles(std::vector<int>) { co_return; }
-Routine InitializeLevel::CreateHexTilesBox(std::vector<int>) { co_return; }
-void InitializeLevel::InitializeFileTiles(int) {}
-Routine InitializeLevel::CreateFileTiles(int) { co_return; }
-void InitializeLevel::Shuffle() {}
-Routine InitializeLevel::ShuffleRoutine() { co_return; }
+void InitializeLevel::Start() {}
+
+void InitializeLevel::StopRunning() {
+  if (buildRoutine_) StopRoutine(buildRoutine_);
+  if (shuffleRoutine_) StopRoutine(shuffleRoutine_);
+  buildRoutine_ = shuffleRoutine_ = 0;
+  building_ = placing_ = shuffling_ = false;
+  // A shuffle cut short leaves the fast speed behind.
+  GameController::tileSpeed = kPlaySpeed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generated boards
+
+void InitializeLevel::InitializeHexTiles(const std::vector<int>& blockedCells, int algoNum) {
+  StopRunning();
+  boardRefused_ = false;
+  if (algoNum != boardlogic::kHexagonLayout && algoNum != boardlogic::kBoxLayout) {
+    DebugLog::Log("InitializeHexTiles: generator " + std::to_string(algoNum) + " is neither 0 nor 1; no board built");
+    return;
+  }
+  if (algoNum == boardlogic::kBoxLayout && factor < 1) {
+    // The box layout's row test divides by the factor.
+    DebugLog::Log("InitializeHexTiles: box layout with factor " + std::to_string(factor) + "; no board built");
+    return;
+  }
+  Routine r = algoNum == boardlogic::kHexagonLayout ? CreateHexTiles(blockedCells) : CreateHexTilesBox(blockedCells);
+  uint64_t id = StartRoutine(std::move(r));
+  if (building_) buildRoutine_ = id;
+}
+
+Routine InitializeLevel::CreateHexTiles(std::vector<int> blockedCells) {
+  return BuildCells(boardlogic::CreateHexTilesLayout(totalTiles, factor, blockedCells), true);
+}
+
+Routine InitializeLevel::CreateHexTilesBox(std::vector<int> blockedCells) {
+  return BuildCells(boardlogic::CreateHexTilesBoxLayout(totalTiles, factor, blockedCells), false);
+}
+
+Routine InitializeLevel::BuildCells(std::vector<BoardCell> cells, bool hexagonLayout) {
+  building_ = placing_ = true;
+  num_ = 1;
+  boardlogic::BoardBounds bounds;
+  if (tilesContainer) tilesContainer->SetPosition({0, 0, 0});
+  if (bgTilesContainer) bgTilesContainer->SetPosition({0, 0, 0});
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const BoardCell& cell = cells[i];
+    // The empty cell is the last one and follows the cell before it without a wait.
+    if (cell.kind == CellKind::Empty) {
+      PlaceEmpty(cell, hexagonLayout);
+      FrameCamera(bounds, cell.position);
+      break;
+    }
+    co_await WaitSeconds{kGeneratedCellWait};
+    if (cell.kind == CellKind::Stone)
+      PlaceStone(cell, hexagonLayout);
+    else
+      PlaceTile(cell, hexagonLayout);
+    FrameCamera(bounds, cell.position);
+  }
+  FinishBuild();
+  if (hexagonLayout)
+    co_await WaitSeconds{kHexagonFinalWait};
+  else
+    co_await WaitFrame{};
+  building_ = false;
+  buildRoutine_ = 0;
+}
+
+void InitializeLevel::PlaceTile(const BoardCell& cell, bool hexagonLayout) {
+  SceneObject* tile = engine().Instantiate(hexTileObj, cell.position);
+  if (!tile) return;
+  if (hexagonLayout && Tutorial_M::instance) Tutorial_M::instance->hexTiles.push_back(tile);
+  if (tilesContainer) tile->SetParent(tilesContainer, true);
+  SetText(tile->Child(1), std::to_string(num_));
+  if (gameController) gameController->tiles.push_back(tile);
+  SceneObject* bg = PlaceBackground(cell.position, std::to_string(num_));
+  if (hexagonLayout && Tutorial_M::instance && bg) Tutorial_M::instance->BgTiles.push_back(bg);
+  num_ += 1;
+}
+
+void InitializeLevel::PlaceStone(const BoardCell& cell, bool hexagonLayout) {
+  SceneObject* tile = engine().Instantiate(hexTileObj, cell.position);
+  if (!tile) return;
+  if (hexagonLayout && Tutorial_M::instance) Tutorial_M::instance->hexTiles.push_back(tile);
+  if (tilesContainer) tile->SetParent(tilesContainer, true);
+  SetText(tile->Child(1), "");
+  if (SceneObject* face = tile->Child(0); face && face->sprite) face->sprite->sprite = StoneSprite;
+  tile->tag = "stone";
+  if (TileScript* ts = tile->GetBehaviour<TileScript>()) ts->RecordHome();
+  if (gameController) gameController->fixedTiles.push_back(tile);
+  PlaceBackground(cell.position, "");
+}
+
+void InitializeLevel::PlaceEmpty(const BoardCell& cell, bool hexagonLayout) {
+  hiddenField = Vec3(cell.position.x, cell.position.y, 0);
+  SceneObject* bg = PlaceBackground(cell.position, "");
+  if (hexagonLayout && Tutorial_M::instance && bg) Tutorial_M::instance->BgTiles.push_back(bg);
+}
+
+SceneObject* InitializeLevel::PlaceBackground(const Vec3& position, const std::string& label) {
+  SceneObject* bg = engine().Instantiate(bgTileObj, position);
+  if (!bg) return nullptr;
+  SetText(bg->Child(1), label);
+  if (gameController) gameController->bgTiles.push_back(bg);
+  if (bgTilesContainer) bg->SetParent(bgTilesContainer, true);
+  return bg;
+}
+
+void InitializeLevel::FrameCamera(boardlogic::BoardBounds& bounds, const Vec3& position) {
+  bounds.Include(position);
+  if (auto frame = bounds.Frame()) {
+    engine().camera.position = frame->position;
+    engine().camera.orthographicSize = frame->orthographicSize;
+    engine().MarkDirty();
+  }
+}
+
+void InitializeLevel::FinishBuild() {
+  placing_ = false;
+  if (bgTilesContainer) bgTilesContainer->SetPosition({0, 0, kBackgroundDepth});
+  if (gameController && gameController->touchOverlay) gameController->touchOverlay->SetActive(true);
+  if (gameController && gameController->groundObject) {
+    // Screen y grows downwards here, so the bottom centre of the view is (width / 2, height).
+    Engine& e = engine();
+    Vec3 p = e.ScreenToWorld({e.ScreenWidth() / 2.0f, static_cast<float>(e.ScreenHeight()), 0});
+    gameController->groundObject->SetPosition({p.x, p.y, 0});
+  }
+  if (_scaleBG)
+    if (auto* scaler = _scaleBG->GetBehaviour<BgScaleToScreenSize>()) scaler->Resize();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Boards read from level text resources
+
+void InitializeLevel::InitializeFileTiles(int lvlNum) {
+  StopRunning();
+  // A file board is not started through LoadLevel, which closes the board for generated ones.
+  if (gameController) gameController->isReady = false;
+  uint64_t id = StartRoutine(CreateFileTiles(lvlNum));
+  if (building_) buildRoutine_ = id;
+}
+
+bool InitializeLevel::ReadFileBoard(int lvlNum, std::vector<BoardCell>& cells) {
+  const std::string name = boardlogic::LevelResourceName(lvlNum);
+  std::optional<std::string> text = engine().Resources().Load(name);
+  boardlogic::LevelTextResult parsed;
+  if (!text)
+    parsed.error = boardlogic::MissingLevelResource(name);
+  else
+    parsed = boardlogic::ParseLevelText(name, *text);
+  if (!parsed.Ok()) {
+    DebugLog::Log("InitializeFileTiles: level refused, " + parsed.error->Message());
+    if (MenuController::self) MenuController::self->ShowMessage("This level could not be loaded.");
+    return false;
+  }
+  cells = std::move(parsed.cells);
+  return true;
+}
+
+Routine InitializeLevel::CreateFileTiles(int lvlNum) {
+  // The whole resource is read and checked before anything is built, so a bad one leaves no
+  // half-built board.
+  std::vector<BoardCell> cells;
+  if (!ReadFileBoard(lvlNum, cells)) {
+    boardRefused_ = true;
+    co_return;
+  }
+  boardRefused_ = false;
+  building_ = placing_ = true;
+  // This step runs at once, before the catalogue computes a per-cell reward, and the shuffle
+  // counts its jumps from it: both must follow this board, not the last generated one.
+  totalTiles = static_cast<int>(cells.size());
+  if (tilesContainer) tilesContainer->SetPosition({0, 0, 0});
+  if (bgTilesContainer) bgTilesContainer->SetPosition({0, 0, 0});
+  num_ = 1;
+  boardlogic::BoardBounds bounds;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const BoardCell& cell = cells[i];
+    if (i + 1 == cells.size()) {
+      PlaceEmpty(cell, false);
+      FrameCamera(bounds, cell.position);
+      break;
+    }
+    SceneObject* tile = engine().Instantiate(hexTileObj, cell.position);
+    if (tile && tilesContainer) tile->SetParent(tilesContainer, true);
+    if (tile) SetText(tile->Child(1), std::to_string(num_));
+    SceneObject* bg = PlaceBackground(cell.position, std::to_string(num_));
+    FrameCamera(bounds, cell.position);
+    if (cell.kind == CellKind::Stone) {
+      if (tile) {
+        tile->tag = "stone";
+        SetText(tile->Child(1), "");
+        if (SceneObject* face = tile->Child(0); face && face->sprite) face->sprite->sprite = StoneSprite;
+        if (TileScript* ts = tile->GetBehaviour<TileScript>()) ts->RecordHome();
+        if (gameController) gameController->fixedTiles.push_back(tile);
+      }
+      if (bg) SetText(bg->Child(1), "");
+    } else {
+      num_ += 1;
+      if (tile && gameController) gameController->tiles.push_back(tile);
+    }
+    co_await WaitSeconds{kFileCellWait};
+  }
+  FinishBuild();
+  building_ = false;
+  buildRoutine_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bulb hint's tile layer
 
 void InitializeLevel::ShowTiles() {
   if (tilesContainer) tilesContainer->SetActive(true);
@@ -34,4 +263,154 @@ void InitializeLevel::HideTiles() {
     prefs.SetInt(bulbtutorial_Key, 1);
     if (gameController) gameController->BulbInfoTutorial = false;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shuffle
+
+void InitializeLevel::Shuffle() {
+  if (placing_) {
+    DebugLog::Log("Shuffle: the board is still being built; ignored");
+    return;
+  }
+  if (shuffling_) {
+    DebugLog::Log("Shuffle: a shuffle is already running; ignored");
+    return;
+  }
+  if (boardRefused_) {
+    DebugLog::Log("Shuffle: the level's board was refused; nothing to shuffle");
+    return;
+  }
+  uint64_t id = StartRoutine(ShuffleRoutine());
+  if (shuffling_) shuffleRoutine_ = id;
+  if (gameController) {
+    if (gameController->touchOverlay) gameController->touchOverlay->SetActive(false);
+    if (MyGameAnalytics::_instance) MyGameAnalytics::_instance->StartGameRound();
+    gameController->MoveCount = 0;
+  }
+}
+
+bool InitializeLevel::TilesAllHome() const {
+  // The completion test: every movable tile's target equals its home.
+  for (const ObjRef& t : gameController->tiles)
+    if (TileScript* ts = Script(t); ts && !ts->IsInPlace()) return false;
+  return true;
+}
+
+bool InitializeLevel::TilesMoving() const {
+  for (const ObjRef& t : gameController->tiles)
+    if (TileScript* ts = Script(t); ts && ts->isMoving) return true;
+  return false;
+}
+
+bool InitializeLevel::WithinMoveLimit() const {
+  if (gameController->levelType != LevelType::MOVES) return true;
+  // Free cells: every tile's home, then the cell the empty one comes back to when solved (the
+  // one cell of the current arrangement that is nobody's home).
+  std::vector<Vec3> cells;
+  std::vector<Vec3> now;
+  for (const ObjRef& t : gameController->tiles) {
+    TileScript* ts = Script(t);
+    if (!ts) return true;
+    cells.push_back(ts->initPos);
+    now.push_back(ts->targetPos);
+  }
+  now.push_back(hiddenField);
+  auto isHome = [&](const Vec3& p) { return std::find(cells.begin(), cells.end(), p) != cells.end(); };
+  auto emptyHome = std::find_if(now.begin(), now.end(), [&](const Vec3& p) { return !isHome(p); });
+  if (emptyHome == now.end()) return true;
+  cells.push_back(*emptyHome);
+  if (static_cast<int>(cells.size()) > boardlogic::kMaxSolverCells) return true;
+  std::vector<int> at(cells.size(), -2);
+  for (size_t c = 0; c < cells.size(); ++c) {
+    if (cells[c] == hiddenField) at[c] = -1;
+    for (size_t k = 0; k + 1 < now.size(); ++k)
+      if (now[k] == cells[c]) at[c] = static_cast<int>(k);
+  }
+  return boardlogic::ShortestSlideSolution(cells, at, gameController->allowedMoves).has_value();
+}
+
+Routine InitializeLevel::ShuffleRoutine() {
+  GameController* gc = gameController;
+  if (!gc) co_return;
+  shuffling_ = true;
+  auto& prefs = engine().Prefs();
+  auto& tiles = gc->tiles;
+  // 1.
+  gc->isReady = false;
+  GameController::tileSpeed = kShuffleSpeed;
+  bool shuffleComplete = true;
+  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 1) {
+    // 2. A guided tutorial board is scrambled by a fixed script.
+    if (Tutorial_M::instance) Tutorial_M::instance->TutorialIsActive();
+    int lvl = prefs.GetInt(StaticStrings::M_Tutorial_Lvl_Key, 0);
+    std::vector<size_t> script;
+    if (lvl == 1) script = {0};
+    if (lvl == 2) script = {1, 0, 1};
+    for (size_t k : script) {
+      if (k >= tiles.size() || !Script(tiles[k])) {
+        DebugLog::Log("Shuffle: the tutorial board has too few tiles for its script; left as built");
+        break;
+      }
+      Script(tiles[k])->Swap();
+    }
+  } else {
+    const int jumps = boardlogic::ShuffleJumpCount(totalTiles);
+    const float wait = boardlogic::ShuffleStepWait(totalTiles);
+    // A pass over a board like this always leaves it solved; it would be repeated for ever.
+    if (tiles.empty() || jumps == 0 || (tiles.size() == 1 && jumps % 2 == 0)) {
+      DebugLog::Log("Shuffle: " + std::to_string(tiles.size()) + " movable tile(s) and " + std::to_string(jumps) +
+                    " jumps cannot scramble this board; handed over as built");
+      shuffleComplete = false;
+    }
+    int passes = 0;
+    while (shuffleComplete) {
+      // 3.
+      for (int i = 0; i < jumps; ++i) {
+        if (tiles.empty()) {
+          DebugLog::Log("Shuffle: the board was cleared while shuffling; stopped");
+          shuffling_ = false;
+          shuffleRoutine_ = 0;
+          GameController::tileSpeed = kPlaySpeed;
+          co_return;
+        }
+        int index = engine().Random().Range(0, static_cast<int>(tiles.size()));
+        if (TileScript* ts = Script(tiles[static_cast<size_t>(index)])) ts->Swap();
+        co_await WaitSeconds{wait};
+      }
+      ++passes;
+      // 4. A solved board is scrambled again, and so is a MOVES board that needs more moves
+      // than the level allows.
+      if (TilesAllHome()) continue;
+      if (!WithinMoveLimit()) {
+        if (passes < maxMovesPasses) continue;
+        DebugLog::Log("Shuffle: no arrangement within " + std::to_string(gc->allowedMoves) + " moves after " +
+                      std::to_string(passes) + " passes; handed over as it is");
+      }
+      shuffleComplete = false;
+    }
+    // 5.
+    if (prefs.GetInt(bulbtutorial_Key, 0) == 0) {
+      for (SceneObject* b : bulbTutorial)
+        if (b) b->SetActive(true);
+      gc->BulbInfoTutorial = true;
+    }
+  }
+  // Tiles still sliding to their last targets would land on a ready board and count as moves.
+  while (TilesMoving()) co_await WaitFrame{};
+  // 6-11.
+  GameController::tileSpeed = kPlaySpeed;
+  for (const ObjRef& t : tiles)
+    if (TileScript* ts = Script(t)) ts->InPositionAction();
+  gc->isReady = true;
+  if (Tutorial_M::instance) {
+    Tutorial_M::instance->distance.clear();
+    Tutorial_M::instance->ItrationNull();
+    Tutorial_M::instance->CheckTheBlankTile();
+  }
+  if (gc->tutorials) gc->tutorials->ShowTutorial();
+  gc->HintPlacement();
+  gc->AfterLoadingLevel();
+  shuffling_ = false;
+  shuffleRoutine_ = 0;
 }

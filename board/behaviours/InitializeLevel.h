@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/logic/HexLattice.h"
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
@@ -24,7 +25,7 @@ class InitializeLevel : public Behaviour {
   GameController* gameController = nullptr;
   int totalTiles = 25;
   int factor = 1;
-  SceneObject* _scaleBG = nullptr;
+  SceneObject* _scaleBG = nullptr;  // carries a BgScaleToScreenSize
   std::string StoneSprite = "stone";
   std::vector<SceneObject*> bulbTutorial;
   std::string bulbtutorial_Key = "bulbtutorial_Key";
@@ -47,9 +48,36 @@ class InitializeLevel : public Behaviour {
   Routine ShuffleRoutine();
 
   // True while a build or a shuffle routine runs.
-  bool Busy() const { return buildRoutine_ != 0 || shuffleRoutine_ != 0; }
+  bool Busy() const { return building_ || shuffling_; }
+  // True while a build is still placing cells (before it shows the touch overlay).
+  bool Placing() const { return placing_; }
+  // True when the last requested file board was refused (missing or unreadable resource).
+  bool BoardRefused() const { return boardRefused_; }
+  // Passes a MOVES level's shuffle may repeat to find a board solvable within the limit.
+  int maxMovesPasses = 200;
 
  private:
+  // Stops a build or shuffle still running, so that two boards never mix.
+  void StopRunning();
+  Routine BuildCells(std::vector<boardlogic::BoardCell> cells, bool hexagonLayout);
+  void PlaceTile(const boardlogic::BoardCell& cell, bool hexagonLayout);
+  void PlaceStone(const boardlogic::BoardCell& cell, bool hexagonLayout);
+  void PlaceEmpty(const boardlogic::BoardCell& cell, bool hexagonLayout);
+  SceneObject* PlaceBackground(const Vec3& position, const std::string& label);
+  void FrameCamera(boardlogic::BoardBounds& bounds, const Vec3& position);
+  void FinishBuild();
+  // Loads and reads "levels/<n>"; on a fault logs it, tells the player and returns false.
+  bool ReadFileBoard(int lvlNum, std::vector<boardlogic::BoardCell>& cells);
+  bool TilesAllHome() const;
+  bool TilesMoving() const;
+  // For a MOVES level: whether the board can be solved within the moves allowed.
+  bool WithinMoveLimit() const;
+
   uint64_t buildRoutine_ = 0;
   uint64_t shuffleRoutine_ = 0;
+  bool building_ = false;
+  bool placing_ = false;
+  bool shuffling_ = false;
+  bool boardRefused_ = false;
+  int num_ = 1;
 };
