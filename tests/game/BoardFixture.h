@@ -1,0 +1,164 @@
+// Test fixture: a headless engine with a small scene holding the game controller, the board
+// generator with its containers and templates, the menus' message box and the guided tutorial.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aids/Tutorial_M.h"
+#include "aids/Tutorials.h"
+#include "board/behaviours/InitializeLevel.h"
+#include "board/behaviours/TileScript.h"
+#include "game/GameController.h"
+#include "game/GameEffects.h"
+#include "game/StaticStrings.h"
+#include "menus/MenuController.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+#include "scene/BoardTemplates.h"
+#include "services/MyGameAnalytics.h"
+
+// Collects the debug log lines written while it lives.
+struct LogCapture {
+  std::vector<std::string> lines;
+  LogCapture() { DebugLog::AddSink(&Sink, this); }
+  ~LogCapture() { DebugLog::RemoveSink(&Sink, this); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  static void Sink(std::string_view line, void* ctx) { static_cast<LogCapture*>(ctx)->lines.emplace_back(line); }
+  bool Has(std::string_view part) const {
+    for (const auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+struct BoardScene {
+  std::unique_ptr<Engine> engine;
+  GameController* gc = nullptr;
+  InitializeLevel* init = nullptr;
+  MenuController* menu = nullptr;
+  Tutorial_M* tutorialM = nullptr;
+  Tutorials* tutorials = nullptr;
+  GameEffects* effects = nullptr;
+  SceneObject* overlay = nullptr;
+  SceneObject* ground = nullptr;
+  SceneObject* message = nullptr;
+  SceneObject* tutorialPanel = nullptr;
+  std::vector<SceneObject*> bulbs;
+
+  struct Options {
+    uint32_t seed = 1;
+    // Roots searched for "levels/<n>"; empty: the game's own resources.
+    std::vector<std::string> resourceRoots;
+    // An ordinary player: guided tutorial done, bulb hint already used.
+    bool tutorialDone = true;
+    bool bulbUsed = true;
+  };
+
+  BoardScene() : BoardScene(Options{}) {}
+  explicit BoardScene(Options o) {
+    Engine::Services s;
+    s.random = std::make_unique<RandomSource>(o.seed);
+    s.resources = o.resourceRoots.empty() ? std::make_unique<TextResources>()
+                                          : std::make_unique<TextResources>(o.resourceRoots);
+    engine = std::make_unique<Engine>(std::move(s));
+    if (o.tutorialDone) engine->Prefs().SetInt(StaticStrings::M_Tutorial_Key, 1);
+    if (o.bulbUsed) engine->Prefs().SetInt("bulbtutorial_Key", 1);
+    engine->Prefs().SetInt("firstLoad", 1);
+    engine->RegisterScene(1, [this](Engine& e) { Build(e); });
+    engine->LoadScene(1);
+    // On the playing screen: the controller's tick closes the board on any other screen.
+    menu->selectedMenu = MenuState::IN_GAME;
+    InitializeLevel::hiddenField = {};
+  }
+
+  void Build(Engine& e) {
+    SceneObject* root = e.Create("Board");
+    gc = e.Create("GameController", root)->AddBehaviour<GameController>();
+    init = e.Create("InitializeLevel", root)->AddBehaviour<InitializeLevel>();
+    init->tilesContainer = e.Create("Tiles", root);
+    init->bgTilesContainer = e.Create("BgTiles", root);
+    init->hexTileObj = BoardTemplates::HexTile;
+    init->bgTileObj = BoardTemplates::BgTile;
+    init->gameController = gc;
+    for (int i = 0; i < 2; ++i) bulbs.push_back(e.CreateUi("BulbPointer" + std::to_string(i)));
+    init->bulbTutorial = bulbs;
+    gc->initializer = init;
+    overlay = e.CreateUi("TouchOverlay");
+    overlay->SetActive(false);
+    gc->touchOverlay = overlay;
+    ground = e.Create("Ground", root);
+    gc->groundObject = ground;
+    effects = e.Create("GameEffects", root)->AddBehaviour<GameEffects>();
+    effects->particleSplashes = e.Create("Splashes", root);
+    effects->particleSplashes->particles = ParticleEmitter{};
+    gc->gameEffects = effects;
+    tutorials = e.Create("Tutorials", root)->AddBehaviour<Tutorials>();
+    tutorialPanel = e.CreateUi("TutorialPanel");
+    tutorialPanel->SetActive(false);
+    tutorials->tutorialPanel = tutorialPanel;
+    gc->tutorials = tutorials;
+    menu = e.Create("Menus", root)->AddBehaviour<MenuController>();
+    menu->gameController = gc;
+    SceneObject* box = e.CreateUi("MessageBox");
+    message = e.CreateUi("Message", box);
+    message->text = TextElement{};
+    box->SetActive(false);
+    menu->txtMessage = message;
+    tutorialM = e.Create("Tutorial_M", root)->AddBehaviour<Tutorial_M>();
+    e.Create("Analytics", root)->AddBehaviour<MyGameAnalytics>();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->StepHeadless();
+  }
+  // Runs frames until the generator is idle (build and shuffle ended); false if it never is.
+  bool UntilIdle(int maxFrames = 5000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (!init->Busy()) return true;
+      engine->StepHeadless();
+    }
+    return !init->Busy();
+  }
+  // Builds a generated board through the controller, as the catalogue does, and waits for it.
+  void BuildGenerated(int totalTiles, int factor, std::vector<int> stones, int generator) {
+    init->totalTiles = totalTiles;
+    init->factor = factor;
+    gc->LoadLevel(stones, generator);
+    UntilIdle();
+  }
+  void ShuffleAndSettle() {
+    init->Shuffle();
+    UntilIdle();
+  }
+
+  static TileScript* Script(const ObjRef& o) { return o ? o->GetBehaviour<TileScript>() : nullptr; }
+  TileScript* Tile(size_t i) const { return Script(gc->tiles.at(i)); }
+  static std::string Label(const ObjRef& o) {
+    SceneObject* l = o ? o->Child(1) : nullptr;
+    return l && l->text ? l->text->text : "<none>";
+  }
+  // The tile whose target is `cell`, or null.
+  TileScript* TileAt(const Vec3& cell) const {
+    for (const ObjRef& t : gc->tiles)
+      if (TileScript* s = Script(t); s && s->targetPos == cell) return s;
+    return nullptr;
+  }
+  bool AllHome() const {
+    for (const ObjRef& t : gc->tiles)
+      if (!Script(t)->IsInPlace()) return false;
+    return true;
+  }
+  bool AnyMoving() const {
+    for (const ObjRef& t : gc->tiles)
+      if (Script(t)->isMoving) return true;
+    return false;
+  }
+  // A tap on the tile's current world position, delivered through the engine's input.
+  void Tap(TileScript* t) {
+    engine->QueueTapWorld(t->gameObject()->Position());
+    engine->StepHeadless();
+  }
+};
