@@ -1,8 +1,165 @@
-// Completion and progression. (Being written; see the game-flow issue.)
-#include "game/GameController.h"
+// Completion and progression: judging a solved board, the reward, the unlock, the move record,
+// the level-complete screen, the rate prompt, interstitial pacing and the end-screen buttons.
+#include <string>
 
-bool GameController::IsComplete() { return false; }
-void GameController::CompleteCheck() {}
-void GameController::BtnNextLevel() {}
-void GameController::BtnReaload() {}
-void GameController::BtnExit() {}
+#include "aids/PowerUps.h"
+#include "aids/Tutorial_M.h"
+#include "game/BoardTiles.h"
+#include "game/GameController.h"
+#include "game/M_Constants.h"
+#include "game/StaticStrings.h"
+#include "menus/MenuController.h"
+#include "menus/SoundsManager.h"
+#include "persistence/CountSteps.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+#include "services/Ads_Controller.h"
+
+bool GameController::IsComplete() {
+  bool complete = true;
+  for (const ObjRef& t : tiles) {
+    if (t && !BoardTiles::IsInPlace(t.Get())) {
+      complete = false;
+      break;
+    }
+  }
+  if (self) self->isReady = !complete;
+  return complete;
+}
+
+void GameController::CompleteCheck() {
+  auto& prefs = engine().Prefs();
+  // 1. Every slide counts against the move limit, whatever the level type.
+  if (!IsComplete()) {
+    --allowedMoves;
+    HintPlacement();
+    return;
+  }
+  // 2-4.
+  isReady = false;
+  StartRoutine(GlowAllTile());
+  CallFunctionWithDelay(
+      [this] {
+        if (coinsAnimation) coinsAnimation->SetActive(true);
+        if (MenuController::self) MenuController::self->ChangeMenu(static_cast<int>(MenuState::LEVEL_COMPLETE));
+        if (ParticleEffect) ParticleEffect->SetActive(true);
+        if (levelSetParticleEffect) levelSetParticleEffect->SetActive(false);
+        Invoke("ParticleEffect_OFF", [this] { ParticleEffect_OFF(); }, 3.0f);
+        if (askForRate) {
+          auto& p = engine().Prefs();
+          if (p.GetInt("playCount", 1) % 3 == 0 && p.GetInt("rated", 0) == 0 && rateDialog) rateDialog->SetActive(true);
+        }
+      },
+      2.0f);
+  // 5.
+  if (powerUps) {
+    powerUps->AddCoins(rewardCoins);
+  } else {
+    Coins += rewardCoins;
+    prefs.SetInt("myCoins", Coins);
+    RefreshCoinTexts();
+  }
+  // 6.
+  if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
+  if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
+  // 7. A guided tutorial level pays, and that is all.
+  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0) return;
+  // 8.
+  int unlocked = prefs.GetInt("unlockedLevel", 1);
+  SetText(MovesCountText, "Your Moves: " + std::to_string(MoveCount));
+  if (lastLevel == unlocked) {
+    // 9. The frontier moves on by one.
+    prefs.SetInt("unlockedLevel", unlocked + 1);
+    int count = prefs.GetInt("LevelCountKey") + 1;
+    prefs.SetInt("LevelCountKey", count);
+    if (count != lastLevel)
+      DebugLog::Log("Records out of step: level " + std::to_string(lastLevel) + " is written as record " +
+                    std::to_string(count));
+    if (countSteps) countSteps->SaveLevel(MoveCount, count);
+  } else if (lastLevel >= 1 && static_cast<size_t>(lastLevel) <= moves.size()) {
+    // 10. A replay, compared with the stored best.
+    int best = moves[static_cast<size_t>(lastLevel - 1)];
+    if (MoveCount < best) {
+      std::string t = " Previouse Best: " + std::to_string(best);
+      if (countSteps) countSteps->gameControllermoves = moves;
+      t += "\n Current Best: " + std::to_string(MoveCount);
+      SetText(MovesCountText, t);
+      if (countSteps) countSteps->EditeJsonMoves(lastLevel, MoveCount);
+    } else {
+      SetText(MovesCountText,
+              "Your current Moves: " + std::to_string(MoveCount) + "\n Previouse Best: " + std::to_string(best));
+    }
+  } else {
+    // A replay with no stored best (records and progress out of step): the count stands as
+    // it is, and becomes the best when this level's record is the next one the file takes.
+    int count = prefs.GetInt("LevelCountKey");
+    if (countSteps && lastLevel >= 1 && count == lastLevel - 1 && moves.size() == static_cast<size_t>(count)) {
+      prefs.SetInt("LevelCountKey", count + 1);
+      countSteps->SaveLevel(MoveCount, lastLevel);
+    } else {
+      DebugLog::Log("No stored best for level " + std::to_string(lastLevel) + " (" + std::to_string(moves.size()) +
+                    " records loaded, LevelCountKey " + std::to_string(count) + "); the count is not stored");
+    }
+  }
+  // 11-14.
+  SetText(textLvltxt, std::to_string(lastLevel));
+  LevelUnlocker();
+  if (coinsAnimation && coinsAnimation->ChildCount() > 0)
+    SetText(coinsAnimation->Child(coinsAnimation->ChildCount() - 1), "+ " + std::to_string(rewardCoins) + " Coins");
+  if (hintObject) hintObject->SetActive(false);
+  // 15. With no advert ready the counter stays, so the next solved level asks again.
+  if (insterstitialAdsIndex < M_Constants::Show_Interstitial_After_No) {
+    ++insterstitialAdsIndex;
+  } else if (Ads_Controller::instance && Ads_Controller::instance->Has_Interstitial()) {
+    Ads_Controller::instance->Show_Interstitial();
+    insterstitialAdsIndex = 0;
+  }
+}
+
+void GameController::BtnNextLevel() {
+  auto& prefs = engine().Prefs();
+  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0) {
+    if (lastLevel < MAX_LEVEL) {
+      if (prefs.GetInt(StaticStrings::settingBtnTutorial_Key, 0) == 1) {
+        BtnStartLevel(lastLevel, false);
+      } else {
+        ++lastLevel;
+        BtnStartLevel(lastLevel, false);
+      }
+    } else {
+      if (moreGamesDialog) moreGamesDialog->SetActive(true);
+      if (MenuController::self) MenuController::self->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+    }
+  } else {
+    int t = prefs.GetInt(StaticStrings::M_Tutorial_Lvl_Key) + 1;
+    prefs.SetInt(StaticStrings::M_Tutorial_Lvl_Key, t);
+    if (t < 3) {
+      M_TutorialStart(t);
+    } else {
+      if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = true;
+      prefs.SetInt(StaticStrings::M_Tutorial_Key, 1);
+      if (Tutorial_M::instance) Tutorial_M::instance->TutorialFinshed();
+      if (prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) != 0) {
+        // Replayed from the settings: back to the level the player left for it.
+        prefs.SetInt(StaticStrings::settingBtnTutorial_Key, 0);
+        BtnStartLevel(lastLevel, false);
+      } else {
+        prefs.SetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 1);
+        ++lastLevel;
+        BtnStartLevel(lastLevel, false);
+        LevelUnlocker();
+      }
+    }
+  }
+  if (SoundsManager::self) SoundsManager::self->PlayButtonSound();
+}
+
+void GameController::BtnReaload() {
+  BtnStartLevel(lastLevel, false);
+  if (SoundsManager::self) SoundsManager::self->PlayButtonSound();
+}
+
+void GameController::BtnExit() {
+  engine().App().Quit();
+  if (SoundsManager::self) SoundsManager::self->PlayButtonSound();
+}
