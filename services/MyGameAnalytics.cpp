@@ -16,3 +16,15 @@ void MyGameAnalytics::Event_Level(int levelNum) {
   engine().AnalyticsOut().Send({"gameanalytics", StaticStrings::Event_Level_Num, {{"value", value}}});
   engine().AnalyticsOut().Send({"facebook", StaticStrings::Event_Level_Num, {{"valueToSum", value}}});
 }
+
+void MyGameAnalytics::EndGameRound(int score) {
+  std::string value = std::to_string(score);
+  engine().AnalyticsOut().Send(
+      {"gameanalytics", "progression", {{"status", "complete"}, {"progression", "game"}, {"score", value}}});
+  engine().AnalyticsOut().Send({"facebook", "Level End Score", {{"valueToSum", FormatNumber(static_cast<float>(score))}}});
+}
+
+void MyGameAnalytics::StartGameRound() {
+  engine().AnalyticsOut().Send({"gameanalytics", "progression", {{"status", "start"}, {"progression", "game"}}});
+  engine().AnalyticsOut().Send({"facebook", "Level Start", {}});
+}

@@ -10,4 +10,8 @@ class MyGameAnalytics : public Behaviour {
   void Awake() override;
   // A level start by number.
   void Event_Level(int levelNum);
+  // A game round begins: the shuffle of a level's board starts.
+  void StartGameRound();
+  // A game round lost, scored with the stored coin balance.
+  void EndGameRound(int score);
 };
