@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""End-to-end: the real game in a real window under Xvfb, played with xdotool clicks.
+
+Starts Xvfb, runs tessaro with a script fed line by line on standard input (the script only
+steps frames, dumps and takes a screenshot; every move is a real mouse click), clicks the play
+button where it is drawn, plays the first tutorial level by clicking the tile the dump names,
+and checks from the dump and from a screenshot that the level-complete screen shows.
+"""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+CANVAS_W, CANVAS_H = 1080.0, 1920.0
+
+
+def free_display():
+    for n in range(91, 160):
+        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
+            return n
+    raise RuntimeError("no free X display number")
+
+
+def png_pixels(path):
+    """Decodes an 8-bit RGB/RGBA non-interlaced PNG into (width, height, channels, rows)."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, w = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and interlace == 0 and ctype in (2, 6), (depth, ctype, interlace)
+            ch = 3 if ctype == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = w * ch
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - ch] if i >= ch else 0
+            b = prev[i]
+            c = prev[i - ch] if i >= ch else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                pr = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pr) & 255
+        rows.append(bytes(line))
+        prev = line
+    return w, h, ch, rows
+
+
+class Game:
+    def __init__(self, binary, display, data_dir):
+        env = dict(os.environ, DISPLAY=f":{display}")
+        env.pop("WAYLAND_DISPLAY", None)
+        self.p = subprocess.Popen([binary, "--data-dir", data_dir, "--seed", "11", "--script", "-"],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+
+    def send(self, line):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def dump(self):
+        self.send("dump")
+        line = self.p.stdout.readline()
+        if not line:
+            raise RuntimeError("the game ended early (exit code %s)" % self.p.poll())
+        return json.loads(line)
+
+
+def xdotool(display, *args):
+    env = dict(os.environ, DISPLAY=f":{display}")
+    return subprocess.run(["xdotool", *args], env=env, check=True, capture_output=True, text=True).stdout
+
+
+def click(display, wid, x, y):
+    xdotool(display, "mousemove", "--window", wid, str(int(round(x))), str(int(round(y))))
+    xdotool(display, "mousedown", "1")
+    time.sleep(0.05)
+    xdotool(display, "mouseup", "1")
+
+
+def main():
+    binary = sys.argv[1]
+    for tool in ("Xvfb", "xdotool"):
+        if not shutil.which(tool):
+            print(f"{tool} is not installed (scripts/install-deps.sh installs it)", file=sys.stderr)
+            return 1
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1280x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    data_dir = tempfile.mkdtemp(prefix="tessaro-e2e-")
+    game = None
+    try:
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{display}"):
+                break
+            time.sleep(0.05)
+        game = Game(binary, display, data_dir)
+        game.send("frames 150")
+        d = game.dump()
+        assert d["menu"] == "MAIN", d["menu"]
+
+        wid = xdotool(display, "search", "--name", "Tessaro").split()[0]
+        geo = xdotool(display, "getwindowgeometry", "--shell", wid)
+        size = dict(kv.split("=") for kv in geo.split())
+        w, h = float(size["WIDTH"]), float(size["HEIGHT"])
+        scale = min(w / CANVAS_W, h / CANVAS_H)
+
+        def canvas_to_window(cx, cy):
+            return w / 2 + cx * scale, h / 2 - cy * scale
+
+        def world_to_window(x, y, cam):
+            ppu = h / (2 * cam["size"])
+            return w / 2 + (x - cam["x"]) * ppu, h / 2 - (y - cam["y"]) * ppu
+
+        # The play button sits at canvas (0, 60).
+        click(display, wid, *canvas_to_window(0, 60))
+        game.send("frames 30")
+        d = game.dump()
+        assert d["menu"] == "IN_GAME", ("play did not start the tutorial", d["menu"])
+        game.send("frames 90")  # the board is laid out cell by cell
+        d = game.dump()
+        assert "touchOverlay" in d["shown"], d["shown"]
+        click(display, wid, *canvas_to_window(0, -520))  # "Tap to shuffle"
+        game.send("frames 90")
+        d = game.dump()
+        assert d["isReady"], "the board did not become ready after the shuffle"
+
+        for _ in range(10):
+            if d["menu"] != "IN_GAME":
+                break
+            hx, hy = d["hiddenField"][0], d["hiddenField"][1]
+            candidates = [t for t in d["tiles"] if t["targetPos"] != t["initPos"] and
+                          ((t["targetPos"][0] - hx) ** 2 + (t["targetPos"][1] - hy) ** 2) ** 0.5 < 1.5]
+            assert candidates, "no tile next to the empty cell is out of place"
+            tile = candidates[0]
+            click(display, wid, *world_to_window(tile["pos"][0], tile["pos"][1], d["camera"]))
+            game.send("frames 45")
+            d = game.dump()
+        game.send("frames 200")
+        d = game.dump()
+        assert d["menu"] == "LEVEL_COMPLETE", ("level not completed", d["menu"])
+        assert "levelComplete" in d["shown"], d["shown"]
+
+        shot = os.path.join(data_dir, "complete.png")
+        game.send(f"screenshot {shot}")
+        game.send("quit")
+        game.p.stdin.close()
+        assert game.p.wait(timeout=30) == 0, "the game did not exit cleanly"
+        pw, ph, ch, rows = png_pixels(shot)
+        assert (pw, ph) == (int(w), int(h)), ((pw, ph), (w, h))
+        colours = set()
+        gold = 0
+        for y in range(0, ph, 4):
+            row = rows[y]
+            for x in range(0, pw, 4):
+                r, g, b = row[x * ch], row[x * ch + 1], row[x * ch + 2]
+                colours.add((r >> 3, g >> 3, b >> 3))
+                if r > 200 and 150 < g < 225 and b < 130:
+                    gold += 1
+        assert len(colours) > 20, "the screenshot looks blank"
+        assert gold > 30, "the level-complete title is not drawn"
+        print("e2e: play clicked, tutorial level 1 solved by clicks, level-complete screen shown")
+        return 0
+    finally:
+        if game and game.p.poll() is None:
+            game.p.kill()
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+        shutil.rmtree(data_dir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
