@@ -37,9 +37,11 @@ inline SceneObject* Node(Engine& e, const std::string& name, SceneObject* parent
   return e.CreateUi(name, parent);
 }
 
+// Buttons stand off the screen, so that finger taps on the board never land on them.
 inline SceneObject* ButtonObj(Engine& e, const std::string& name, SceneObject* parent = nullptr) {
   SceneObject* o = e.CreateUi(name, parent);
   o->button = Button{};
+  if (!parent) o->localPosition = {5000, 5000, 0};
   return o;
 }
 
@@ -109,6 +111,18 @@ struct World {
     gc->bgTiles.push_back(engine->Instantiate(BoardTemplates::BgTile, empty));
     InitializeLevel::hiddenField = empty;
     return scripts;
+  }
+  // Three mutually neighbouring cells: tile 1 at A, tile 2 at B, the empty cell at C.
+  static constexpr Vec3 A{0, 0, 0}, B{1, 0, 0}, C{0.5f, 0.86f, 0};
+  std::vector<TileScript*> Triangle() { return PlaceBoard({A, B}, C); }
+  // A fresh triangle with tile 1 jumped into the empty cell: one tap on tile 1 solves it.
+  TileScript* OneFromSolved() {
+    gc->CleanScene();
+    Step(1);
+    auto t = Triangle();
+    Jump(t[0]);
+    Ready();
+    return t[0];
   }
   // A jump of the shuffle: no move counted, and the tile stands at its new cell at once.
   void Jump(TileScript* t) {
@@ -231,6 +245,7 @@ struct World {
     menu->BackbtnFinal = ButtonObj(e, "BackbtnFinal");
     menu->levelsContainer = Node(e, "levelsContainer");
     menu->levelsContainer->rect->height = 8000;
+    menu->levelsContainer->localPosition = {5000, 0, 0};
     Node(e, "Header", menu->levelsContainer);
     levelButtons = Node(e, "Buttons", menu->levelsContainer);
     for (int k = 0; k < kButtons; ++k) LevelButton(e, levelButtons, k + 1, -200.0f * static_cast<float>(k));
@@ -238,6 +253,7 @@ struct World {
     gc->levels = levelButtons;
     menu->scrollRect = Node(e, "scrollRect");
     menu->scrollRect->scroll = ScrollView{};
+    menu->scrollRect->localPosition = {5000, 0, 0};
     menu->currentLevel = Node(e, "currentLevel");
     menu->SmokeParticle = Node(e, "SmokeParticle");
 

@@ -1,0 +1,202 @@
+// The move hint, the skip dialog and its payment, and the coins for a watched video.
+#include "FlowFixture.h"
+
+namespace {
+
+using flow::World;
+
+std::map<std::string, int> Player(int coins) {
+  return {{"M_Tutorial_Key", 1}, {"First_Time_Tutorial_Complete_Key", 1}, {"unlockedLevel", 5},
+          {"FileCheckKey", 1},   {"firstLoad", 1},                         {"myCoins", coins}};
+}
+
+TEST(FlowHints, NinthPlacementStillPlacesTheMarkerTheTenthHidesIt) {
+  LogCapture log;
+  World w(Player(100));
+  // The empty cell at the centre; a tile east, a stone north-east, nothing elsewhere.
+  auto t = w.PlaceBoard({{1, 0, 0}}, {0, 0, 0});
+  SceneObject* stone = w.E().Instantiate(BoardTemplates::HexTile, {0.5f, 0.86f, 0});
+  stone->tag = "stone";
+  stone->GetBehaviour<TileScript>()->RecordHome();
+  w.gc->fixedTiles.push_back(stone);
+  w.Ready();
+  w.Prefs().SetInt("showHint", 8);
+  w.gc->HintPlacement();
+  EXPECT_EQ(w.Prefs().GetInt("showHint"), 9);
+  EXPECT_TRUE(w.gc->hintObject->ActiveSelf());
+  EXPECT_EQ(w.gc->hintObject->Position(), (Vec3{0, 0, 0}));
+  std::vector<bool> shown;
+  for (auto& arrow : w.gc->hintObject->Children()) shown.push_back(arrow->ActiveSelf());
+  // Arrows in the fixture's order: east, west, north-east, north-west, south-east, south-west.
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, false, false}));
+  w.gc->HintPlacement();
+  EXPECT_FALSE(w.gc->hintObject->ActiveSelf());
+  EXPECT_EQ(w.Prefs().GetInt("showHint"), 9);
+}
+
+TEST(FlowHints, MarkerFollowsTheEmptyCellAfterASlideAndHidesWhenNotReady) {
+  LogCapture log;
+  World w(Player(100));
+  auto t = w.Triangle();
+  w.Jump(t[0]);  // empty cell now at A
+  w.Ready();
+  w.gc->HintPlacement();
+  EXPECT_EQ(w.gc->hintObject->Position(), flow::World::A);
+  w.Tap(t[1]);  // tile 2 to A: the empty cell moves to B, and the slide's check places the hint
+  EXPECT_EQ(w.gc->hintObject->Position(), flow::World::B);
+  EXPECT_TRUE(w.gc->hintObject->Child(1)->ActiveSelf()) << "west of B stands tile 2";
+  EXPECT_EQ(w.Prefs().GetInt("showHint"), 2);
+  w.gc->isReady = false;
+  w.gc->HintPlacement();
+  EXPECT_FALSE(w.gc->hintObject->ActiveSelf());
+  EXPECT_EQ(w.Prefs().GetInt("showHint"), 2);
+}
+
+TEST(FlowHints, SkipDialogShowsItsTextsAndSlidesInAndOut) {
+  LogCapture log;
+  World w(Player(130));
+  w.gc->lastLevel = 5;
+  w.gc->levelCost = 60;
+  w.gc->BtnSkip();
+  SceneObject* panel = w.gc->levelSkipDialog->Child(1);
+  EXPECT_TRUE(w.gc->levelSkipDialog->ActiveSelf());
+  EXPECT_TRUE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
+  EXPECT_EQ(w.Text(panel->Child(6)->Child(0)), "Skip Level 5");
+  EXPECT_EQ(w.Text(panel->Child(0)), "Level Cost: 60");
+  EXPECT_EQ(w.Text(panel->Child(1)), "Your Coins: 130");
+  EXPECT_EQ(w.Text(panel->Child(2)), "Unlock next level with 60 coins");
+  // Down towards the hidden height, up past the resting height, back to rest.
+  float lowest = panel->localPosition.y, highest = lowest;
+  for (int i = 0; i < 30; ++i) {
+    w.Step(1);
+    lowest = std::min(lowest, panel->localPosition.y);
+    highest = std::max(highest, panel->localPosition.y);
+  }
+  EXPECT_EQ(panel->localScale, (Vec3{1, 1, 1}));
+  EXPECT_LT(lowest, -300);
+  EXPECT_GT(highest, 0);
+  EXPECT_EQ(panel->localPosition.y, 0);
+  w.gc->SkipPanelClose();
+  w.Step(7);
+  EXPECT_FALSE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
+  EXPECT_EQ(panel->localScale, (Vec3{0, 0, 0}));
+  EXPECT_EQ(panel->localPosition.y, -900);
+  EXPECT_TRUE(w.gc->levelSkipDialog->ActiveSelf()) << "the dialog itself stays active";
+}
+
+TEST(FlowHints, PaidSkipSolvesTheBoardOrOffersAVideo) {
+  struct Case {
+    int coins, cost;
+    bool videoReady;
+    bool paid;
+  };
+  const Case cases[] = {{60, 60, false, true}, {200, 60, false, true}, {59, 60, true, false}, {0, 60, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("coins " + std::to_string(c.coins) + " video " + std::to_string(c.videoReady));
+    LogCapture log;
+    World w(Player(c.coins));
+    w.admob->rewardAvailable = c.videoReady;
+    auto t = w.Triangle();
+    w.Jump(t[0]);
+    w.Jump(t[1]);
+    w.Ready();
+    w.gc->lastLevel = 5;
+    w.gc->levelCost = c.cost;
+    w.gc->MoveCount = 4;
+    w.gc->BtnSkip();
+    w.gc->BtnUnlockLevel();
+    w.Settle();
+    if (c.paid) {
+      EXPECT_EQ(w.gc->Coins, c.coins - c.cost);
+      EXPECT_EQ(w.Prefs().GetInt("myCoins"), c.coins - c.cost);
+      EXPECT_EQ(w.Text(w.gc->txtCoins), std::to_string(c.coins - c.cost));
+      EXPECT_FALSE(w.gc->levelSkipDialog->ActiveSelf());
+      EXPECT_TRUE(w.gc->IsComplete());
+      EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 6) << "the frontier moves as for a solve";
+      EXPECT_EQ(w.gc->moves, std::vector<int>{4}) << "the self-solving moves do not count";
+    } else {
+      EXPECT_EQ(w.gc->Coins, c.coins);
+      EXPECT_TRUE(w.gc->earnCoinsDialog->ActiveSelf());
+      EXPECT_EQ(w.gc->earnCoinsDialog->Child(1)->Child(2)->button->interactable, c.videoReady);
+      EXPECT_FALSE(w.gc->IsComplete());
+      EXPECT_TRUE(w.gc->isReady);
+    }
+  }
+}
+
+TEST(FlowHints, PaidSkipOnAMovesLevelWithOneMoveLeftIsWon) {
+  // Every tile's target is home before the first arrives, so the first arrival completes the
+  // level: the homecoming cannot run the limit out.
+  LogCapture log;
+  World w(Player(100));
+  auto t = w.Triangle();
+  w.Jump(t[0]);
+  w.Jump(t[1]);
+  w.Ready();
+  w.gc->lastLevel = 5;
+  w.gc->levelType = LevelType::MOVES;
+  w.gc->allowedMoves = 1;
+  w.gc->levelCost = 20;
+  w.gc->BtnUnlockLevel();
+  w.Settle();
+  w.Step(130);
+  EXPECT_EQ(w.gc->allowedMoves, 1);
+  EXPECT_EQ(w.menu->selectedMenu, MenuState::LEVEL_COMPLETE);
+  EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 6);
+}
+
+TEST(FlowHints, SkipIsNotChargedForABoardOutOfPlay) {
+  LogCapture log;
+  World w(Player(100));
+  auto t = w.Triangle();
+  w.Jump(t[0]);
+  w.gc->levelCost = 20;
+  w.gc->isReady = false;  // lost while the dialog was open
+  w.gc->BtnUnlockLevel();
+  EXPECT_EQ(w.gc->Coins, 100);
+  EXPECT_FALSE(w.gc->IsComplete());
+  EXPECT_TRUE(log.Contains("not charged")) << log.All();
+}
+
+TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    LogCapture log;
+    World w(Player(30), {}, seed);
+    w.admob->rewardAvailable = true;
+    w.gc->levelCost = 60;
+    w.gc->earnCoinsDialog->SetActive(true);
+    w.gc->BtnWatchVideo();
+    EXPECT_EQ(w.admob->videosShown, 1);
+    w.admob->FinishVideo();
+    int gained = w.gc->Coins - 30;
+    EXPECT_GE(gained, 20);
+    EXPECT_LE(gained, 39);
+    EXPECT_EQ(w.Prefs().GetInt("myCoins"), w.gc->Coins);
+    EXPECT_EQ(w.Text(w.gc->txtCoins_M), std::to_string(w.gc->Coins));
+    EXPECT_TRUE(w.gc->coinsAnimation->ActiveSelf());
+    EXPECT_EQ(w.Text(w.gc->coinsAnimation->Child(0)), "+ " + std::to_string(gained) + " Coins");
+    EXPECT_EQ(w.Text(w.gc->levelSkipDialog->Child(2)->Child(0)),
+              "Level Cost:\t<color=orange>60</color>\nMy Coins:\t\t" + std::to_string(w.gc->Coins) +
+                  "\n\n\nUnlock next level with 60 coins");
+    EXPECT_FALSE(w.gc->earnCoinsDialog->ActiveSelf());
+  }
+}
+
+TEST(FlowHints, SkippedFailedOrUnavailableVideoPaysNothing) {
+  LogCapture log;
+  World w(Player(30));
+  w.admob->rewardAvailable = false;
+  w.gc->BtnWatchVideo();
+  EXPECT_EQ(w.admob->videosShown, 0);
+  w.admob->FinishVideo();  // a stray result with nothing on screen
+  w.admob->rewardAvailable = true;
+  for (auto r : {AdmobAds::ShowResult::Skipped, AdmobAds::ShowResult::Failed}) {
+    w.gc->BtnWatchVideo();
+    w.admob->HandleShowResult(r);
+  }
+  EXPECT_EQ(w.gc->Coins, 30);
+  EXPECT_TRUE(log.Contains("The ad was skipped before reaching the end.")) << log.All();
+  EXPECT_TRUE(log.Contains("The ad failed to be shown.")) << log.All();
+}
+
+}  // namespace
