@@ -1,0 +1,829 @@
+// Draws the scene tree with SDL: the board through the camera, then the interface canvas.
+#include "engine/sdl/SceneRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/sdl/Shapes.h"
+#include "platform/DebugLog.h"
+
+using sdlgfx::P;
+using sdlgfx::Rgba;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kHexRadius = 0.57735027f;  // circumradius of a hexagon 1 across its flats
+constexpr float kTileGap = 0.06f;          // world units left between neighbouring tiles
+
+Rgba FromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+Rgba Grey(const Rgba& c) {
+  float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  Rgba g{l, l, l, c.a};
+  return c.Mix(g, 0.8f).Mix(Rgba{0.75f, 0.75f, 0.75f, c.a}, 0.25f).Alpha(0.75f);
+}
+
+// Maps local pixel coordinates (y up, rotated about the centre) to the screen (y down).
+struct Frame {
+  float cx = 0, cy = 0, c = 1, s = 0;
+  P Map(float x, float y) const { return {cx + x * c - y * s, cy - (x * s + y * c)}; }
+};
+
+// One face being drawn: a box of w x h pixels around a frame; shapes are given in units of
+// the box (-0.5 .. 0.5 across), so the same face fits a tile, an icon or a particle.
+struct Face {
+  Frame f;
+  float w = 1, h = 1;
+  float unit = 1;  // pixels per design unit (a canvas pixel, or 1/100 world unit)
+  P U(float ux, float uy, float dx = 0, float dy = 0) const { return f.Map(ux * w + dx, uy * h + dy); }
+  std::vector<P> Map(const std::vector<P>& unitPts, float dx = 0, float dy = 0) const {
+    std::vector<P> out;
+    out.reserve(unitPts.size());
+    for (const P& p : unitPts) out.push_back(U(p.x, p.y, dx, dy));
+    return out;
+  }
+  // Scales unit points about the centre and shifts them by unit offsets.
+  static std::vector<P> Scale(const std::vector<P>& pts, float k, float ox = 0, float oy = 0) {
+    std::vector<P> out;
+    out.reserve(pts.size());
+    for (const P& p : pts) out.push_back({p.x * k + ox, p.y * k + oy});
+    return out;
+  }
+  static std::vector<P> Rotate(const std::vector<P>& pts, float deg) {
+    float c = std::cos(deg * kPi / 180), s = std::sin(deg * kPi / 180);
+    std::vector<P> out;
+    out.reserve(pts.size());
+    for (const P& p : pts) out.push_back({p.x * c - p.y * s, p.x * s + p.y * c});
+    return out;
+  }
+  float MinPx() const { return std::min(std::fabs(w), std::fabs(h)); }
+};
+
+std::vector<P> HexUnit() {
+  std::vector<P> v;
+  for (int i = 0; i < 6; ++i) {
+    float a = (90.0f + 60.0f * i) * kPi / 180.0f;
+    v.push_back({kHexRadius * std::cos(a), kHexRadius * std::sin(a)});
+  }
+  return v;
+}
+
+std::vector<P> StarUnit(float outer, float inner, int points = 5) {
+  std::vector<P> v;
+  for (int i = 0; i < points * 2; ++i) {
+    float r = i % 2 == 0 ? outer : inner;
+    float a = (90.0f + 180.0f * i / points) * kPi / 180.0f;
+    v.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return v;
+}
+
+std::vector<P> Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
+int Segments(float radiusPx) { return std::clamp(static_cast<int>(radiusPx * 0.7f), 12, 72); }
+
+// Light from above: outline points facing up are lighter, those facing down darker.
+std::vector<Rgba> Bevel(const std::vector<P>& screenPts, P centre, float extent, Rgba base, float light, float dark) {
+  std::vector<Rgba> out;
+  out.reserve(screenPts.size());
+  for (const P& p : screenPts) {
+    float up = extent > 0 ? std::clamp(-(p.y - centre.y) / extent, -1.0f, 1.0f) : 0;
+    float k = up >= 0 ? 1 + light * up : 1 + dark * up;
+    Rgba c = base.Scaled(k);
+    c.a = base.a;
+    out.push_back(c);
+  }
+  return out;
+}
+
+struct Look {
+  bool pressed = false;
+  bool disabled = false;
+};
+
+struct Run {
+  std::string text;
+  Rgba color;
+};
+
+bool ParseHexColor(const std::string& s, size_t pos, size_t len, Rgba& out) {
+  if (len != 6 && len != 8) return false;
+  unsigned v[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < len / 2; ++i) {
+    unsigned x = 0;
+    for (size_t j = 0; j < 2; ++j) {
+      char ch = s[pos + i * 2 + j];
+      x <<= 4;
+      if (ch >= '0' && ch <= '9') x |= static_cast<unsigned>(ch - '0');
+      else if (ch >= 'a' && ch <= 'f') x |= static_cast<unsigned>(ch - 'a' + 10);
+      else if (ch >= 'A' && ch <= 'F') x |= static_cast<unsigned>(ch - 'A' + 10);
+      else return false;
+    }
+    v[i] = x;
+  }
+  out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+  return true;
+}
+
+// Splits `<color=#rrggbb>..</color>` mark-up into coloured runs, line by line. A tag that
+// does not parse stays in the text as written, so a typo shows instead of vanishing.
+std::vector<std::vector<Run>> ParseMarkup(const std::string& s, const Rgba& base) {
+  std::vector<std::vector<Run>> lines(1);
+  std::vector<Rgba> stack{base};
+  std::string cur;
+  auto flush = [&] {
+    if (!cur.empty()) lines.back().push_back({cur, stack.back()});
+    cur.clear();
+  };
+  for (size_t i = 0; i < s.size();) {
+    char ch = s[i];
+    if (ch == '\n') {
+      flush();
+      lines.emplace_back();
+      ++i;
+      continue;
+    }
+    if (ch == '\r') {
+      ++i;
+      continue;
+    }
+    if (ch == '<') {
+      if (s.compare(i, 8, "</color>") == 0) {
+        flush();
+        if (stack.size() > 1) stack.pop_back();
+        i += 8;
+        continue;
+      }
+      if (s.compare(i, 8, "<color=#") == 0) {
+        size_t close = s.find('>', i + 8);
+        Rgba c;
+        if (close != std::string::npos && ParseHexColor(s, i + 8, close - (i + 8), c)) {
+          flush();
+          stack.push_back({c.r, c.g, c.b, c.a * base.a});
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    cur.push_back(ch);
+    ++i;
+  }
+  flush();
+  return lines;
+}
+
+uint64_t Mix64(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t HashF(uint64_t h, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return Mix64(h, bits);
+}
+uint64_t HashS(uint64_t h, const std::string& s) { return Mix64(h, std::hash<std::string>{}(s)); }
+uint64_t HashC(uint64_t h, const Color& c) { return HashF(HashF(HashF(HashF(h, c.r), c.g), c.b), c.a); }
+uint64_t HashV(uint64_t h, const Vec3& v) { return HashF(HashF(HashF(h, v.x), v.y), v.z); }
+
+void HashTree(const SceneObject* o, uint64_t& h) {
+  if (!o->ActiveSelf() || o->IsDestroyed()) return;
+  h = Mix64(h, o->Id());
+  h = HashV(h, o->localPosition);
+  h = HashV(h, o->localScale);
+  h = HashF(h, o->localRotation);
+  if (o->sprite) h = Mix64(HashC(HashS(h, o->sprite->sprite), o->sprite->color), static_cast<uint64_t>(o->sprite->order));
+  if (o->text) {
+    h = HashC(HashF(HashS(h, o->text->text), o->text->fontSize), o->text->color);
+    h = Mix64(h, static_cast<uint64_t>(o->text->align * 2 + (o->text->bold ? 1 : 0) + 8));
+  }
+  if (o->rect) h = HashF(HashF(h, o->rect->width), o->rect->height);
+  if (o->button) h = Mix64(h, (o->button->pressed ? 1u : 0u) | (o->button->interactable ? 2u : 0u));
+  if (o->scroll) h = HashF(HashF(h, o->scroll->contentHeight), o->scroll->verticalNormalizedPosition);
+  if (o->particles) {
+    h = Mix64(h, o->particles->particles.size());
+    for (const Particle& p : o->particles->particles) h = HashF(HashV(h, p.position), p.life);
+  }
+  h = Mix64(h, 0x5b);  // children begin
+  for (const auto& c : o->Children()) HashTree(c.get(), h);
+  h = Mix64(h, 0x5d);  // children end
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+struct SceneRenderer::Impl {
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUse = 0;
+  };
+
+  SDL_Renderer* r;
+  sdlgfx::ShapeBatch batch;
+  std::string fontDir;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts;
+  bool ttfReady = false;
+  bool fontWarned = false;
+  std::unordered_map<std::string, TextEntry> texts;
+  uint64_t renders = 0;
+  uint64_t draws = 0;
+  int lastCalls = 0;
+
+  Engine* e = nullptr;
+  float ppu = 1;   // screen pixels per world unit
+  float k = 1;     // screen pixels per canvas pixel
+  std::vector<SDL_Rect> clips;
+
+  Impl(SDL_Renderer* renderer, std::string dir) : r(renderer), batch(renderer), fontDir(std::move(dir)) {
+    ttfReady = TTF_Init() == 0;
+    if (!ttfReady) DebugLog::Log(std::string("Text drawing is off: TTF_Init failed: ") + TTF_GetError());
+  }
+
+  ~Impl() {
+    for (auto& [key, entry] : texts)
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, font] : fonts)
+      if (font) TTF_CloseFont(font);
+    if (ttfReady) TTF_Quit();
+  }
+
+  // ---- text ----
+
+  TTF_Font* Font(int px, bool bold) {
+    auto key = std::make_pair(px, bold);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* font = nullptr;
+    if (ttfReady) {
+      std::string path = fontDir + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+      font = TTF_OpenFont(path.c_str(), px);
+      if (!font && !fontWarned) {
+        fontWarned = true;
+        DebugLog::Log("Cannot open font " + path + ": " + TTF_GetError() + "; texts are not drawn");
+      }
+    }
+    fonts[key] = font;  // a failure is remembered too, so it is not retried every frame
+    return font;
+  }
+
+  // The cache is keyed on the opaque colour: fading texts change only the alpha modulation,
+  // so a fade does not render a new texture every frame.
+  TextEntry* Text(const std::string& s, int px, const Rgba& c, bool bold) {
+    SDL_Color col = sdlgfx::ToSdl({c.r, c.g, c.b, 1});
+    char prefix[48];
+    std::snprintf(prefix, sizeof prefix, "%d|%02x%02x%02x|%d|", px, col.r, col.g, col.b, bold ? 1 : 0);
+    std::string key = prefix + s;
+    auto it = texts.find(key);
+    if (it != texts.end()) {
+      it->second.lastUse = draws;
+      return &it->second;
+    }
+    TTF_Font* font = Font(px, bold);
+    if (!font) return nullptr;
+    TextEntry entry;
+    entry.lastUse = draws;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), col);
+    ++renders;
+    if (surf) {
+      entry.texture = SDL_CreateTextureFromSurface(r, surf);
+      entry.w = surf->w;
+      entry.h = surf->h;
+      SDL_FreeSurface(surf);
+      if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    } else {
+      // Blank runs (only spaces) and broken UTF-8 still take their room on the line.
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0) {
+        entry.w = w;
+        entry.h = h;
+      }
+    }
+    return &texts.emplace(std::move(key), entry).first->second;
+  }
+
+  void EvictTexts() {
+    // Texts unused for a few seconds go; counters that tick every frame would otherwise pile up.
+    if (draws % 120 != 0 && texts.size() < 1500) return;
+    for (auto it = texts.begin(); it != texts.end();) {
+      if (it->second.lastUse + 240 < draws || (texts.size() >= 1500 && it->second.lastUse != draws)) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = texts.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Draws a text block centred on (cx, cy); boxW/boxH (pixels, 0 for none) are the rectangle
+  // it is aligned in and shrunk to fit.
+  void DrawText(const TextElement& t, float cx, float cy, float px, float boxW, float boxH, const Look& look) {
+    if (t.text.empty() || px < 3) return;
+    int ipx = std::clamp(static_cast<int>(std::lround(px)), 3, 512);
+    Rgba base = FromColor(t.color);
+    if (look.disabled) base = Grey(base);
+    if (base.a <= 0.002f) return;
+    TTF_Font* font = Font(ipx, t.bold);
+    if (!font) return;
+    auto lines = ParseMarkup(t.text, base);
+    struct Placed {
+      TextEntry* entry;
+      float alpha;
+    };
+    std::vector<std::vector<Placed>> placed(lines.size());
+    std::vector<float> widths(lines.size(), 0);
+    float maxW = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      for (const Run& run : lines[i]) {
+        TextEntry* te = Text(run.text, ipx, run.color, t.bold);
+        if (!te) continue;
+        placed[i].push_back({te, run.color.a});
+        widths[i] += static_cast<float>(te->w);
+      }
+      maxW = std::max(maxW, widths[i]);
+    }
+    float skip = static_cast<float>(TTF_FontLineSkip(font));
+    float blockH = skip * static_cast<float>(lines.size());
+    float fit = 1;
+    if (boxW > 0 && maxW > boxW) fit = std::min(fit, boxW / maxW);
+    if (boxH > 0 && blockH > boxH) fit = std::min(fit, boxH / blockH);
+    batch.Flush();
+    float y = cy - blockH * fit * 0.5f;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      float lw = widths[i] * fit;
+      float x;
+      float halfBox = boxW > 0 ? boxW * 0.5f : 0;
+      if (t.align < 0) x = cx - halfBox;
+      else if (t.align > 0) x = cx + halfBox - lw;
+      else x = cx - lw * 0.5f;
+      // Whole pixels keep unscaled glyphs crisp.
+      if (fit == 1) x = std::round(x);
+      float ly = fit == 1 ? std::round(y) : y;
+      for (const Placed& p : placed[i]) {
+        if (p.entry->texture) {
+          SDL_SetTextureAlphaMod(p.entry->texture, static_cast<uint8_t>(std::lround(std::clamp(p.alpha, 0.0f, 1.0f) * 255)));
+          SDL_FRect dst{x, ly, p.entry->w * fit, p.entry->h * fit};
+          SDL_RenderCopyF(r, p.entry->texture, nullptr, &dst);
+        }
+        x += p.entry->w * fit;
+      }
+      y += skip * fit;
+    }
+  }
+
+  // ---- faces ----
+
+  void Shadow(const std::vector<P>& pts, float dy, float feather, float alpha) {
+    std::vector<P> s = pts;
+    for (P& p : s) p.y += dy;
+    batch.Fill(s, {0.05f, 0.07f, 0.1f, alpha}, feather, feather * 0.1f);
+  }
+
+  void BevelFill(const std::vector<P>& pts, P centre, float extent, Rgba base, float light, float dark) {
+    auto rim = Bevel(pts, centre, extent, base, light, dark);
+    batch.Fill(pts, base, 1.0f, 0.0f, &rim);
+  }
+
+  void HexTile(const Face& f, Rgba col, bool shadow, float bevel) {
+    const auto hex = HexUnit();
+    float size = f.MinPx();
+    P c = f.U(0, 0);
+    auto outer = f.Map(hex);
+    if (shadow) Shadow(outer, size * 0.035f, size * 0.09f, 0.35f * col.a);
+    BevelFill(outer, c, size * kHexRadius, col, 0.22f * bevel, 0.28f * bevel);
+    auto inner = f.Map(Face::Scale(hex, 0.84f));
+    BevelFill(inner, c, size * kHexRadius * 0.84f, col, -0.03f * bevel, -0.05f * bevel);
+  }
+
+  void Stone(const Face& f, Rgba tint, bool broken) {
+    Rgba stone = Rgba{0.58f, 0.59f, 0.62f, 1}.Mul(tint);
+    if (broken) stone = stone.Scaled(1.12f);
+    HexTile(f, stone, true, 1.4f);
+    const auto hex = HexUnit();
+    // A few flat facets and speckles read as rock.
+    std::vector<P> facetA{{-0.28f, 0.12f}, {-0.05f, 0.30f}, {0.14f, 0.18f}, {0.02f, -0.02f}, {-0.22f, -0.06f}};
+    std::vector<P> facetB{{0.06f, -0.08f}, {0.28f, 0.04f}, {0.30f, -0.18f}, {0.10f, -0.30f}};
+    batch.Fill(f.Map(facetA), stone.Scaled(1.08f));
+    batch.Fill(f.Map(facetB), stone.Scaled(0.9f));
+    const P dots[] = {{-0.18f, -0.24f}, {0.2f, 0.24f}, {-0.32f, 0.02f}, {0.0f, 0.1f}, {0.22f, -0.06f}};
+    const float radii[] = {0.035f, 0.03f, 0.025f, 0.02f, 0.028f};
+    for (int i = 0; i < 5; ++i)
+      batch.Fill(f.Map(sdlgfx::Ellipse(dots[i], radii[i], radii[i] * 0.8f, 10)), stone.Scaled(0.72f));
+    if (broken) {
+      Rgba crack{0.15f, 0.15f, 0.17f, 0.9f * tint.a};
+      float w = std::max(1.2f, f.MinPx() * 0.028f);
+      batch.Stroke(f.Map({{-0.02f, 0.46f}, {0.04f, 0.22f}, {-0.06f, 0.05f}, {0.08f, -0.14f}, {0.02f, -0.44f}}), w, crack);
+      batch.Stroke(f.Map({{-0.06f, 0.05f}, {-0.26f, -0.02f}, {-0.4f, 0.1f}}), w * 0.8f, crack);
+      batch.Stroke(f.Map({{0.08f, -0.14f}, {0.3f, -0.1f}, {0.42f, -0.2f}}), w * 0.8f, crack);
+    }
+    (void)hex;
+  }
+
+  void Check(const Face& f, float cx, float cy, float s, Rgba col) {
+    float w = std::max(1.5f, f.MinPx() * 0.05f);
+    batch.Stroke(f.Map({{cx - s, cy}, {cx - s * 0.3f, cy - s * 0.65f}, {cx + s, cy + s * 0.7f}}), w, col);
+  }
+
+  void RoundedPanel(const Face& f, Rgba col, float radiusUnits) {
+    float hw = f.w * 0.5f, hh = f.h * 0.5f;
+    float rad = std::min(radiusUnits * f.unit, std::min(hw, hh));
+    int seg = std::clamp(static_cast<int>(rad * 0.4f), 3, 16);
+    auto local = sdlgfx::RoundRect(-hw, -hh, hw, hh, rad, seg);
+    std::vector<P> pts;
+    for (const P& p : local) pts.push_back(f.f.Map(p.x, p.y));
+    Shadow(pts, 10 * f.unit, 28 * f.unit, 0.3f * col.a);
+    BevelFill(pts, f.U(0, 0), hh, col, 0.05f, 0.04f);
+  }
+
+  void Pill(const Face& f, Rgba col, const Look& look) {
+    float hw = f.w * 0.5f, hh = f.h * 0.5f;
+    float rad = std::min(hw, hh);
+    int seg = std::clamp(static_cast<int>(rad * 0.3f), 4, 18);
+    float depth = std::min(8 * f.unit, hh * 0.3f);
+    // The pressed face sinks towards its base; the base itself stays where it was.
+    float sink = look.pressed ? depth * 0.6f : 0;
+    auto at = [&](float dy) {
+      std::vector<P> pts;
+      for (const P& p : sdlgfx::RoundRect(-hw, -hh + dy, hw, hh + dy, rad, seg)) pts.push_back(f.f.Map(p.x, p.y));
+      return pts;
+    };
+    Rgba face = look.pressed ? col.Scaled(0.86f) : col;
+    if (!look.pressed) Shadow(at(-depth), 6 * f.unit, 18 * f.unit, 0.3f * col.a);
+    batch.Fill(at(-depth + sink), col.Scaled(0.68f));
+    auto top = at(0);
+    BevelFill(top, f.U(0, 0), hh, face, 0.12f, 0.06f);
+    // A soft highlight along the upper half.
+    std::vector<P> hl;
+    for (const P& p : sdlgfx::RoundRect(-hw + rad * 0.5f, hh * 0.15f, hw - rad * 0.5f, hh * 0.75f, rad * 0.5f, seg))
+      hl.push_back(f.f.Map(p.x, p.y));
+    batch.Fill(hl, {1, 1, 1, 0.14f * col.a}, std::max(2.0f, hh * 0.2f));
+  }
+
+  void Coin(const Face& f, Rgba tint) {
+    Rgba gold = Rgba{1.0f, 0.78f, 0.22f, 1}.Mul(tint);
+    float rpx = f.MinPx() * 0.5f;
+    int seg = Segments(rpx);
+    Shadow(f.Map(sdlgfx::Ellipse({0, 0}, 0.5f, 0.5f, seg)), rpx * 0.08f, rpx * 0.2f, 0.3f * tint.a);
+    batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.5f, 0.5f, seg)), gold.Scaled(0.78f));
+    auto inner = f.Map(sdlgfx::Ellipse({0, 0}, 0.4f, 0.4f, seg));
+    BevelFill(inner, f.U(0, 0), rpx * 0.8f, gold, 0.15f, 0.1f);
+    batch.Fill(f.Map(StarUnit(0.24f, 0.1f)), gold.Scaled(0.82f));
+    batch.Stroke(f.Map(sdlgfx::Arc({0, 0}, 0.44f, 100, 170, 10)), std::max(1.0f, rpx * 0.06f), {1, 1, 1, 0.55f * tint.a});
+  }
+
+  void Hand(const Face& f, Rgba tint) {
+    Rgba skin = tint;
+    Rgba line{0.16f, 0.17f, 0.22f, 0.9f * tint.a};
+    float o = std::max(1.5f, f.MinPx() * 0.035f);
+    std::vector<std::vector<P>> parts = {
+        sdlgfx::RoundRect(-0.09f, -0.05f, 0.09f, 0.48f, 0.09f, 5),   // index finger
+        sdlgfx::RoundRect(-0.24f, -0.46f, 0.27f, 0.1f, 0.13f, 6),    // palm
+        sdlgfx::RoundRect(0.07f, -0.04f, 0.27f, 0.16f, 0.08f, 4),    // folded fingers
+        sdlgfx::RoundRect(0.09f, -0.2f, 0.3f, 0.0f, 0.08f, 4),
+        Face::Rotate(sdlgfx::RoundRect(-0.1f, -0.08f, 0.1f, 0.18f, 0.08f, 4), 35),  // thumb
+    };
+    // The thumb sits on the palm's left.
+    for (P& p : parts[4]) {
+      p.x -= 0.24f;
+      p.y -= 0.12f;
+    }
+    for (auto& part : parts) batch.Fill(f.Map(part), line, 1.0f, o);
+    for (auto& part : parts) batch.Fill(f.Map(part), skin);
+    batch.Stroke(f.Map({{0.07f, 0.06f}, {0.2f, 0.06f}}), o * 0.6f, line.Alpha(0.5f));
+  }
+
+  void Icon(const std::string& name, const Face& f, Rgba col) {
+    float stroke = std::max(1.5f, f.MinPx() * 0.1f);
+    Rgba dark = col.Scaled(0.35f);
+    if (name == "arrow") {
+      batch.Fill(f.Map({{-0.4f, 0.02f}, {0.4f, 0.02f}, {0.0f, 0.5f}}), col);
+      batch.Fill(f.Map(Rect(-0.14f, -0.5f, 0.14f, 0.06f)), col);
+    } else if (name == "lock") {
+      batch.Stroke(f.Map(sdlgfx::Arc({0, 0.1f}, 0.2f, 0, 180, 14)), f.MinPx() * 0.09f, col.Scaled(0.85f));
+      batch.Stroke(f.Map({{-0.2f, 0.1f}, {-0.2f, 0.0f}}), f.MinPx() * 0.09f, col.Scaled(0.85f));
+      batch.Stroke(f.Map({{0.2f, 0.1f}, {0.2f, 0.0f}}), f.MinPx() * 0.09f, col.Scaled(0.85f));
+      auto body = f.Map(sdlgfx::RoundRect(-0.32f, -0.46f, 0.32f, 0.06f, 0.08f, 4));
+      BevelFill(body, f.U(0, -0.2f), f.MinPx() * 0.26f, col, 0.12f, 0.12f);
+      batch.Fill(f.Map(sdlgfx::Ellipse({0, -0.16f}, 0.07f, 0.07f, 12)), dark);
+      batch.Fill(f.Map({{-0.035f, -0.18f}, {0.035f, -0.18f}, {0.05f, -0.34f}, {-0.05f, -0.34f}}), dark);
+    } else if (name == "star") {
+      batch.Fill(f.Map(StarUnit(0.5f, 0.21f)), col);
+    } else if (name == "bulb") {
+      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0.1f}, 0.3f, 0.32f, 24)), col);
+      batch.Fill(f.Map({{-0.16f, -0.1f}, {0.16f, -0.1f}, {0.12f, -0.22f}, {-0.12f, -0.22f}}), col);
+      batch.Fill(f.Map(sdlgfx::RoundRect(-0.13f, -0.44f, 0.13f, -0.22f, 0.05f, 3)), col.Scaled(0.6f));
+      batch.Stroke(f.Map({{-0.13f, -0.31f}, {0.13f, -0.31f}}), std::max(1.0f, f.MinPx() * 0.025f), col.Scaled(0.4f));
+      batch.Stroke(f.Map(sdlgfx::Arc({0, 0.1f}, 0.19f, 110, 160, 6)), std::max(1.0f, f.MinPx() * 0.05f), {1, 1, 1, 0.7f * col.a});
+    } else if (name == "hammer") {
+      auto handle = Face::Rotate(sdlgfx::RoundRect(-0.06f, -0.5f, 0.06f, 0.22f, 0.05f, 3), -35);
+      auto head = Face::Rotate(sdlgfx::RoundRect(-0.3f, 0.14f, 0.3f, 0.4f, 0.05f, 3), -35);
+      batch.Fill(f.Map(handle), Rgba{0.72f, 0.5f, 0.3f, 1}.Mul(col));
+      BevelFill(f.Map(head), f.U(0.15f, 0.2f), f.MinPx() * 0.2f, Rgba{0.7f, 0.72f, 0.76f, 1}.Mul(col), 0.2f, 0.2f);
+    } else if (name == "portal") {
+      int seg = Segments(f.MinPx() * 0.5f);
+      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.5f, 0.5f, seg)), Rgba{0.45f, 0.3f, 0.85f, 1}.Mul(col), 1, 0);
+      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.36f, 0.36f, seg)), Rgba{0.3f, 0.55f, 0.95f, 1}.Mul(col));
+      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.2f, 0.2f, seg)), Rgba{0.08f, 0.06f, 0.2f, 1}.Mul(col));
+      batch.Stroke(f.Map(sdlgfx::Arc({0, 0}, 0.28f, 20, 200, 14)), std::max(1.0f, f.MinPx() * 0.04f), {1, 1, 1, 0.6f * col.a});
+    } else if (name == "gear") {
+      std::vector<P> g;
+      for (int t = 0; t < 8; ++t) {
+        float a0 = t * 45.0f;
+        const float angles[4] = {a0 - 13, a0 - 8, a0 + 8, a0 + 13};
+        const float radii[4] = {0.36f, 0.5f, 0.5f, 0.36f};
+        for (int i = 0; i < 4; ++i) {
+          float a = angles[i] * kPi / 180;
+          g.push_back({radii[i] * std::cos(a), radii[i] * std::sin(a)});
+        }
+      }
+      batch.Fill(f.Map(g), col);
+      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.15f, 0.15f, 16)), dark);
+    } else if (name == "sound" || name == "soundOff") {
+      batch.Fill(f.Map(Rect(-0.42f, -0.13f, -0.22f, 0.13f)), col);
+      batch.Fill(f.Map({{-0.22f, -0.13f}, {-0.22f, 0.13f}, {-0.02f, 0.32f}, {-0.02f, -0.32f}}), col);
+      if (name == "sound") {
+        batch.Stroke(f.Map(sdlgfx::Arc({-0.02f, 0}, 0.18f, -45, 45, 8)), stroke * 0.7f, col);
+        batch.Stroke(f.Map(sdlgfx::Arc({-0.02f, 0}, 0.34f, -50, 50, 12)), stroke * 0.7f, col);
+      } else {
+        batch.Stroke(f.Map({{0.1f, 0.14f}, {0.38f, -0.14f}}), stroke * 0.7f, col);
+        batch.Stroke(f.Map({{0.1f, -0.14f}, {0.38f, 0.14f}}), stroke * 0.7f, col);
+      }
+    } else if (name == "back") {
+      batch.Stroke(f.Map({{0.05f, 0.3f}, {-0.28f, 0.0f}, {0.05f, -0.3f}}), stroke, col);
+      batch.Stroke(f.Map({{-0.26f, 0.0f}, {0.34f, 0.0f}}), stroke, col);
+    } else if (name == "pause") {
+      batch.Fill(f.Map(sdlgfx::RoundRect(-0.26f, -0.34f, -0.08f, 0.34f, 0.04f, 3)), col);
+      batch.Fill(f.Map(sdlgfx::RoundRect(0.08f, -0.34f, 0.26f, 0.34f, 0.04f, 3)), col);
+    } else {
+      float hw = f.w * 0.5f, hh = f.h * 0.5f;
+      float rad = std::min(std::min(hw, hh) * 0.25f, 12 * f.unit);
+      std::vector<P> pts;
+      for (const P& p : sdlgfx::RoundRect(-hw, -hh, hw, hh, rad, 4)) pts.push_back(f.f.Map(p.x, p.y));
+      batch.Fill(pts, col);
+    }
+  }
+
+  void DrawFace(const std::string& name, const Face& f, Rgba tint, const Look& look) {
+    if (tint.a <= 0.002f || f.MinPx() < 0.5f) return;
+    if (look.disabled) tint = Grey(tint);
+    else if (look.pressed && name != "button") tint = tint.Scaled(0.85f);
+    if (name == "hex") {
+      HexTile(f, tint, true, 1.0f);
+    } else if (name == "hexHome") {
+      // Home is told by a light ring and a check mark as well as by colour.
+      Rgba home = Rgba{0.56f, 0.86f, 0.6f, 1}.Mul(tint);
+      HexTile(f, home, true, 1.0f);
+      Rgba mark{1, 1, 1, 0.92f * tint.a};
+      float w = std::max(1.5f, f.MinPx() * 0.045f);
+      batch.Stroke(f.Map(Face::Scale(HexUnit(), 0.74f)), w, mark, true);
+      Check(f, 0.0f, -0.31f, 0.075f, mark);
+    } else if (name == "hexGlow") {
+      float size = f.MinPx();
+      batch.Fill(f.Map(HexUnit()), tint, size * 0.22f, size * 0.06f);
+    } else if (name == "stone" || name == "stoneBroken") {
+      Stone(f, tint, name == "stoneBroken");
+    } else if (name == "cell") {
+      auto outer = f.Map(Face::Scale(HexUnit(), 1.02f));
+      batch.Fill(outer, tint.Scaled(0.78f));
+      auto inner = f.Map(Face::Scale(HexUnit(), 0.93f), 0, -f.MinPx() * 0.012f);
+      batch.Fill(inner, tint);
+    } else if (name == "panel") {
+      RoundedPanel(f, tint, 32);
+    } else if (name == "button") {
+      Pill(f, tint, look);
+    } else if (name == "circle") {
+      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.5f, 0.5f, Segments(f.MinPx() * 0.5f))), tint);
+    } else if (name == "coin") {
+      Coin(f, tint);
+    } else if (name == "hand") {
+      Hand(f, tint);
+    } else {
+      Icon(name, f, tint);
+    }
+  }
+
+  // ---- particles ----
+
+  void DrawParticles(const SceneObject* o, bool ui, Vec3 canvasOffset, const Look& look) {
+    const ParticleEmitter& pe = *o->particles;
+    Vec3 scale = o->LossyScale();
+    float unitPx = (ui ? k : ppu) * std::fabs(scale.x);
+    for (const Particle& p : pe.particles) {
+      float t = p.maxLife > 0 ? std::clamp(p.life / p.maxLife, 0.0f, 1.0f) : 1;
+      Vec3 wp = o->TransformPoint(p.position);
+      Vec3 s = ui ? e->CanvasToScreen(wp + canvasOffset) : e->WorldToScreen(wp);
+      Rgba col = FromColor(p.color);
+      if (look.disabled) col = Grey(col);
+      float size = p.size * unitPx;
+      Face f;
+      float rot = (o->Rotation() + p.rotation) * kPi / 180;
+      f.f = {s.x, s.y, std::cos(rot), std::sin(rot)};
+      f.unit = ui ? k : ppu / 100;
+      if (pe.kind == "smoke") {
+        float rad = size * (0.6f + 0.8f * t);
+        batch.Fill(sdlgfx::Ellipse({s.x, s.y}, rad, rad, Segments(rad)), col.Alpha(0.55f * (1 - t)), rad, -rad * 0.3f);
+      } else if (pe.kind == "confetti") {
+        f.w = size;
+        f.h = size * 0.55f;
+        batch.Fill(f.Map(Rect(-0.5f, -0.5f, 0.5f, 0.5f)), col.Alpha(t > 0.8f ? (1 - t) * 5 : 1));
+      } else if (pe.kind == "stars") {
+        f.w = f.h = size;
+        batch.Fill(f.Map(StarUnit(0.5f, 0.22f)), col.Alpha(1 - t * t));
+      } else {  // splash and anything else: round drops that shrink and fade
+        float rad = size * 0.5f * (1 - 0.5f * t);
+        batch.Fill(sdlgfx::Ellipse({s.x, s.y}, rad, rad, Segments(rad)), col.Alpha(1 - t));
+      }
+    }
+  }
+
+  // ---- world ----
+
+  struct Item {
+    float z;
+    int order;
+    int kind;  // 0 sprite, 1 text, 2 particles: at equal depth and order, labels go over faces
+    size_t seq;
+    SceneObject* o;
+  };
+
+  void CollectWorld(SceneObject* o, std::vector<Item>& items) {
+    if (!o->ActiveSelf() || o->IsDestroyed()) return;
+    float z = o->Position().z;
+    int order = o->sprite ? o->sprite->order : 0;
+    if (o->sprite) items.push_back({z, order, 0, items.size(), o});
+    if (o->text) items.push_back({z, order, 1, items.size(), o});
+    if (o->particles && !o->particles->particles.empty()) items.push_back({z, order, 2, items.size(), o});
+    for (const auto& c : o->Children()) CollectWorld(c.get(), items);
+  }
+
+  void DrawWorld() {
+    std::vector<Item> items;
+    for (const auto& c : e->WorldRoot()->Children()) CollectWorld(c.get(), items);
+    // Farther (larger z) first: the background layer at z 2 lies behind the tiles at z 0.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.z != b.z) return a.z > b.z;
+      if (a.order != b.order) return a.order < b.order;
+      if (a.kind != b.kind) return a.kind < b.kind;
+      return a.seq < b.seq;
+    });
+    Look none;
+    for (const Item& it : items) {
+      SceneObject* o = it.o;
+      Vec3 s = e->WorldToScreen(o->Position());
+      Vec3 sc = o->LossyScale();
+      if (it.kind == 0) {
+        float rot = o->Rotation() * kPi / 180;
+        Face f;
+        f.f = {s.x, s.y, std::cos(rot), std::sin(rot)};
+        bool hexFace = o->sprite->sprite.rfind("hex", 0) == 0 || o->sprite->sprite.rfind("stone", 0) == 0;
+        float base = hexFace ? 1.0f - kTileGap : 1.0f;
+        f.w = base * sc.x * ppu;
+        f.h = base * sc.y * ppu;
+        f.unit = ppu / 100 * std::fabs(sc.x);
+        DrawFace(o->sprite->sprite, f, FromColor(o->sprite->color), none);
+      } else if (it.kind == 1) {
+        float px = o->text->fontSize / 100.0f * ppu * std::fabs(sc.y);
+        float boxW = o->rect ? o->rect->width / 100.0f * ppu * std::fabs(sc.x) : 0;
+        float boxH = o->rect ? o->rect->height / 100.0f * ppu * std::fabs(sc.y) : 0;
+        DrawText(*o->text, s.x, s.y, px, boxW, boxH, none);
+      } else {
+        DrawParticles(o, false, {}, none);
+      }
+    }
+    batch.Flush();
+  }
+
+  // ---- canvas ----
+
+  SDL_Rect ScreenRect(const SceneObject* o, Vec3 offset) const {
+    Vec3 c = e->CanvasToScreen(o->Position() + offset);
+    Vec3 sc = o->LossyScale();
+    float w = o->rect->width * std::fabs(sc.x) * k, h = o->rect->height * std::fabs(sc.y) * k;
+    int x0 = static_cast<int>(std::floor(c.x - w / 2)), y0 = static_cast<int>(std::floor(c.y - h / 2));
+    int x1 = static_cast<int>(std::ceil(c.x + w / 2)), y1 = static_cast<int>(std::ceil(c.y + h / 2));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+
+  void PushClip(SDL_Rect rc) {
+    batch.Flush();
+    if (!clips.empty()) {
+      SDL_Rect out;
+      if (!SDL_IntersectRect(&clips.back(), &rc, &out)) out = {0, 0, 0, 0};
+      rc = out;
+    }
+    clips.push_back(rc);
+    SDL_RenderSetClipRect(r, &clips.back());
+  }
+
+  void PopClip() {
+    batch.Flush();
+    clips.pop_back();
+    SDL_RenderSetClipRect(r, clips.empty() ? nullptr : &clips.back());
+  }
+
+  // Interface elements draw in tree order: later siblings and children on top.
+  void DrawUi(SceneObject* o, Vec3 offset, Look look) {
+    if (!o->ActiveSelf() || o->IsDestroyed()) return;
+    if (o->button) {
+      look.disabled = look.disabled || !o->button->interactable;
+      if (o->button->pressed && !look.pressed) {
+        look.pressed = true;
+        // The pressed button and its label sink a little.
+        float h = o->rect ? o->rect->height * std::fabs(o->LossyScale().y) : 100;
+        offset.y -= std::min(8.0f, h * 0.3f) * 0.6f;
+      }
+    }
+    Vec3 s = e->CanvasToScreen(o->Position() + offset);
+    Vec3 sc = o->LossyScale();
+    float w = (o->rect ? o->rect->width : 100) * sc.x * k;
+    float h = (o->rect ? o->rect->height : 100) * sc.y * k;
+    if (o->sprite) {
+      float rot = o->Rotation() * kPi / 180;
+      Face f;
+      f.f = {s.x, s.y, std::cos(rot), std::sin(rot)};
+      f.w = w;
+      f.h = h;
+      f.unit = k * std::fabs(sc.y);
+      DrawFace(o->sprite->sprite, f, FromColor(o->sprite->color), look);
+    }
+    if (o->text) {
+      float px = o->text->fontSize * k * std::fabs(sc.y);
+      DrawText(*o->text, s.x, s.y, px, o->rect ? std::fabs(w) : 0, o->rect ? std::fabs(h) : 0, look);
+    }
+    if (o->particles && !o->particles->particles.empty()) DrawParticles(o, true, offset, look);
+    if (o->scroll && o->rect) {
+      PushClip(ScreenRect(o, offset));
+      for (int i = 0; i < o->ChildCount(); ++i) {
+        Vec3 childOffset = offset;
+        if (i == 0) childOffset.y += ScrollContentOffset(*o);
+        DrawUi(o->Child(i), childOffset, look);
+      }
+      PopClip();
+    } else {
+      for (const auto& c : o->Children()) DrawUi(c.get(), offset, look);
+    }
+  }
+
+  void Begin(Engine& engine) {
+    e = &engine;
+    ++draws;
+    ppu = static_cast<float>(engine.ScreenHeight()) / std::max(0.001f, engine.ViewHeight());
+    k = engine.CanvasScale();
+    clips.clear();
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    batch = sdlgfx::ShapeBatch(r);
+    EvictTexts();
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontDir)
+    : impl_(std::make_unique<Impl>(renderer, std::move(fontDir))) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::Draw(Engine& engine) {
+  Impl& m = *impl_;
+  m.Begin(engine);
+  SDL_Color bg = sdlgfx::ToSdl(FromColor(background));
+  SDL_SetRenderDrawColor(m.r, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(m.r);
+  if (engine.WorldRoot()) m.DrawWorld();
+  if (engine.Canvas())
+    for (const auto& c : engine.Canvas()->Children()) m.DrawUi(c.get(), {}, Look{});
+  m.batch.Flush();
+  m.lastCalls = m.batch.Calls();
+  m.e = nullptr;
+}
+
+uint64_t SceneRenderer::TextRenders() const { return impl_->renders; }
+size_t SceneRenderer::CachedTexts() const { return impl_->texts.size(); }
+bool SceneRenderer::FontsAvailable() const { return impl_->Font(24, false) != nullptr; }
+int SceneRenderer::LastBatchCalls() const { return impl_->lastCalls; }
+
+float SceneRenderer::ScrollContentOffset(const SceneObject& view) {
+  if (!view.scroll || !view.rect) return 0;
+  float range = std::max(0.0f, view.scroll->contentHeight - view.rect->height);
+  float pos = std::clamp(view.scroll->verticalNormalizedPosition, 0.0f, 1.0f);
+  return (1 - pos) * range;
+}
+
+uint64_t SceneRenderer::Signature(const Engine& engine) {
+  uint64_t h = 1469598103934665603ULL;
+  h = Mix64(h, static_cast<uint64_t>(engine.ScreenWidth()) << 32 | static_cast<uint32_t>(engine.ScreenHeight()));
+  h = HashF(HashV(h, engine.camera.position), engine.camera.orthographicSize);
+  if (engine.WorldRoot()) HashTree(engine.WorldRoot(), h);
+  if (engine.Canvas()) HashTree(engine.Canvas(), h);
+  return h;
+}

@@ -1,0 +1,45 @@
+// Draws the scene tree with SDL: the board through the camera, then the interface canvas.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+
+struct SDL_Renderer;
+
+class SceneRenderer final : public Renderer {
+ public:
+  static constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
+
+  // Draws into `renderer` (not owned); fonts are DejaVuSans(-Bold).ttf from fontDir.
+  explicit SceneRenderer(SDL_Renderer* renderer, std::string fontDir = kDefaultFontDir);
+  ~SceneRenderer() override;
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Clears and draws the whole frame; does not present.
+  void Draw(Engine& engine) override;
+
+  // Shown wherever neither the board nor the interface draws (the letterbox too).
+  Color background = Color::Rgb(36, 46, 58);
+
+  // How many text textures have been rendered since creation, and how many are cached.
+  uint64_t TextRenders() const;
+  size_t CachedTexts() const;
+  bool FontsAvailable() const;
+  // Triangle batches sent in the last Draw (a cheap gauge of drawing work).
+  int LastBatchCalls() const;
+
+  // How far a scroll view's content (its child 0) is raised, in canvas pixels: the content
+  // is laid out with its top at the view's top (what position 1 shows), and position 0
+  // raises it by the whole overflow so that its bottom shows.
+  static float ScrollContentOffset(const SceneObject& view);
+
+  // A hash of everything Draw reads; equal values mean an identical picture.
+  static uint64_t Signature(const Engine& engine);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

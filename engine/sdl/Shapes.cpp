@@ -1,0 +1,190 @@
+// Triangulation of the renderer's vector shapes, with a soft outer band for anti-aliasing.
+#include "engine/sdl/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sdlgfx {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+P Normalised(P v) {
+  float l = std::sqrt(v.x * v.x + v.y * v.y);
+  return l > 1e-6f ? P{v.x / l, v.y / l} : P{0, 0};
+}
+
+// Drops repeated points: a zero-length edge has no normal and would fold the soft band.
+std::vector<P> Clean(const std::vector<P>& in, bool closed) {
+  std::vector<P> out;
+  out.reserve(in.size());
+  for (const P& p : in) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    if (!out.empty() && std::fabs(out.back().x - p.x) < 1e-3f && std::fabs(out.back().y - p.y) < 1e-3f) continue;
+    out.push_back(p);
+  }
+  if (closed && out.size() > 1 && std::fabs(out.front().x - out.back().x) < 1e-3f &&
+      std::fabs(out.front().y - out.back().y) < 1e-3f)
+    out.pop_back();
+  return out;
+}
+
+// Per-point offset directions (miters) scaled so that the offset edges stay `1` away from
+// the original ones; sharp tips are limited so a star's points do not shoot out.
+std::vector<P> Miters(const std::vector<P>& pts, bool closed, float outwardSign) {
+  const size_t n = pts.size();
+  std::vector<P> normals(n);
+  auto edgeNormal = [&](size_t a, size_t b) {
+    P d{pts[b].x - pts[a].x, pts[b].y - pts[a].y};
+    P nn = Normalised({d.y, -d.x});
+    return P{nn.x * outwardSign, nn.y * outwardSign};
+  };
+  for (size_t i = 0; i < n; ++i) {
+    bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
+    P np = hasPrev ? edgeNormal((i + n - 1) % n, i) : P{0, 0};
+    P nx = hasNext ? edgeNormal(i, (i + 1) % n) : P{0, 0};
+    if (!hasPrev) np = nx;
+    if (!hasNext) nx = np;
+    P m = Normalised({np.x + nx.x, np.y + nx.y});
+    if (m.x == 0 && m.y == 0) m = nx;
+    float cosHalf = m.x * nx.x + m.y * nx.y;
+    float len = 1.0f / std::max(cosHalf, 0.5f);
+    normals[i] = {m.x * len, m.y * len};
+  }
+  return normals;
+}
+}  // namespace
+
+SDL_Color ToSdl(const Rgba& c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+int ShapeBatch::Add(P p, const Rgba& c) {
+  SDL_Vertex v;
+  v.position = {p.x, p.y};
+  v.color = ToSdl(c);
+  v.tex_coord = {0, 0};
+  verts_.push_back(v);
+  return static_cast<int>(verts_.size()) - 1;
+}
+
+void ShapeBatch::Quad(int a, int b, int c, int d) {
+  idx_.insert(idx_.end(), {a, b, c, a, c, d});
+}
+
+void ShapeBatch::Fill(const std::vector<P>& raw, Rgba centre, float feather, float grow, const std::vector<Rgba>* rim) {
+  if (centre.a <= 0.002f && !rim) return;
+  std::vector<P> pts = Clean(raw, true);
+  const size_t n = pts.size();
+  if (n < 3) return;
+  float area = 0;
+  P mean{0, 0};
+  for (size_t i = 0; i < n; ++i) {
+    const P& a = pts[i];
+    const P& b = pts[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+    mean.x += a.x;
+    mean.y += a.y;
+  }
+  if (std::fabs(area) < 1e-4f) return;
+  mean = {mean.x / n, mean.y / n};
+  std::vector<P> m = Miters(pts, true, area > 0 ? 1.0f : -1.0f);
+  feather = std::max(feather, 0.01f);
+  // The solid part must not shrink past the centre when the feather is wide (soft shadows).
+  float inset = grow - feather * 0.5f;
+  int c = Add(mean, centre);
+  int first = static_cast<int>(verts_.size());
+  for (size_t i = 0; i < n; ++i) {
+    Rgba col = rim && rim->size() == n ? (*rim)[i] : centre;
+    P in{pts[i].x + m[i].x * inset, pts[i].y + m[i].y * inset};
+    if (inset < 0) {
+      // Clamp so the inner point stays on the centre's side.
+      float dx = pts[i].x - mean.x, dy = pts[i].y - mean.y;
+      float ix = in.x - mean.x, iy = in.y - mean.y;
+      if (ix * dx + iy * dy < 0) in = mean;
+    }
+    P out{pts[i].x + m[i].x * (grow + feather * 0.5f), pts[i].y + m[i].y * (grow + feather * 0.5f)};
+    Add(in, col);
+    Add(out, col.Alpha(0));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    int a = first + static_cast<int>(2 * i), b = first + static_cast<int>(2 * ((i + 1) % n));
+    idx_.insert(idx_.end(), {c, a, b});
+    Quad(a, a + 1, b + 1, b);
+  }
+}
+
+void ShapeBatch::Stroke(const std::vector<P>& raw, float width, Rgba color, bool closed) {
+  if (color.a <= 0.002f || width <= 0) return;
+  std::vector<P> pts = Clean(raw, closed);
+  const size_t n = pts.size();
+  if (n < 2) return;
+  std::vector<P> m = Miters(pts, closed, 1.0f);
+  float hw = width * 0.5f;
+  float inner = std::max(hw - 0.5f, 0.0f), outer = hw + 0.5f;
+  int first = static_cast<int>(verts_.size());
+  for (size_t i = 0; i < n; ++i) {
+    const P& p = pts[i];
+    Add({p.x + m[i].x * outer, p.y + m[i].y * outer}, color.Alpha(0));
+    Add({p.x + m[i].x * inner, p.y + m[i].y * inner}, color);
+    Add({p.x - m[i].x * inner, p.y - m[i].y * inner}, color);
+    Add({p.x - m[i].x * outer, p.y - m[i].y * outer}, color.Alpha(0));
+  }
+  size_t segs = closed ? n : n - 1;
+  for (size_t i = 0; i < segs; ++i) {
+    int a = first + static_cast<int>(4 * i), b = first + static_cast<int>(4 * ((i + 1) % n));
+    Quad(a, a + 1, b + 1, b);
+    Quad(a + 1, a + 2, b + 2, b + 1);
+    Quad(a + 2, a + 3, b + 3, b + 2);
+  }
+}
+
+void ShapeBatch::Flush() {
+  if (!idx_.empty()) {
+    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                       static_cast<int>(idx_.size()));
+    ++calls_;
+  }
+  verts_.clear();
+  idx_.clear();
+}
+
+std::vector<P> Ellipse(P c, float rx, float ry, int segments) {
+  segments = std::max(segments, 8);
+  std::vector<P> out;
+  out.reserve(static_cast<size_t>(segments));
+  for (int i = 0; i < segments; ++i) {
+    float a = 2 * kPi * i / segments;
+    out.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
+  }
+  return out;
+}
+
+std::vector<P> Arc(P c, float r, float fromDeg, float toDeg, int segments) {
+  segments = std::max(segments, 2);
+  std::vector<P> out;
+  for (int i = 0; i <= segments; ++i) {
+    float a = (fromDeg + (toDeg - fromDeg) * i / segments) * kPi / 180.0f;
+    out.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return out;
+}
+
+std::vector<P> RoundRect(float x0, float y0, float x1, float y1, float radius, int cornerSegments) {
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  radius = std::clamp(radius, 0.0f, std::min(x1 - x0, y1 - y0) * 0.5f);
+  if (radius <= 0.01f) return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  cornerSegments = std::max(cornerSegments, 1);
+  std::vector<P> out;
+  const P centres[4] = {{x1 - radius, y0 + radius}, {x1 - radius, y1 - radius}, {x0 + radius, y1 - radius}, {x0 + radius, y0 + radius}};
+  const float starts[4] = {-90, 0, 90, 180};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= cornerSegments; ++i) {
+      float a = (starts[k] + 90.0f * i / cornerSegments) * kPi / 180.0f;
+      out.push_back({centres[k].x + radius * std::cos(a), centres[k].y + radius * std::sin(a)});
+    }
+  return out;
+}
+
+}  // namespace sdlgfx

@@ -1,0 +1,59 @@
+// Vector shapes batched into SDL_RenderGeometry calls: soft-edged fills, strokes, rings.
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+namespace sdlgfx {
+
+struct P {
+  float x = 0, y = 0;
+};
+
+// Colour with float channels 0..1 (straight alpha).
+struct Rgba {
+  float r = 1, g = 1, b = 1, a = 1;
+  Rgba Scaled(float k) const { return {r * k, g * k, b * k, a}; }
+  Rgba Alpha(float k) const { return {r, g, b, a * k}; }
+  Rgba Mul(const Rgba& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+  Rgba Mix(const Rgba& o, float t) const {
+    return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
+  }
+};
+
+SDL_Color ToSdl(const Rgba& c);
+
+// Collects triangles and sends them in one call; flush before drawing anything else
+// (textures, clip changes), or the order on screen is lost.
+class ShapeBatch {
+ public:
+  explicit ShapeBatch(SDL_Renderer* r) : r_(r) {}
+
+  // Fills a polygon that is star-shaped around the mean of its points (every face here is).
+  // The edge fades to transparent over `feather` pixels centred on the outline moved
+  // outwards by `grow` pixels; feather 1 gives an anti-aliased edge, larger gives a glow
+  // or a soft shadow. `rim`, when given, colours each outline point (bevels, gradients).
+  void Fill(const std::vector<P>& pts, Rgba centre, float feather = 1.0f, float grow = 0.0f,
+            const std::vector<Rgba>* rim = nullptr);
+  // A thick polyline with soft sides; closed joins the last point to the first.
+  void Stroke(const std::vector<P>& pts, float width, Rgba color, bool closed = false);
+
+  void Flush();
+  bool Empty() const { return idx_.empty(); }
+  int Calls() const { return calls_; }
+
+ private:
+  int Add(P p, const Rgba& c);
+  void Quad(int a, int b, int c, int d);
+  SDL_Renderer* r_;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> idx_;
+  int calls_ = 0;
+};
+
+// Outlines as point lists (any space; the caller maps them to the screen).
+std::vector<P> Ellipse(P c, float rx, float ry, int segments);
+std::vector<P> Arc(P c, float r, float fromDeg, float toDeg, int segments);
+std::vector<P> RoundRect(float x0, float y0, float x1, float y1, float radius, int cornerSegments);
+
+}  // namespace sdlgfx
