@@ -1,0 +1,479 @@
+// The window backend: an SDL window that feeds input to the engine, steps it and draws it.
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SdlAudio.h"
+#include "platform/DataFolder.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kFramePeriod = std::chrono::microseconds(16667);
+// A stall (a dragged window, a debugger) must not make every timer and tween jump ahead.
+constexpr int64_t kMaxFrameTicks = kTicksPerSecond / 10;
+constexpr int kMinWindow = 200, kMaxWindow = 16384;
+
+bool Has(const char* var) {
+  const char* v = std::getenv(var);
+  return v && *v;
+}
+
+struct WindowState {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+bool ParseWindowState(const std::string& text, WindowState& out) {
+  std::istringstream in(text);
+  WindowState s;
+  if (!(in >> s.x >> s.y >> s.w >> s.h)) return false;
+  if (s.w < kMinWindow || s.h < kMinWindow || s.w > kMaxWindow || s.h > kMaxWindow) return false;
+  if (std::abs(s.x) > 100000 || std::abs(s.y) > 100000) return false;
+  out = s;
+  return true;
+}
+
+// A remembered position is used only when a good part of the window lands on a display
+// (a monitor that was unplugged since would otherwise leave the window out of sight).
+bool OnSomeDisplay(const WindowState& s) {
+  int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    SDL_Rect w{s.x, s.y, s.w, s.h}, hit;
+    if (SDL_IntersectRect(&b, &w, &hit) && hit.w >= 64 && hit.h >= 64) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  // Hooked into the engine's draw phase: redraws only when the picture would differ.
+  struct Gate final : Renderer {
+    Impl* m = nullptr;
+    void Draw(Engine& e) override { m->MaybeDraw(e); }
+  };
+
+  Engine* engine = nullptr;
+  SdlOptions opts;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SceneRenderer> scene;
+  std::unique_ptr<Gate> gate;
+  bool videoInit = false;
+  bool quit = false;
+  bool fullscreen = false;
+  bool forceRedraw = true;
+  bool drewThisFrame = false;
+  uint64_t lastSignature = 0;
+  long redraws = 0;
+  std::string driver;
+  std::string statePath;
+  WindowState windowed;  // last size and position while not fullscreen
+  Clock::time_point lastFrame{};
+  Clock::time_point deadline{};
+  bool firstFrame = true;
+  bool mouseHeld = false;
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+  bool pendingMove = false;
+  Vec3 pendingMovePos{};
+
+  void UpdateScreenSize() {
+    int w = 0, h = 0;
+    if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) engine->SetScreenSize(w, h);
+    forceRedraw = true;
+  }
+
+  // Window points to drawable pixels (they differ on high-DPI screens).
+  Vec3 ToPixels(int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float sx = static_cast<float>(engine->ScreenWidth()) / std::max(1, ww);
+    float sy = static_cast<float>(engine->ScreenHeight()) / std::max(1, wh);
+    return {x * sx, y * sy, 0};
+  }
+
+  void RememberWindowed() {
+    if (!window || fullscreen) return;
+    Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
+
+  void FlushMove() {
+    if (pendingMove) engine->QueuePointerMove(pendingMovePos);
+    pendingMove = false;
+  }
+
+  // Moves are coalesced to one a frame: the engine only needs where the finger is now.
+  void Move(Vec3 p) {
+    pendingMove = true;
+    pendingMovePos = p;
+  }
+
+  void Focus(bool focused) {
+    engine->SendApplicationFocus(focused);
+    if (opts.pauseOnFocusLoss) engine->SendApplicationPause(!focused);
+  }
+
+  void HandleWindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        UpdateScreenSize();
+        RememberWindowed();
+        break;
+      case SDL_WINDOWEVENT_MOVED: RememberWindowed(); break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESTORED: forceRedraw = true; break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: Focus(true); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: Focus(false); break;
+      case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+      default: break;
+    }
+  }
+
+  void ToggleFullscreen() {
+    if (!fullscreen) RememberWindowed();
+    fullscreen = !fullscreen;
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      DebugLog::Log(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+      fullscreen = !fullscreen;
+    }
+    UpdateScreenSize();
+  }
+
+  void PollEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.windowID == SDL_GetWindowID(window)) HandleWindowEvent(ev.window);
+          break;
+        case SDL_APP_DIDENTERBACKGROUND: engine->SendApplicationPause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine->SendApplicationPause(false); break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: forceRedraw = true; break;
+        case SDL_KEYDOWN:
+          if (ev.key.repeat) break;
+          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) engine->QueueBack();
+          else if (ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+          break;
+        // Touch already arrives as finger events; the mouse copies SDL makes of it are dropped.
+        case SDL_MOUSEBUTTONDOWN:
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown) break;
+          FlushMove();
+          mouseHeld = true;
+          engine->QueuePointerDown(ToPixels(ev.button.x, ev.button.y));
+          break;
+        case SDL_MOUSEMOTION:
+          if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld) break;
+          Move(ToPixels(ev.motion.x, ev.motion.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseHeld) break;
+          FlushMove();
+          mouseHeld = false;
+          engine->QueuePointerUp(ToPixels(ev.button.x, ev.button.y));
+          break;
+        case SDL_MOUSEWHEEL: {
+          if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          float dy = ev.wheel.preciseY;
+          if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+          if (dy != 0) engine->QueueWheel(ToPixels(mx, my), dy);
+          break;
+        }
+        case SDL_FINGERDOWN:
+          if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerDown || mouseHeld) break;
+          FlushMove();
+          fingerDown = true;
+          finger = ev.tfinger.fingerId;
+          engine->QueuePointerDown({ev.tfinger.x * engine->ScreenWidth(), ev.tfinger.y * engine->ScreenHeight(), 0});
+          break;
+        case SDL_FINGERMOTION:
+          if (!fingerDown || ev.tfinger.fingerId != finger || ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+          Move({ev.tfinger.x * engine->ScreenWidth(), ev.tfinger.y * engine->ScreenHeight(), 0});
+          break;
+        case SDL_FINGERUP:
+          if (!fingerDown || ev.tfinger.fingerId != finger || ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+          FlushMove();
+          fingerDown = false;
+          engine->QueuePointerUp({ev.tfinger.x * engine->ScreenWidth(), ev.tfinger.y * engine->ScreenHeight(), 0});
+          break;
+        default: break;
+      }
+    }
+    FlushMove();
+  }
+
+  void MaybeDraw(Engine& e) {
+    // Consumed but not trusted: input marks the engine dirty even when nothing on screen
+    // changes. The signature covers everything the scene renderer reads, so it decides.
+    e.TakeDirty();
+    if (!scene) return;
+    uint64_t sig = SceneRenderer::Signature(e);
+    if (!forceRedraw && sig == lastSignature) return;
+    scene->Draw(e);
+    lastSignature = sig;
+    forceRedraw = false;
+    drewThisFrame = true;
+    ++redraws;
+  }
+
+  void SaveWindowState() {
+    if (statePath.empty() || !window) return;
+    RememberWindowed();
+    if (windowed.w <= 0 || windowed.h <= 0) return;
+    std::ostringstream out;
+    out << windowed.x << ' ' << windowed.y << ' ' << windowed.w << ' ' << windowed.h << '\n';
+    DataFolder::ReplaceAtomically(statePath, out.str());
+  }
+
+  // The remembered window, or the requested size centred (shrunk to fit a small screen).
+  WindowState InitialWindow() {
+    WindowState s{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(kMinWindow, opts.width),
+                  std::max(kMinWindow, opts.height)};
+    std::string text;
+    if (!statePath.empty() && DataFolder::FileExists(statePath)) {
+      WindowState saved;
+      if (DataFolder::ReadAll(statePath, text) && ParseWindowState(text, saved)) {
+        s.w = saved.w;
+        s.h = saved.h;
+        if (OnSomeDisplay(saved)) {
+          s.x = saved.x;
+          s.y = saved.y;
+        }
+        return s;
+      }
+      DebugLog::Log("Ignoring a damaged window state file " + statePath);
+    }
+    SDL_Rect usable;
+    if (driver != "dummy" && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        (s.h > usable.h * 0.95f || s.w > usable.w * 0.95f)) {
+      float k = std::min(usable.h * 0.95f / s.h, usable.w * 0.95f / s.w);
+      s.w = std::max(kMinWindow, static_cast<int>(s.w * k));
+      s.h = std::max(kMinWindow, static_cast<int>(s.h * k));
+    }
+    return s;
+  }
+
+  bool InitVideo() {
+    std::string want;
+    if (opts.headless) {
+      want = "dummy";
+    } else if (!Has("SDL_VIDEODRIVER") && !Has("DISPLAY") && !Has("WAYLAND_DISPLAY")) {
+      DebugLog::Log("No display found; drawing off-screen");
+      want = "dummy";
+    }
+    // SDL's offscreen driver is never asked for: it leaks memory every frame.
+    auto tryInit = [&](const std::string& name) {
+      if (!name.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
+      bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      if (!name.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+      return ok;
+    };
+    if (!tryInit(want)) {
+      DebugLog::Log("Cannot start video" + (want.empty() ? std::string() : " (" + want + ")") + ": " + SDL_GetError());
+      if (want == "dummy" || !tryInit("dummy")) {
+        DebugLog::Log(std::string("Cannot start any video driver: ") + SDL_GetError());
+        return false;
+      }
+      DebugLog::Log("Drawing off-screen instead");
+    }
+    const char* name = SDL_GetCurrentVideoDriver();
+    driver = name ? name : "";
+    videoInit = true;
+    return true;
+  }
+
+  bool CreateRenderer() {
+    bool accelerated = opts.renderer == "accelerated";
+    if (!accelerated && opts.renderer != "software")
+      DebugLog::Log("Unknown renderer \"" + opts.renderer + "\"; using software");
+    if (!accelerated) {
+      // Without this SDL puts the software renderer's frame through OpenGL textures,
+      // which costs memory, threads and CPU for nothing here.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+      if (!renderer) {
+        DebugLog::Log(std::string("No accelerated renderer (") + SDL_GetError() + "); using software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      }
+    }
+    if (!renderer) {
+      DebugLog::Log(std::string("Cannot create a renderer: ") + SDL_GetError());
+      return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+  }
+
+  void Close() {
+    if (engine) engine->SetRenderer(nullptr);
+    if (window && !opts.headless) SaveWindowState();
+    scene.reset();  // its textures belong to the renderer
+    gate.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInit = false;
+    engine = nullptr;
+  }
+};
+
+SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
+
+SdlBackend::~SdlBackend() { Close(); }
+
+bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
+  Close();
+  Impl& m = *impl_;
+  m = Impl{};
+  m.engine = &engine;
+  m.opts = options;
+  if (!options.windowStateFile.empty()) {
+    const std::string& f = options.windowStateFile;
+    m.statePath = f[0] == '/' || options.dataDir.empty() ? f : options.dataDir + "/" + f;
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (!m.InitVideo()) {
+    m.engine = nullptr;
+    return false;
+  }
+  WindowState start = options.headless ? WindowState{0, 0, std::max(1, options.width), std::max(1, options.height)}
+                                       : m.InitialWindow();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
+  m.window = SDL_CreateWindow("Tessaro", start.x, start.y, start.w, start.h, flags);
+  if (!m.window) {
+    DebugLog::Log(std::string("Cannot create the window: ") + SDL_GetError());
+    m.Close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(m.window, kMinWindow, kMinWindow);
+  if (!m.CreateRenderer()) {
+    m.Close();
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  m.scene = std::make_unique<SceneRenderer>(m.renderer);
+  m.gate = std::make_unique<Impl::Gate>();
+  m.gate->m = &m;
+  m.UpdateScreenSize();
+  m.RememberWindowed();
+  engine.SetRenderer(m.gate.get());
+  return true;
+}
+
+void SdlBackend::Close() {
+  if (impl_) impl_->Close();
+}
+
+bool SdlBackend::IsOpen() const { return impl_->renderer != nullptr; }
+
+bool SdlBackend::StepFrame() {
+  Impl& m = *impl_;
+  if (!m.renderer || !m.engine) return false;
+  Clock::time_point now = Clock::now();
+  int64_t ticks = kTicksPerSecond / 60;
+  if (!m.firstFrame) {
+    ticks = std::chrono::duration_cast<std::chrono::microseconds>(now - m.lastFrame).count();
+    ticks = std::clamp<int64_t>(ticks, 0, kMaxFrameTicks);
+  } else {
+    m.deadline = now;
+  }
+  m.firstFrame = false;
+  m.lastFrame = now;
+
+  m.PollEvents();
+  if (auto* a = dynamic_cast<SdlAudio*>(&m.engine->Audio())) a->Update();
+  m.drewThisFrame = false;
+  m.engine->Step(ticks);
+  if (m.drewThisFrame) SDL_RenderPresent(m.renderer);
+
+  bool running = !m.quit && !m.engine->App().quitRequested;
+  if (running) {
+    // Sleep to the next frame's start; after a long frame, start counting afresh instead
+    // of rushing several frames to catch up.
+    m.deadline += kFramePeriod;
+    Clock::time_point after = Clock::now();
+    if (m.deadline < after - kFramePeriod) m.deadline = after;
+    else std::this_thread::sleep_until(m.deadline);
+  }
+  return running;
+}
+
+int SdlBackend::Run() {
+  while (StepFrame()) {
+  }
+  Close();
+  return 0;
+}
+
+bool SdlBackend::Screenshot(const std::string& pngPath) {
+  Impl& m = *impl_;
+  if (!m.renderer || !m.scene || !m.engine) {
+    DebugLog::Log("Screenshot " + pngPath + " skipped: no window is open");
+    return false;
+  }
+  // Drawn afresh: after a present, the back buffer of an accelerated renderer is undefined.
+  m.scene->Draw(*m.engine);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  bool ok = surf != nullptr;
+  if (ok && SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, surf->pixels, surf->pitch) != 0) {
+    DebugLog::Log(std::string("Screenshot: cannot read pixels: ") + SDL_GetError());
+    ok = false;
+  }
+  if (ok && IMG_SavePNG(surf, pngPath.c_str()) != 0) {
+    DebugLog::Log("Screenshot: cannot write " + pngPath + ": " + IMG_GetError());
+    ok = false;
+  }
+  if (surf) SDL_FreeSurface(surf);
+  SDL_RenderPresent(m.renderer);
+  m.lastSignature = SceneRenderer::Signature(*m.engine);
+  return ok;
+}
+
+std::string SdlBackend::VideoDriver() const { return impl_->driver; }
+
+std::string SdlBackend::RendererName() const {
+  SDL_RendererInfo info;
+  if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0 && info.name) return info.name;
+  return "";
+}
+
+long SdlBackend::RedrawCount() const { return impl_->redraws; }
+
+SceneRenderer* SdlBackend::Scene() { return impl_->scene.get(); }
+
+void SdlBackend::ResizeWindow(int width, int height) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  SDL_SetWindowSize(m.window, width, height);
+  // Some drivers report the new size only through events; read it back at once either way.
+  m.UpdateScreenSize();
+  m.RememberWindowed();
+}

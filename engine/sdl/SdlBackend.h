@@ -1,0 +1,52 @@
+// The window backend: an SDL window that feeds input to the engine, steps it and draws it.
+#pragma once
+#include <memory>
+#include <string>
+
+class Engine;
+class SceneRenderer;
+
+struct SdlOptions {
+  bool headless = false;            // no window on screen: SDL's dummy video driver
+  std::string renderer = "software";  // "software" or "accelerated"
+  int width = 540, height = 960;    // window size in screen points
+  std::string dataDir;              // the data folder (window state lives there)
+  bool pauseOnFocusLoss = false;    // send application pause when the window loses focus
+  std::string windowStateFile;      // remembered size and position; relative to dataDir; "" to forget
+};
+
+class SdlBackend {
+ public:
+  SdlBackend();
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Opens the window and its renderer and attaches the drawing to the engine. False (with
+  // a log line) when no window can be made at all.
+  bool Open(Engine& engine, const SdlOptions& options);
+  // Saves the window state and closes everything; safe to call twice.
+  void Close();
+  // One frame: events to the engine's input, the engine's step with the real elapsed time,
+  // a redraw when something changed, present, and a sleep to hold 60 frames a second.
+  // False once the window was closed or the game asked to quit.
+  bool StepFrame();
+  // Runs frames until StepFrame returns false, then closes; the process exit code.
+  int Run();
+  // Draws the current scene and writes it as a PNG; false (and a log line) on failure.
+  bool Screenshot(const std::string& pngPath);
+
+  bool IsOpen() const;
+  // The video driver in use ("x11", "wayland", "dummy", ...) and the renderer's name.
+  std::string VideoDriver() const;
+  std::string RendererName() const;
+  // Frames actually redrawn since Open (idle frames are not).
+  long RedrawCount() const;
+  SceneRenderer* Scene();
+  // Resizes the window (in screen points), as a person dragging its border would.
+  void ResizeWindow(int width, int height);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
