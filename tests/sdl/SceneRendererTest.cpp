@@ -1,0 +1,273 @@
+// What the scene renderer puts on screen: board through the camera, canvas letterboxed, texts.
+#include <set>
+
+#include "SdlTestSupport.h"
+
+using namespace sdltest;
+
+namespace {
+
+const Color kTile = Color::Rgb(230, 90, 60);
+const Color kCell = Color::Rgb(62, 78, 96);
+const Color kPanel = Color::Rgb(70, 120, 200);
+
+class SceneRendererTest : public SdlFixture {};
+
+// A small board (three tiles on cells, one of them at home) under a panel with a title.
+TEST_F(SceneRendererTest, SmallSceneLandsWhereTheCameraPutsIt) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  engine.camera.position = {0.5f, -0.43f, -10};
+  engine.camera.orthographicSize = 5;
+  const Vec3 tiles[] = {{0, 0, 0}, {1, 0, 0}, {0.5f, -0.86f, 0}};
+  WorldSprite("hex", tiles[0], kTile);
+  WorldSprite("hex", tiles[1], kTile);
+  WorldSprite("hexHome", tiles[2], kTile);
+  // Cells made after the tiles still lie behind them: depth decides, not creation order.
+  for (const Vec3& t : tiles) WorldSprite("cell", {t.x, t.y, 2}, kCell);
+  WorldSprite("cell", {-1, 0, 2}, kCell);
+  SceneObject* label = engine.Create("Label");
+  label->localPosition = {-1, 0, -0.01f};
+  label->text = TextElement{"7", 48, Color::Rgb(255, 255, 255), 0, true};
+  UiSprite("panel", {0, 700}, 800, 220, kPanel);
+  UiText("Level 12", {0, 700}, 90, Color::Rgb(255, 255, 255));
+
+  RgbImage img = Shot("small-scene.png");
+  ASSERT_EQ(img.width, 540);
+  ASSERT_EQ(img.height, 960);
+
+  std::set<int> colours;
+  for (int y = 0; y < img.height; y += 3)
+    for (int x = 0; x < img.width; x += 3) {
+      auto p = img.At(x, y);
+      colours.insert(p.r << 16 | p.g << 8 | p.b);
+    }
+  EXPECT_GT(colours.size(), 20u) << "the picture is (nearly) blank";
+
+  const Color bg = backend.Scene()->background;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(Near(At(img, engine.WorldToScreen(tiles[i])), kTile)) << "tile " << i;
+  // The home face is a different colour from an ordinary tile.
+  EXPECT_FALSE(Near(At(img, engine.WorldToScreen(tiles[2])), kTile, 60));
+  // Between two tiles of a row the gap shows the cell underneath, not a tile.
+  RgbImage::Px gap = At(img, engine.WorldToScreen({0.5f, 0.0f, 0}));
+  EXPECT_FALSE(Near(gap, kTile, 80));
+  // Just inside the flat side of a tile it is still the tile.
+  EXPECT_FALSE(Near(At(img, engine.WorldToScreen({0.40f, 0.0f, 0})), bg, 30));
+  // Empty world and the corner of the screen show the background.
+  EXPECT_TRUE(Near(At(img, engine.WorldToScreen({-1.8f, 1.5f, 0})), bg, 0));
+  EXPECT_TRUE(Near(img.At(2, img.height - 3), bg, 0));
+  // The lone cell shows its own colour at its centre, and its label is drawn over it.
+  EXPECT_TRUE(Near(At(img, engine.WorldToScreen({-1, -0.3f, 2})), kCell));
+  bool labelSeen = false;
+  Vec3 lc = engine.WorldToScreen({-1, 0, 0});
+  for (int dy = -15; dy <= 15; ++dy)
+    for (int dx = -15; dx <= 15; ++dx)
+      if (Near(img.At(static_cast<int>(lc.x) + dx, static_cast<int>(lc.y) + dy), Color::Rgb(255, 255, 255), 30)) labelSeen = true;
+  EXPECT_TRUE(labelSeen);
+  // The panel sits where the canvas maps it; its title is drawn on it in white.
+  EXPECT_TRUE(Near(At(img, engine.CanvasToScreen({-370, 760})), kPanel, 30));
+  bool titleSeen = false;
+  Vec3 tl = engine.CanvasToScreen({-300, 760}), br = engine.CanvasToScreen({300, 640});
+  for (int y = static_cast<int>(tl.y); y < br.y; ++y)
+    for (int x = static_cast<int>(tl.x); x < br.x; ++x)
+      if (Near(img.At(x, y), Color::Rgb(255, 255, 255), 20)) titleSeen = true;
+  EXPECT_TRUE(titleSeen);
+}
+
+TEST_F(SceneRendererTest, WideWindowLetterboxesTheCanvas) {
+  ASSERT_TRUE(OpenHeadless(1600, 600));
+  ASSERT_EQ(engine.ScreenWidth(), 1600);
+  ASSERT_EQ(engine.ScreenHeight(), 600);
+  const Color green = Color::Rgb(40, 180, 90);
+  // A sharp-cornered block covering the whole reference canvas.
+  UiSprite("block", {0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight, green);
+  RgbImage img = Shot("letterbox-wide.png");
+  const Color bg = backend.Scene()->background;
+  float half = Engine::kCanvasWidth * engine.CanvasScale() / 2;  // 168.75 px
+  struct Case {
+    float x;
+    bool inside;
+  } cases[] = {{800, true}, {800 - half + 12, true}, {800 + half - 12, true},
+               {800 - half - 6, false}, {800 + half + 6, false}, {20, false}, {1580, false}};
+  for (const Case& c : cases) {
+    auto p = img.At(static_cast<int>(c.x), 300);
+    if (c.inside) EXPECT_TRUE(Near(p, green, 6)) << "x " << c.x;
+    else EXPECT_TRUE(Near(p, bg, 0)) << "x " << c.x;
+  }
+  // The full canvas height fills the window exactly.
+  EXPECT_TRUE(Near(img.At(800, 1), green, 6));
+  EXPECT_TRUE(Near(img.At(800, 598), green, 6));
+}
+
+TEST_F(SceneRendererTest, RotationTurnsTheFace) {
+  ASSERT_TRUE(OpenHeadless(400, 400));
+  const Color white = Color::Rgb(255, 255, 255);
+  SceneObject* arrow = UiSprite("arrow", {0, 0}, 800, 800, white);  // 800 canvas px = 166 screen px
+  struct Case {
+    float rotation;
+    Vec3 tip;   // where the arrow head is (canvas px)
+    Vec3 side;  // beside the head, where nothing is
+  } cases[] = {{0, {0, 300}, {300, 0}}, {-90, {300, 0}, {0, 300}}, {90, {-300, 0}, {0, 300}}, {180, {0, -300}, {300, 0}}};
+  for (const Case& c : cases) {
+    arrow->localRotation = c.rotation;
+    RgbImage img = Shot("arrow.png");
+    EXPECT_TRUE(Near(At(img, engine.CanvasToScreen(c.tip)), white, 10)) << c.rotation;
+    EXPECT_TRUE(Near(At(img, engine.CanvasToScreen(c.side)), backend.Scene()->background, 0)) << c.rotation;
+  }
+}
+
+// A scroll view shows the top of its content at position 1, the bottom at 0, and never
+// draws its content outside its own rectangle.
+TEST_F(SceneRendererTest, ScrollViewClipsAndOffsetsItsContent) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  const Color red = Color::Rgb(220, 40, 40), blue = Color::Rgb(40, 60, 220);
+  SceneObject* view = engine.CreateUi("Scroll");
+  view->rect->width = 400;
+  view->rect->height = 400;
+  view->scroll = ScrollView{1200, 1};
+  SceneObject* content = engine.CreateUi("Content", view);
+  content->rect->width = 400;
+  content->rect->height = 1200;
+  content->localPosition = {0, 200 - 600};  // its top at the view's top
+  UiSprite("block", {0, 300}, 400, 600, red, content);
+  UiSprite("block", {0, -300}, 400, 600, blue, content);
+  const Color bg = backend.Scene()->background;
+  struct Case {
+    float position;
+    Color inView;
+  } cases[] = {{1, red}, {0, blue}};
+  for (const Case& c : cases) {
+    view->scroll->verticalNormalizedPosition = c.position;
+    RgbImage img = Shot("scroll.png");
+    EXPECT_TRUE(Near(At(img, engine.CanvasToScreen({0, 0})), c.inView, 6)) << c.position;
+    // Above and below the view the content is cut off.
+    EXPECT_TRUE(Near(At(img, engine.CanvasToScreen({0, 240})), bg, 0)) << c.position;
+    EXPECT_TRUE(Near(At(img, engine.CanvasToScreen({0, -240})), bg, 0)) << c.position;
+  }
+}
+
+TEST_F(SceneRendererTest, ButtonLooksPressedAndDisabled) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  const Color orange = Color::Rgb(250, 160, 40);
+  SceneObject* b = UiSprite("button", {0, 0}, 500, 160, orange);
+  b->button = Button{};
+  auto face = [&](const char* name) {
+    RgbImage img = Shot(name);
+    return At(img, engine.CanvasToScreen({-150, -30}));
+  };
+  RgbImage::Px normal = face("button-normal.png");
+  b->button->pressed = true;
+  RgbImage::Px pressed = face("button-pressed.png");
+  b->button->pressed = false;
+  b->button->interactable = false;
+  RgbImage::Px disabled = face("button-disabled.png");
+  EXPECT_LT(pressed.r + pressed.g + pressed.b, normal.r + normal.g + normal.b) << "pressed is darker";
+  auto spread = [](RgbImage::Px p) { return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}); };
+  EXPECT_LT(spread(disabled), spread(normal) / 2) << "disabled is greyed";
+}
+
+TEST_F(SceneRendererTest, TextsRenderOnlyWhenTheyChange) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  SceneRenderer& r = *backend.Scene();
+  ASSERT_TRUE(r.FontsAvailable());
+  SceneObject* t = UiText("Moves 3", {0, 0}, 60, Color::Rgb(255, 255, 255));
+  r.Draw(engine);
+  uint64_t first = r.TextRenders();
+  EXPECT_GE(first, 1u);
+  r.Draw(engine);
+  EXPECT_EQ(r.TextRenders(), first) << "unchanged text is drawn from the cache";
+  t->text->color.a = 0.4f;  // a fade changes only the opacity
+  r.Draw(engine);
+  EXPECT_EQ(r.TextRenders(), first);
+  t->text->text = "Moves 4";
+  r.Draw(engine);
+  EXPECT_EQ(r.TextRenders(), first + 1);
+  t->text->color = Color::Rgb(10, 200, 10);
+  r.Draw(engine);
+  EXPECT_EQ(r.TextRenders(), first + 2);
+  r.Draw(engine);
+  EXPECT_EQ(r.TextRenders(), first + 2);
+}
+
+TEST_F(SceneRendererTest, ColourMarkupColoursItsSpan) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  UiText("<color=#ff2020>RED</color> BLUE", {0, 0}, 120, Color::Rgb(30, 60, 255));
+  RgbImage img = Shot("markup.png");
+  int redLeft = 0, blueRight = 0, tags = 0;
+  Vec3 c = engine.CanvasToScreen({0, 0});
+  for (int y = static_cast<int>(c.y) - 30; y < c.y + 30; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      auto p = img.At(x, y);
+      if (Near(p, Color::Rgb(255, 32, 32), 40)) (x < c.x ? redLeft : tags)++;
+      if (Near(p, Color::Rgb(30, 60, 255), 40) && x > c.x) blueRight++;
+    }
+  EXPECT_GT(redLeft, 50);
+  EXPECT_GT(blueRight, 50);
+  EXPECT_EQ(tags, 0) << "red appears only in its span";
+  // A broken tag is shown as written instead of swallowing the text.
+  SceneRenderer& r = *backend.Scene();
+  uint64_t before = r.TextRenders();
+  engine.Canvas()->Child(0)->text->text = "<color=#zz>x";
+  r.Draw(engine);
+  EXPECT_EQ(r.TextRenders(), before + 1) << "one run: the tag is literal text";
+}
+
+TEST_F(SceneRendererTest, ParticlesAndEveryFaceDraw) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  const char* faces[] = {"hex", "hexHome", "hexGlow", "stone", "stoneBroken", "cell", "panel", "button",
+                         "circle", "coin", "hand", "arrow", "lock", "star", "bulb", "hammer",
+                         "portal", "gear", "sound", "soundOff", "back", "pause", "mystery"};
+  const Color bg = backend.Scene()->background;
+  for (const char* name : faces) {
+    SceneObject* o = UiSprite(name, {0, 0}, 300, 300, Color::Rgb(240, 220, 120));
+    RgbImage img = Shot("face.png");
+    int drawn = 0;
+    for (int y = 380; y < 580; y += 4)
+      for (int x = 170; x < 370; x += 4)
+        if (!Near(img.At(x, y), bg, 0)) ++drawn;
+    EXPECT_GT(drawn, 40) << name;
+    engine.Destroy(o);
+    engine.Step(0);
+  }
+  const char* kinds[] = {"splash", "smoke", "confetti", "stars"};
+  for (const char* kind : kinds) {
+    SceneObject* e = engine.Create("Emitter");
+    e->particles = ParticleEmitter{};
+    e->particles->kind = kind;
+    e->particles->size = 0.4f;
+    e->particles->palette = {Color::Rgb(255, 255, 0)};
+    engine.Emit(e, 30);
+    RgbImage img = Shot("particles.png");
+    int drawn = 0;
+    for (int y = 330; y < 630; y += 3)
+      for (int x = 120; x < 420; x += 3)
+        if (!Near(img.At(x, y), bg, 0)) ++drawn;
+    EXPECT_GT(drawn, 10) << kind;
+    engine.Destroy(e);
+    engine.Step(0);
+  }
+}
+
+TEST_F(SceneRendererTest, SignatureFollowsWhatIsDrawn) {
+  SceneObject* o = WorldSprite("hex", {0, 0, 0}, kTile);
+  uint64_t a = SceneRenderer::Signature(engine);
+  EXPECT_EQ(SceneRenderer::Signature(engine), a);
+  o->localPosition.x = 0.25f;
+  uint64_t b = SceneRenderer::Signature(engine);
+  EXPECT_NE(b, a);
+  o->sprite->color.a = 0.5f;
+  uint64_t c = SceneRenderer::Signature(engine);
+  EXPECT_NE(c, b);
+  o->SetActive(false);
+  EXPECT_NE(SceneRenderer::Signature(engine), c);
+  engine.camera.orthographicSize = 6;
+  uint64_t d = SceneRenderer::Signature(engine);
+  SceneObject* t = engine.CreateUi("T");
+  t->text = TextElement{"1"};
+  uint64_t e = SceneRenderer::Signature(engine);
+  EXPECT_NE(e, d);
+  t->text->text = "2";
+  EXPECT_NE(SceneRenderer::Signature(engine), e);
+}
+
+}  // namespace

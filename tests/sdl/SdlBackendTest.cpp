@@ -1,0 +1,188 @@
+// The window backend: input from SDL events, redraw only on change, resize, window memory.
+#include <SDL.h>
+
+#include <fstream>
+
+#include "SdlTestSupport.h"
+#include "platform/DataFolder.h"
+
+using namespace sdltest;
+
+namespace {
+
+class SdlBackendTest : public SdlFixture {
+ protected:
+  void PushMouse(Uint32 type, Vec3 screen) {
+    SDL_Event ev{};
+    if (type == SDL_MOUSEMOTION) {
+      ev.motion.type = type;
+      ev.motion.x = static_cast<int>(screen.x);
+      ev.motion.y = static_cast<int>(screen.y);
+      ev.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      ev.button.type = type;
+      ev.button.button = SDL_BUTTON_LEFT;
+      ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      ev.button.x = static_cast<int>(screen.x);
+      ev.button.y = static_cast<int>(screen.y);
+    }
+    SDL_PushEvent(&ev);
+  }
+  void PushKey(SDL_Keycode key) {
+    SDL_Event ev{};
+    ev.key.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = key;
+    SDL_PushEvent(&ev);
+  }
+  void PushFinger(Uint32 type, SDL_FingerID id, float nx, float ny) {
+    SDL_Event ev{};
+    ev.tfinger.type = type;
+    ev.tfinger.touchId = 1;
+    ev.tfinger.fingerId = id;
+    ev.tfinger.x = nx;
+    ev.tfinger.y = ny;
+    SDL_PushEvent(&ev);
+  }
+  SceneObject* MakeButton(int* clicks) {
+    SceneObject* b = UiSprite("button", {0, -300}, 400, 150, Color::Rgb(80, 170, 90));
+    b->button = Button{};
+    b->button->onClick = [clicks] { ++*clicks; };
+    return b;
+  }
+};
+
+TEST_F(SdlBackendTest, MouseAndTouchPressButtons) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  int clicks = 0;
+  MakeButton(&clicks);
+  Vec3 at = engine.CanvasToScreen({0, -300});
+  Vec3 away = engine.CanvasToScreen({0, 500});
+
+  PushMouse(SDL_MOUSEBUTTONDOWN, at);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_TRUE(engine.PointerHeld());
+  PushMouse(SDL_MOUSEBUTTONUP, at);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_EQ(clicks, 1);
+
+  // Released somewhere else: no click.
+  PushMouse(SDL_MOUSEBUTTONDOWN, at);
+  PushMouse(SDL_MOUSEMOTION, away);
+  PushMouse(SDL_MOUSEBUTTONUP, away);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_EQ(clicks, 1);
+
+  // A finger is the same pointer; a second finger meanwhile is ignored.
+  PushFinger(SDL_FINGERDOWN, 7, at.x / 540, at.y / 960);
+  PushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
+  PushFinger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_TRUE(engine.PointerHeld());
+  PushFinger(SDL_FINGERUP, 7, at.x / 540, at.y / 960);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_EQ(clicks, 2);
+  EXPECT_FALSE(engine.PointerHeld());
+}
+
+TEST_F(SdlBackendTest, KeysAndQuit) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  struct Case {
+    SDL_Keycode key;
+    bool back;
+  } cases[] = {{SDLK_ESCAPE, true}, {SDLK_AC_BACK, true}, {SDLK_SPACE, false}};
+  for (const Case& c : cases) {
+    PushKey(c.key);
+    ASSERT_TRUE(backend.StepFrame());
+    EXPECT_EQ(engine.BackPressed(), c.back) << SDL_GetKeyName(c.key);
+  }
+  engine.App().Quit();
+  EXPECT_FALSE(backend.StepFrame()) << "the game asked to quit";
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowEndsTheLoop) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  SDL_Event ev{};
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+  EXPECT_EQ(backend.Run(), 0);
+  EXPECT_FALSE(backend.IsOpen());
+  EXPECT_FALSE(backend.StepFrame());
+  EXPECT_FALSE(backend.Screenshot(OutPath("closed.png"))) << "no renderer, no screenshot";
+}
+
+TEST_F(SdlBackendTest, RedrawsOnlyWhenSomethingChanges) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  SceneObject* t = UiText("Coins 100", {0, 0}, 60, Color::Rgb(255, 255, 255));
+  ASSERT_TRUE(backend.StepFrame());
+  long drawn = backend.RedrawCount();
+  EXPECT_EQ(drawn, 1);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(backend.StepFrame());
+  EXPECT_EQ(backend.RedrawCount(), drawn) << "an idle scene is not redrawn";
+  // Plain field writes do not tell the engine; the picture still follows them.
+  t->text->text = "Coins 140";
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_EQ(backend.RedrawCount(), drawn + 1);
+  // Input alone, over nothing, changes nothing on screen.
+  PushMouse(SDL_MOUSEMOTION, {10, 10});
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_EQ(backend.RedrawCount(), drawn + 1);
+}
+
+TEST_F(SdlBackendTest, ResizeLaysOutWithTheNewDrawableSize) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  backend.ResizeWindow(800, 600);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_EQ(engine.ScreenWidth(), 800);
+  EXPECT_EQ(engine.ScreenHeight(), 600);
+  const Color tile = Color::Rgb(230, 90, 60);
+  WorldSprite("hex", {0, 0, 0}, tile);
+  RgbImage img = Shot("resized.png");
+  EXPECT_EQ(img.width, 800);
+  EXPECT_EQ(img.height, 600);
+  EXPECT_TRUE(Near(At(img, engine.WorldToScreen({0, 0, 0})), tile));
+}
+
+TEST_F(SdlBackendTest, WindowSizeIsRememberedBetweenRuns) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tessaro-sdl-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  SdlOptions o;
+  o.dataDir = dir.string();
+  o.windowStateFile = "window.txt";
+  ASSERT_TRUE(backend.Open(engine, o));
+  EXPECT_EQ(engine.ScreenWidth(), 540);
+  EXPECT_EQ(engine.ScreenHeight(), 960);
+  backend.ResizeWindow(600, 800);
+  backend.Close();
+  std::string saved;
+  ASSERT_TRUE(DataFolder::ReadAll((dir / "window.txt").string(), saved));
+  EXPECT_NE(saved.find("600 800"), std::string::npos) << saved;
+
+  ASSERT_TRUE(backend.Open(engine, o));
+  EXPECT_EQ(engine.ScreenWidth(), 600);
+  EXPECT_EQ(engine.ScreenHeight(), 800);
+  backend.Close();
+
+  // A damaged or absurd file is reported and the default size is used.
+  for (const char* bad : {"garbage", "0 0 5 5", "10 10 99999 300", ""}) {
+    ASSERT_TRUE(DataFolder::WriteAll((dir / "window.txt").string(), bad));
+    LogCapture log;
+    ASSERT_TRUE(backend.Open(engine, o)) << bad;
+    EXPECT_EQ(engine.ScreenWidth(), 540) << bad;
+    EXPECT_EQ(engine.ScreenHeight(), 960) << bad;
+    EXPECT_TRUE(log.Contains("window state")) << bad;
+    backend.Close();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlBackendTest, ScreenshotToAnUnwritablePathFailsCleanly) {
+  ASSERT_TRUE(OpenHeadless(300, 300));
+  LogCapture log;
+  EXPECT_FALSE(backend.Screenshot("/nonexistent-dir/x/shot.png"));
+  EXPECT_TRUE(log.Contains("Screenshot"));
+  EXPECT_TRUE(backend.StepFrame()) << "the window goes on";
+}
+
+}  // namespace

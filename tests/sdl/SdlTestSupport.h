@@ -1,0 +1,105 @@
+// Shared set-up of the window backend tests: SDL's dummy video driver, scene helpers, pixels.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/PngImage.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SdlBackend.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+
+namespace sdltest {
+
+// Screenshots are kept next to the test binary so that a person can look at them.
+inline std::string OutPath(const std::string& name) {
+  std::filesystem::path dir = std::filesystem::current_path() / "sdl-screens";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+inline int Dist(RgbImage::Px p, Color c) {
+  int r = static_cast<int>(c.r * 255 + 0.5f), g = static_cast<int>(c.g * 255 + 0.5f), b = static_cast<int>(c.b * 255 + 0.5f);
+  return std::abs(p.r - r) + std::abs(p.g - g) + std::abs(p.b - b);
+}
+
+inline bool Near(RgbImage::Px p, Color c, int tolerance = 24) { return Dist(p, c) <= tolerance; }
+
+inline RgbImage::Px At(const RgbImage& img, Vec3 screen) {
+  return img.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+// Collects log lines while alive.
+struct LogCapture {
+  std::vector<std::string> lines;
+  LogCapture() {
+    DebugLog::SetQuiet(true);
+    DebugLog::AddSink(&LogCapture::Sink, this);
+  }
+  ~LogCapture() {
+    DebugLog::RemoveSink(&LogCapture::Sink, this);
+    DebugLog::SetQuiet(false);
+  }
+  bool Contains(const std::string& part) const {
+    for (const auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  static void Sink(std::string_view line, void* ctx) { static_cast<LogCapture*>(ctx)->lines.emplace_back(line); }
+};
+
+class SdlFixture : public ::testing::Test {
+ protected:
+  // Every test draws off-screen, with or without an X server around.
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+  bool OpenHeadless(int w, int h) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = w;
+    o.height = h;
+    return backend.Open(engine, o);
+  }
+
+  RgbImage Shot(const std::string& name) {
+    RgbImage img;
+    std::string path = OutPath(name);
+    EXPECT_TRUE(backend.Screenshot(path));
+    EXPECT_TRUE(LoadPng(path, img));
+    return img;
+  }
+
+  SceneObject* WorldSprite(const std::string& sprite, Vec3 pos, Color color, int order = 0) {
+    SceneObject* o = engine.Create(sprite);
+    o->localPosition = pos;
+    o->sprite = SpriteRenderer{sprite, color, order};
+    return o;
+  }
+
+  SceneObject* UiSprite(const std::string& sprite, Vec3 pos, float w, float h, Color color, SceneObject* parent = nullptr) {
+    SceneObject* o = engine.CreateUi(sprite, parent);
+    o->localPosition = pos;
+    o->rect->width = w;
+    o->rect->height = h;
+    o->sprite = SpriteRenderer{sprite, color, 0};
+    return o;
+  }
+
+  SceneObject* UiText(const std::string& text, Vec3 pos, float size, Color color, SceneObject* parent = nullptr) {
+    SceneObject* o = engine.CreateUi("Text", parent);
+    o->localPosition = pos;
+    o->rect->width = 900;
+    o->rect->height = size * 1.6f;
+    o->text = TextElement{text, size, color, 0, true};
+    return o;
+  }
+
+  Engine engine;      // declared first: the backend detaches from it when destroyed
+  SdlBackend backend;
+};
+
+}  // namespace sdltest
