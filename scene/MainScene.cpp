@@ -152,6 +152,8 @@ void BuildMainScene(Engine& e) {
 
   // ---- main menu ----
   SceneObject* mainMenu = Node(e, "MainMenu", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
+  // Menus are opaque: a board left behind never shows through.
+  Panel(e, "Background", mainMenu, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Backdrop, "rect", false);
   Label(e, "Title", mainMenu, {0, 560, 0}, "Tessaro", 170, Light, true);
   Label(e, "Subtitle", mainMenu, {0, 430, 0}, "slide every tile home", 46, Gold);
   Ui::Button(e, "BtnPlay", mainMenu, {0, 60, 0}, 460, 170, "GameController.BtnPlay", std::nullopt, "Play", Teal, 72);
@@ -171,6 +173,7 @@ void BuildMainScene(Engine& e) {
 
   // ---- level selection ----
   SceneObject* levelSel = Node(e, "LevelSelection", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
+  Panel(e, "Background", levelSel, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Backdrop, "rect", false);
   Label(e, "Header", levelSel, {0, kTop - 100, 0}, "Levels", 80, Light, true);
   Ui::Button(e, "BtnBack", levelSel, {-440, kTop - 100, 0}, 120, 120, "MenuController.BtnBack", std::nullopt, "", Slate, 40,
          "circle");
@@ -184,7 +187,7 @@ void BuildMainScene(Engine& e) {
   float contentH = rows * kLevelRowHeight + 200;
   scroll->scroll->contentHeight = contentH;
   SceneObject* content = Node(e, "Content", scroll, {0, viewH / 2 - contentH / 2, 0}, 1000, contentH);
-  Node(e, "Path", content, {0, 0, 0}, 1000, contentH);
+  SceneObject* path = Node(e, "Path", content, {0, 0, 0}, 1000, contentH);
   SceneObject* buttons = Node(e, "Buttons", content, {0, contentH / 2, 0}, 1000, 0);
   for (int n = 1; n <= kMaxLevel; ++n) {
     int row = (n - 1) / kLevelColumns, col = (n - 1) % kLevelColumns;
@@ -199,7 +202,8 @@ void BuildMainScene(Engine& e) {
     SceneObject* fx = Icon(e, "UnlockEffect", b, {0, 0, 0}, 220, 220, "star", Color::Rgb(255, 226, 130, 0.8f));
     fx->SetActive(false);
   }
-  SceneObject* marker = Icon(e, "CurrentLevel", content, {0, 0, 0}, 200, 200, "ring", Gold);
+  // The marker is a halo drawn behind the buttons.
+  SceneObject* marker = Icon(e, "CurrentLevel", path, {0, 0, 0}, 215, 215, "circle", Gold);
   SceneObject* smoke = Node(e, "Smoke", levelSel, {0, 0, 0}, 10, 10);
   smoke->particles = ParticleEmitter{};
   smoke->particles->kind = "smoke";
@@ -265,8 +269,10 @@ void BuildMainScene(Engine& e) {
   Label(e, "Text", tapPlate, {0, 0, 0}, "Tap to shuffle", 52, Light, true, 0, 560);
   gc->touchOverlay->SetActive(false);
   for (int i = 0; i < 2; ++i) {
-    SceneObject* p = Icon(e, "BulbPointer" + std::to_string(i), hud, {i == 0 ? -120.0f : 120.0f, -kTop + 250, 0}, 90, 90,
+    // Two arrows either side of the bulb, pointing at it.
+    SceneObject* p = Icon(e, "BulbPointer" + std::to_string(i), hud, {i == 0 ? -125.0f : 125.0f, -kTop + 110, 0}, 80, 80,
                           "arrow", Gold);
+    p->localRotation = i == 0 ? -90.0f : 90.0f;
     p->SetActive(false);
     init->bulbTutorial.push_back(p);
   }
