@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Behaviour.h"
+#include "platform/DebugLog.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -76,7 +77,14 @@ bool SceneObject::IsUi() const {
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
+  // No parent means the top of the object's own tree: detached, nothing would own it.
+  if (!newParent) newParent = IsUi() ? engine_->Canvas() : engine_->WorldRoot();
   if (newParent == parent_ || newParent == this) return;
+  for (const SceneObject* a = newParent; a; a = a->parent_)
+    if (a == this) {
+      DebugLog::Log("SetParent: " + newParent->name + " is inside " + name + "; not re-parented");
+      return;
+    }
   Vec3 worldPos = Position();
   float worldRot = Rotation();
   Vec3 worldScale = LossyScale();
