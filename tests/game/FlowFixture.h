@@ -51,7 +51,7 @@ inline SceneObject* LevelButton(Engine& e, SceneObject* parent, int level, float
   b->localPosition = {0, y, 0};
   SetText(TextObj(e, "Number", b), std::to_string(level));
   Node(e, "Lock", b);
-  Node(e, "Effect", b);
+  Node(e, "Effect", b)->SetActive(false);
   return b;
 }
 
@@ -174,6 +174,7 @@ struct World {
     gc->txtCoins_M2 = {TextObj(e, "txtCoins_M2a"), TextObj(e, "txtCoins_M2b")};
     gc->textLvltxt = TextObj(e, "textLvltxt");
     gc->levelReward = Node(e, "levelReward");
+    Node(e, "Icon", gc->levelReward);
     TextObj(e, "RewardText", Node(e, "Badge", gc->levelReward));
     // Skip dialog: backdrop, sliding panel (cost, coins, unlock, 3 spacers, title holder), info.
     gc->levelSkipDialog = Node(e, "levelSkipDialog");

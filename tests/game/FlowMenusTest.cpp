@@ -1,0 +1,165 @@
+// Screens: the back key in every state with dialogs open, the game-over panel, and the level
+// list's scroll, marker and unlock animation.
+#include "FlowFixture.h"
+
+namespace {
+
+using flow::World;
+
+std::map<std::string, int> Player(int unlocked) {
+  return {{"M_Tutorial_Key", 1}, {"First_Time_Tutorial_Complete_Key", 1}, {"unlockedLevel", unlocked},
+          {"FileCheckKey", 1},   {"firstLoad", 1}};
+}
+
+TEST(FlowMenus, BackKeyClosesOneDialogOrStepsBack) {
+  enum Dialog { None, Daily, Earn, Skip, More, Message };
+  struct Case {
+    MenuState state;
+    std::vector<Dialog> open;
+    Dialog closed;
+    MenuState after;
+    bool quits;
+  };
+  const Case cases[] = {
+      {MenuState::MAIN, {Message}, Message, MenuState::MAIN, false},
+      {MenuState::MAIN, {}, None, MenuState::MAIN, true},
+      {MenuState::MAIN, {Skip, Daily}, Daily, MenuState::MAIN, false},
+      {MenuState::IN_GAME, {Skip, More}, Skip, MenuState::IN_GAME, false},
+      {MenuState::IN_GAME, {More, Earn, Message}, Earn, MenuState::IN_GAME, false},
+      {MenuState::IN_GAME, {}, None, MenuState::LEVEL_SELECTION, false},
+      {MenuState::LEVEL_SELECTION, {More}, More, MenuState::LEVEL_SELECTION, false},
+      {MenuState::LEVEL_SELECTION, {}, None, MenuState::MAIN, false},
+      {MenuState::PAUSE, {}, None, MenuState::PAUSE, false},
+      {MenuState::PAUSE, {Message}, Message, MenuState::PAUSE, false},
+      {MenuState::LEVEL_COMPLETE, {}, None, MenuState::LEVEL_COMPLETE, false},
+      {MenuState::GAME_OVER, {Skip}, Skip, MenuState::GAME_OVER, false},
+      {MenuState::GAME_OVER, {}, None, MenuState::GAME_OVER, false},
+      {MenuState::TUTORIAL_COMPLETE, {}, None, MenuState::TUTORIAL_COMPLETE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(MenuStateName(c.state) + " with " + std::to_string(c.open.size()) + " dialogs");
+    LogCapture log;
+    World w(Player(3));
+    auto dialog = [&](Dialog d) -> SceneObject* {
+      switch (d) {
+        case Daily: return w.gc->dailyRewardDialog;
+        case Earn: return w.gc->earnCoinsDialog;
+        case Skip: return w.gc->levelSkipDialog;
+        case More: return w.gc->moreGamesDialog;
+        case Message: return w.messageBox;
+        case None: return nullptr;
+      }
+      return nullptr;
+    };
+    auto t = w.Triangle();
+    w.menu->ChangeMenu(static_cast<int>(c.state));
+    for (Dialog d : c.open) dialog(d)->SetActive(true);
+    w.E().QueueBack();
+    w.Step(1);
+    EXPECT_EQ(w.menu->selectedMenu, c.after);
+    EXPECT_EQ(w.E().App().quitRequested, c.quits);
+    for (Dialog d : c.open) EXPECT_EQ(dialog(d)->ActiveSelf(), d != c.closed) << "dialog " << d;
+    // Leaving a level by the back key clears its board.
+    bool cleared = c.state == MenuState::IN_GAME && c.open.empty();
+    EXPECT_EQ(w.gc->tiles.empty(), cleared);
+    if (c.after == MenuState::MAIN) {
+      EXPECT_FALSE(w.gc->BackBtnFinal->ActiveSelf());
+    }
+  }
+}
+
+TEST(FlowMenus, BackKeyInMainQuitsOnlyOnceTheMessageBoxIsClosed) {
+  LogCapture log;
+  World w(Player(3));
+  w.menu->ShowMessage("Level 7 is locked!\nClear previous levels first.");
+  EXPECT_EQ(w.Text(w.menu->txtMessage), "Level 7 is locked!\nClear previous levels first.");
+  w.E().QueueBack();
+  w.Step(1);
+  EXPECT_FALSE(w.messageBox->ActiveSelf());
+  EXPECT_FALSE(w.E().App().quitRequested);
+  w.E().QueueBack();
+  w.Step(1);
+  EXPECT_TRUE(w.E().App().quitRequested);
+}
+
+TEST(FlowMenus, ChangeMenuShowsTheStatesPanelsTheGameOverPanelAndTheBackButton) {
+  for (int tutorialDone : {0, 1}) {
+    LogCapture log;
+    auto prefs = Player(3);
+    prefs["M_Tutorial_Key"] = tutorialDone;
+    prefs["First_Time_Tutorial_Complete_Key"] = tutorialDone;
+    World w(prefs);
+    for (int s = 0; s <= 7; ++s) {
+      SCOPED_TRACE(s);
+      w.menu->ChangeMenu(s);
+      for (auto& [state, panel] : w.panels) EXPECT_EQ(panel->ActiveSelf(), static_cast<int>(state) == s);
+      EXPECT_EQ(w.menu->GameoverMenu->ActiveSelf(), s == 5);
+      EXPECT_EQ(w.gc->BackBtnFinal->ActiveSelf(), s != 0);
+      if (s == 3) {
+        EXPECT_EQ(w.menu->BackbtnFinal->ActiveSelf(), tutorialDone == 1);
+      }
+    }
+  }
+}
+
+TEST(FlowMenus, LevelListScrollsMarksAndUnlocks) {
+  // MAX_LEVEL is 30 in this scene.
+  struct Case {
+    int u;
+    const char* view;  // "top", "bottom", "between", or "" where the button cannot be reached
+    bool marker;
+  };
+  const Case cases[] = {
+      {1, "top", true}, {9, "top", true}, {10, "between", true}, {20, "between", true},
+      {21, "bottom", true}, {30, "bottom", true}, {31, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("u = " + std::to_string(c.u));
+    LogCapture log;
+    World w(Player(c.u));
+    w.menu->scrollRect->scroll->verticalNormalizedPosition = 0.5f;
+    w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+    float pos = w.menu->scrollRect->scroll->verticalNormalizedPosition;
+    const std::string view = c.view;
+    if (view == "top") {
+      EXPECT_EQ(pos, 1);
+    } else if (view == "bottom") {
+      EXPECT_EQ(pos, 0);
+    } else if (view == "between") {
+      EXPECT_GT(pos, 0);
+      EXPECT_LT(pos, 1);
+    }
+    EXPECT_EQ(w.menu->currentLevel->ActiveSelf(), c.marker);
+    if (c.marker) {
+      EXPECT_EQ(w.menu->currentLevel->Position(), w.levelButtons->Child(c.u - 1)->Position());
+    }
+    // For the first half second every button shows its lock; then the unlocked ones drop it.
+    for (int k = 0; k < World::kButtons; ++k) EXPECT_TRUE(w.levelButtons->Child(k)->Child(1)->ActiveSelf());
+    w.Step(31);
+    for (int k = 0; k < World::kButtons; ++k) {
+      bool unlocked = k < c.u;
+      EXPECT_EQ(w.levelButtons->Child(k)->Child(1)->ActiveSelf(), !unlocked) << k;
+      EXPECT_EQ(w.levelButtons->Child(k)->Child(2)->ActiveSelf(), unlocked) << k;
+    }
+    EXPECT_TRUE(w.menu->SmokeParticle->ActiveSelf());
+    w.Step(61);
+    for (int k = 0; k < World::kButtons; ++k) EXPECT_FALSE(w.levelButtons->Child(k)->Child(2)->ActiveSelf()) << k;
+    EXPECT_FALSE(w.menu->SmokeParticle->ActiveSelf());
+  }
+}
+
+TEST(FlowMenus, LockedLevelButtonIsRefusedWithAMessage) {
+  LogCapture log;
+  World w(Player(3));
+  w.gc->LevelUnlocker();
+  SceneObject* seven = w.levelButtons->Child(6);
+  ASSERT_TRUE(seven->Child(1)->ActiveSelf());
+  w.E().SetLastPressed(seven);
+  w.gc->lastLevel = 2;
+  w.gc->OnClicklevelFromLevelScreen(7);
+  EXPECT_EQ(w.Text(w.menu->txtMessage), "Level 7 is locked!\nClear previous levels first.");
+  EXPECT_TRUE(w.messageBox->ActiveSelf());
+  EXPECT_EQ(w.gc->lastLevel, 2);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The coin wallet: additions with their count-up, overlapping additions, first-run stocks, and
+// the coin shower.
+#include "FlowFixture.h"
+#include "aids/CoinsScript.h"
+
+namespace {
+
+using flow::World;
+
+std::map<std::string, int> Player(int coins) {
+  return {{"M_Tutorial_Key", 1}, {"FileCheckKey", 1}, {"firstLoad", 1}, {"myCoins", coins}};
+}
+
+std::string M2(World& w) { return w.Text(w.gc->txtCoins_M2[0]) + "|" + w.Text(w.gc->txtCoins_M2[1]); }
+
+TEST(FlowWallet, AddCoinsCountsUpOneAFrame) {
+  struct Case {
+    int start, add;
+    std::vector<std::string> frames;  // txtCoins_M2 after each frame
+  };
+  const Case cases[] = {
+      {100, 5, {"101", "102", "103", "104", "105", "105"}},
+      {100, 0, {"100", "100"}},
+      {100, -30, {"70", "70"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.add);
+    LogCapture log;
+    World w(Player(c.start));
+    w.powerUps->AddCoins(c.add);
+    const std::string total = std::to_string(c.start + c.add);
+    EXPECT_EQ(w.gc->Coins, c.start + c.add);
+    EXPECT_EQ(w.Prefs().GetInt("myCoins"), c.start + c.add);
+    EXPECT_EQ(w.Text(w.gc->txtCoins), total) << "at once";
+    EXPECT_EQ(w.Text(w.gc->txtCoins_M), total);
+    if (c.add <= 0) {
+      EXPECT_EQ(M2(w), total + "|" + total) << "no count-up";
+    }
+    for (const std::string& f : c.frames) {
+      w.Step(1);
+      EXPECT_EQ(M2(w), f + "|" + f);
+    }
+  }
+}
+
+TEST(FlowWallet, OverlappingAdditionsEndOnTheBalance) {
+  LogCapture log;
+  World w(Player(100));
+  w.powerUps->AddCoins(200);
+  w.Step(1);
+  w.powerUps->AddCoins(25);
+  EXPECT_EQ(w.Text(w.gc->txtCoins), "325");
+  w.Step(400);
+  EXPECT_EQ(M2(w), "325|325");
+  EXPECT_EQ(w.Prefs().GetInt("myCoins"), 325);
+}
+
+TEST(FlowWallet, FirstRunGivesFourOfEachPowerUp) {
+  LogCapture log;
+  World w;
+  EXPECT_EQ(w.gc->Coins, 100);
+  EXPECT_EQ(w.powerUps->stoneBreakers, 4);
+  EXPECT_EQ(w.powerUps->portals, 4);
+  EXPECT_EQ(w.Prefs().GetInt("stoneBreakers"), 4);
+  EXPECT_EQ(w.Prefs().GetInt("firstLoad"), 1);
+}
+
+TEST(FlowWallet, StoredStocksAreLoadedAndShown) {
+  LogCapture log;
+  auto prefs = Player(50);
+  prefs["stoneBreakers"] = 7;
+  prefs["portals"] = 2;
+  World w(prefs);
+  EXPECT_EQ(w.powerUps->stoneBreakers, 7);
+  EXPECT_EQ(w.powerUps->portals, 2);
+}
+
+TEST(FlowWallet, CoinShowerStartsInItsBoxAndHidesAfterThreeSeconds) {
+  LogCapture log;
+  World w(Player(100));
+  SceneObject* shower = w.gc->coinsAnimation;
+  auto* script = shower->AddBehaviour<CoinsScript>();
+  for (int i = 0; i < 10; ++i) script->coins.push_back(w.E().CreateUi("Coin", shower));
+  // The caption is the last child.
+  SceneObject* caption = flow::TextObj(w.E(), "Caption2", shower);
+  SetText(caption, "+ 10 Coins");
+  w.Step(1);  // the new behaviour wakes
+  shower->SetActive(true);
+  ASSERT_EQ(script->movements.size(), 10u);
+  for (size_t i = 0; i < script->coins.size(); ++i) {
+    Vec3 p = script->coins[i]->localPosition;
+    EXPECT_GE(p.x, -300);
+    EXPECT_LE(p.x, 300);
+    EXPECT_GE(p.y, -500);
+    EXPECT_LE(p.y, 100);
+    Vec3 m = script->movements[i];
+    EXPECT_GE(m.y, -1500);
+    EXPECT_LE(m.y, -200);
+  }
+  w.Step(180);
+  EXPECT_TRUE(shower->ActiveSelf());
+  w.Step(2);
+  EXPECT_FALSE(shower->ActiveSelf());
+  EXPECT_EQ(w.Text(caption), "");
+}
+
+}  // namespace
