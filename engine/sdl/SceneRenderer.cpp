@@ -434,7 +434,7 @@ struct SceneRenderer::Impl {
   }
 
   void RoundedPanel(const Face& f, Rgba col, float radiusUnits) {
-    float hw = f.w * 0.5f, hh = f.h * 0.5f;
+    float hw = std::fabs(f.w) * 0.5f, hh = std::fabs(f.h) * 0.5f;
     float rad = std::min(radiusUnits * f.unit, std::min(hw, hh));
     int seg = std::clamp(static_cast<int>(rad * 0.4f), 3, 16);
     auto local = sdlgfx::RoundRect(-hw, -hh, hw, hh, rad, seg);
@@ -445,7 +445,7 @@ struct SceneRenderer::Impl {
   }
 
   void Pill(const Face& f, Rgba col, const Look& look) {
-    float hw = f.w * 0.5f, hh = f.h * 0.5f;
+    float hw = std::fabs(f.w) * 0.5f, hh = std::fabs(f.h) * 0.5f;
     float rad = std::min(hw, hh);
     int seg = std::clamp(static_cast<int>(rad * 0.3f), 4, 18);
     float depth = std::min(8 * f.unit, hh * 0.3f);
@@ -484,21 +484,22 @@ struct SceneRenderer::Impl {
     Rgba skin = tint;
     Rgba line{0.16f, 0.17f, 0.22f, 0.9f * tint.a};
     float o = std::max(1.5f, f.MinPx() * 0.035f);
+    // Seen from the back, pointing up: the index finger rises on the thumb's side and the
+    // other fingers fold over the palm beside it.
     std::vector<std::vector<P>> parts = {
-        sdlgfx::RoundRect(-0.09f, -0.05f, 0.09f, 0.48f, 0.09f, 5),   // index finger
+        sdlgfx::RoundRect(-0.22f, -0.06f, -0.04f, 0.48f, 0.09f, 5),  // index finger
         sdlgfx::RoundRect(-0.24f, -0.46f, 0.27f, 0.1f, 0.13f, 6),    // palm
-        sdlgfx::RoundRect(0.07f, -0.04f, 0.27f, 0.16f, 0.08f, 4),    // folded fingers
-        sdlgfx::RoundRect(0.09f, -0.2f, 0.3f, 0.0f, 0.08f, 4),
-        Face::Rotate(sdlgfx::RoundRect(-0.1f, -0.08f, 0.1f, 0.18f, 0.08f, 4), 35),  // thumb
+        sdlgfx::RoundRect(-0.06f, -0.02f, 0.1f, 0.17f, 0.07f, 4),    // folded fingers
+        sdlgfx::RoundRect(0.06f, -0.05f, 0.2f, 0.14f, 0.07f, 4),
+        sdlgfx::RoundRect(0.15f, -0.1f, 0.29f, 0.08f, 0.07f, 4),
+        Face::Rotate(sdlgfx::RoundRect(-0.08f, -0.1f, 0.08f, 0.16f, 0.08f, 4), 30),  // thumb
     };
-    // The thumb sits on the palm's left.
-    for (P& p : parts[4]) {
-      p.x -= 0.24f;
-      p.y -= 0.12f;
+    for (P& p : parts[5]) {
+      p.x -= 0.26f;
+      p.y -= 0.16f;
     }
     for (auto& part : parts) batch.Fill(f.Map(part), line, 1.0f, o);
     for (auto& part : parts) batch.Fill(f.Map(part), skin);
-    batch.Stroke(f.Map({{0.07f, 0.06f}, {0.2f, 0.06f}}), o * 0.6f, line.Alpha(0.5f));
   }
 
   void Icon(const std::string& name, const Face& f, Rgba col) {
@@ -564,7 +565,7 @@ struct SceneRenderer::Impl {
       batch.Fill(f.Map(sdlgfx::RoundRect(-0.26f, -0.34f, -0.08f, 0.34f, 0.04f, 3)), col);
       batch.Fill(f.Map(sdlgfx::RoundRect(0.08f, -0.34f, 0.26f, 0.34f, 0.04f, 3)), col);
     } else {
-      float hw = f.w * 0.5f, hh = f.h * 0.5f;
+      float hw = std::fabs(f.w) * 0.5f, hh = std::fabs(f.h) * 0.5f;
       float rad = std::min(std::min(hw, hh) * 0.25f, 12 * f.unit);
       std::vector<P> pts;
       for (const P& p : sdlgfx::RoundRect(-hw, -hh, hw, hh, rad, 4)) pts.push_back(f.f.Map(p.x, p.y));
@@ -737,9 +738,9 @@ struct SceneRenderer::Impl {
       look.disabled = look.disabled || !o->button->interactable;
       if (o->button->pressed && !look.pressed) {
         look.pressed = true;
-        // The pressed button and its label sink a little.
+        // The pressed button and its label sink a little (as far as Pill sinks its face).
         float h = o->rect ? o->rect->height * std::fabs(o->LossyScale().y) : 100;
-        offset.y -= std::min(8.0f, h * 0.3f) * 0.6f;
+        offset.y -= std::min(8.0f, h * 0.15f) * 0.6f;
       }
     }
     Vec3 s = e->CanvasToScreen(o->Position() + offset);
