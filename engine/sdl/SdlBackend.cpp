@@ -84,6 +84,7 @@ struct SdlBackend::Impl {
   Clock::time_point lastFrame{};
   Clock::time_point deadline{};
   bool firstFrame = true;
+  bool sentPause = false;
   bool mouseHeld = false;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
@@ -126,7 +127,14 @@ struct SdlBackend::Impl {
 
   void Focus(bool focused) {
     engine->SendApplicationFocus(focused);
-    if (opts.pauseOnFocusLoss) engine->SendApplicationPause(!focused);
+    if (opts.pauseOnFocusLoss) SetPaused(!focused);
+  }
+
+  // Pause and resume go out in pairs: the window gaining focus at start-up is no resume.
+  void SetPaused(bool paused) {
+    if (paused == sentPause) return;
+    sentPause = paused;
+    engine->SendApplicationPause(paused);
   }
 
   void HandleWindowEvent(const SDL_WindowEvent& w) {
@@ -163,8 +171,8 @@ struct SdlBackend::Impl {
         case SDL_WINDOWEVENT:
           if (ev.window.windowID == SDL_GetWindowID(window)) HandleWindowEvent(ev.window);
           break;
-        case SDL_APP_DIDENTERBACKGROUND: engine->SendApplicationPause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine->SendApplicationPause(false); break;
+        case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET: forceRedraw = true; break;
         case SDL_KEYDOWN:

@@ -100,6 +100,46 @@ TEST_F(SdlBackendTest, KeysAndQuit) {
   EXPECT_FALSE(backend.StepFrame()) << "the game asked to quit";
 }
 
+struct FocusProbe : Behaviour {
+  std::vector<std::string> seen;
+  void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+  void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+};
+
+void PushWindowEvent(Uint8 what) {
+  SDL_Event ev{};
+  ev.window.type = SDL_WINDOWEVENT;
+  ev.window.event = what;
+  for (Uint32 id = 1; id < 64; ++id)
+    if (SDL_GetWindowFromID(id)) ev.window.windowID = id;
+  SDL_PushEvent(&ev);
+}
+
+TEST_F(SdlBackendTest, FocusEventsReachBehavioursAndPauseOnlyWhenAsked) {
+  struct Case {
+    bool pauseOnFocusLoss;
+    std::vector<std::string> expected;
+  } cases[] = {{false, {"blur", "focus", "focus"}}, {true, {"blur", "pause", "focus", "resume", "focus"}}};
+  for (const Case& c : cases) {
+    SdlOptions o;
+    o.headless = true;
+    o.pauseOnFocusLoss = c.pauseOnFocusLoss;
+    ASSERT_TRUE(backend.Open(engine, o));
+    auto* probe = engine.Create("Probe")->AddBehaviour<FocusProbe>();
+    ASSERT_TRUE(backend.StepFrame());  // starts the behaviour
+    probe->seen.clear();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(backend.StepFrame());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(backend.StepFrame());
+    // A second gain (as at start-up) sends no unpaired resume.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(backend.StepFrame());
+    EXPECT_EQ(probe->seen, c.expected) << c.pauseOnFocusLoss;
+    backend.Close();
+  }
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowEndsTheLoop) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   SDL_Event ev{};
