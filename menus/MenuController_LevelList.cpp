@@ -27,6 +27,9 @@ void MenuController::PrepareLevelList() {
       pos = 1;
     scrollRect->scroll->verticalNormalizedPosition = pos;
     if (currentLevel) currentLevel->SetPosition(b->Position());
+  } else if (u > maxLevel - 10 && scrollRect && scrollRect->scroll) {
+    // Every level solved: there is no button to centre, and the end of the list is what to show.
+    scrollRect->scroll->verticalNormalizedPosition = 0;
   }
   if (currentLevel) currentLevel->SetActive(u <= maxLevel);
   StartRoutine(levelSelectionMenu());

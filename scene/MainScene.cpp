@@ -21,6 +21,8 @@
 #include "scene/BulbControl.h"
 #include "scene/Scenes.h"
 #include "scene/Ui.h"
+#include "services/Ads_Controller.h"
+#include "services/AdmobAds.h"
 #include "services/MyGameAnalytics.h"
 #include "services/NotificationController.h"
 
@@ -122,6 +124,9 @@ void BuildMainScene(Engine& e) {
   auto* effects = e.Create("GameEffects")->AddBehaviour<GameEffects>();
   auto* sounds = e.Create("SoundsManager")->AddBehaviour<SoundsManager>();
   e.Create("MyGameAnalytics")->AddBehaviour<MyGameAnalytics>();
+  // The advert services: this desktop build has no ad networks, so both answer "nothing ready".
+  e.Create("Ads_Controller")->AddBehaviour<Ads_Controller>();
+  e.Create("AdmobAds")->AddBehaviour<AdmobAds>();
   auto* reset = e.Create("ResetProgress")->AddBehaviour<ResetProgress>();
 
   gc->initializer = init;
