@@ -333,6 +333,38 @@ struct SdlBackend::Impl {
     return true;
   }
 
+  bool Frame(bool fixed) {
+    if (!renderer || !engine) return false;
+    Clock::time_point now = Clock::now();
+    int64_t ticks = kTicksPerSecond / 60;
+    if (!firstFrame) {
+      ticks = std::chrono::duration_cast<std::chrono::microseconds>(now - lastFrame).count();
+      ticks = std::clamp<int64_t>(ticks, 0, kMaxFrameTicks);
+    } else {
+      deadline = now;
+    }
+    firstFrame = false;
+    lastFrame = now;
+
+    PollEvents();
+    if (auto* a = dynamic_cast<SdlAudio*>(&engine->Audio())) a->Update();
+    drewThisFrame = false;
+    if (fixed) engine->StepHeadless();
+    else engine->Step(ticks);
+    if (drewThisFrame) SDL_RenderPresent(renderer);
+
+    bool running = !quit && !engine->App().quitRequested;
+    if (running) {
+      // Sleep to the next frame's start; after a long frame, start counting afresh instead
+      // of rushing several frames to catch up.
+      deadline += kFramePeriod;
+      Clock::time_point after = Clock::now();
+      if (deadline < after - kFramePeriod) deadline = after;
+      else std::this_thread::sleep_until(deadline);
+    }
+    return running;
+  }
+
   void Close() {
     if (engine) engine->SetRenderer(nullptr);
     if (window && !opts.headless) SaveWindowState();
@@ -400,37 +432,9 @@ void SdlBackend::Close() {
 
 bool SdlBackend::IsOpen() const { return impl_->renderer != nullptr; }
 
-bool SdlBackend::StepFrame() {
-  Impl& m = *impl_;
-  if (!m.renderer || !m.engine) return false;
-  Clock::time_point now = Clock::now();
-  int64_t ticks = kTicksPerSecond / 60;
-  if (!m.firstFrame) {
-    ticks = std::chrono::duration_cast<std::chrono::microseconds>(now - m.lastFrame).count();
-    ticks = std::clamp<int64_t>(ticks, 0, kMaxFrameTicks);
-  } else {
-    m.deadline = now;
-  }
-  m.firstFrame = false;
-  m.lastFrame = now;
+bool SdlBackend::StepFrame() { return impl_->Frame(false); }
 
-  m.PollEvents();
-  if (auto* a = dynamic_cast<SdlAudio*>(&m.engine->Audio())) a->Update();
-  m.drewThisFrame = false;
-  m.engine->Step(ticks);
-  if (m.drewThisFrame) SDL_RenderPresent(m.renderer);
-
-  bool running = !m.quit && !m.engine->App().quitRequested;
-  if (running) {
-    // Sleep to the next frame's start; after a long frame, start counting afresh instead
-    // of rushing several frames to catch up.
-    m.deadline += kFramePeriod;
-    Clock::time_point after = Clock::now();
-    if (m.deadline < after - kFramePeriod) m.deadline = after;
-    else std::this_thread::sleep_until(m.deadline);
-  }
-  return running;
-}
+bool SdlBackend::StepFixedFrame() { return impl_->Frame(true); }
 
 int SdlBackend::Run() {
   while (StepFrame()) {

@@ -25,12 +25,16 @@ class SdlBackend {
   // Opens the window and its renderer and attaches the drawing to the engine. False (with
   // a log line) when no window can be made at all.
   bool Open(Engine& engine, const SdlOptions& options);
-  // Saves the window state and closes everything; safe to call twice.
+  // Saves the window state and closes everything; safe to call twice. Close (or destroy
+  // the backend) before the engine goes: the engine holds the backend's drawing hook.
   void Close();
   // One frame: events to the engine's input, the engine's step with the real elapsed time,
   // a redraw when something changed, present, and a sleep to hold 60 frames a second.
   // False once the window was closed or the game asked to quit.
   bool StepFrame();
+  // The same frame, but the engine steps exactly 1/60 s whatever the clock says, so that a
+  // scripted run plays the same in a window as it does headless.
+  bool StepFixedFrame();
   // Runs frames until StepFrame returns false, then closes; the process exit code.
   int Run();
   // Draws the current scene and writes it as a PNG; false (and a log line) on failure.

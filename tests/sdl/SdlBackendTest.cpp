@@ -169,6 +169,21 @@ TEST_F(SdlBackendTest, RedrawsOnlyWhenSomethingChanges) {
   EXPECT_EQ(backend.RedrawCount(), drawn + 1);
 }
 
+TEST_F(SdlBackendTest, FixedFramesStepExactlyASixtiethAndRealFramesFollowTheClock) {
+  ASSERT_TRUE(OpenHeadless(200, 200));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(backend.StepFixedFrame());
+  EXPECT_EQ(engine.UnscaledTicks(), kTicksPerSecond / 20);
+  int64_t before = engine.UnscaledTicks();
+  SDL_Delay(30);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_GE(engine.UnscaledTicks() - before, 30000) << "real time passed";
+  // A stall counts as a tenth of a second, so timers and tweens do not leap.
+  before = engine.UnscaledTicks();
+  SDL_Delay(250);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_EQ(engine.UnscaledTicks() - before, kTicksPerSecond / 10);
+}
+
 TEST_F(SdlBackendTest, ResizeLaysOutWithTheNewDrawableSize) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   backend.ResizeWindow(800, 600);
