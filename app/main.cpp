@@ -17,10 +17,8 @@
 #include "platform/Engine.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scene/Scenes.h"
-#if __has_include("engine/sdl/SdlBackend.h")
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
-#define TESSARO_HAS_SDL 1
-#endif
 
 namespace {
 const char* kUsage =
@@ -116,21 +114,28 @@ int main(int argc, char** argv) {
   }
   if (!opt.headless) services.app = std::make_unique<DesktopAppServices>();
 
-#ifdef TESSARO_HAS_SDL
   std::unique_ptr<SdlBackend> backend;
   if (!opt.headless) {
-    // The window backend supplies the audio source that plays through the sound device.
+    // The window plays its sounds through the sound device (silently when there is none).
+    services.audio = std::make_unique<SdlAudio>();
     backend = std::make_unique<SdlBackend>();
   }
-#endif
 
   Engine engine(std::move(services));
   enginePtr = &engine;
   if (simClock) simClock->Set(static_cast<int64_t>(std::time(nullptr)));
   Scenes::Register(engine);
 
-#ifdef TESSARO_HAS_SDL
   std::unique_ptr<SdlBackend> offscreen;
+  // The backends draw for the engine, so they close before it goes.
+  struct CloseFirst {
+    std::unique_ptr<SdlBackend>& a;
+    std::unique_ptr<SdlBackend>& b;
+    ~CloseFirst() {
+      if (a) a->Close();
+      if (b) b->Close();
+    }
+  } closeFirst{backend, offscreen};
   if (backend) {
     SdlOptions so;
     so.renderer = opt.renderer;
@@ -142,24 +147,14 @@ int main(int argc, char** argv) {
     }
     DebugLog::OpenFile(dataDir + "/tessaro.log");
   }
-#endif
   engine.LoadScene(0);
 
-  if (!opt.script) {
-#ifdef TESSARO_HAS_SDL
-    int rc = backend->Run();
-    backend->Close();
-    return rc;
-#else
-    std::cerr << "tessaro: built without a window backend; use --headless --script\n";
-    return 1;
-#endif
-  }
+  if (!opt.script) return backend->Run();
 
   ScriptRunner::Hooks hooks;
-#ifdef TESSARO_HAS_SDL
   if (backend) {
-    hooks.frame = [&] { backend->StepFrame(); };
+    // A script in a window steps exactly 1/60 s a frame, as headless, while a person watches.
+    hooks.frame = [&] { backend->StepFixedFrame(); };
     hooks.screenshot = [&](const std::string& path) { return backend->Screenshot(path); };
   } else {
     hooks.frame = [&] { engine.StepHeadless(); };
@@ -174,10 +169,6 @@ int main(int argc, char** argv) {
       return offscreen->Screenshot(path);
     };
   }
-#else
-  hooks.frame = [&] { engine.StepHeadless(); };
-  hooks.screenshot = [](const std::string&) { return false; };
-#endif
 
   ScriptRunner runner(engine, simClock, hooks, std::cout, std::cerr);
   int rc = 0;
@@ -197,5 +188,6 @@ int main(int argc, char** argv) {
     std::cerr.flush();
     std::_Exit(rc);
   }
+
   return 0;
 }

@@ -763,11 +763,8 @@ struct SceneRenderer::Impl {
     if (o->particles && !o->particles->particles.empty()) DrawParticles(o, true, offset, look);
     if (o->scroll && o->rect) {
       PushClip(ScreenRect(o, offset));
-      for (int i = 0; i < o->ChildCount(); ++i) {
-        Vec3 childOffset = offset;
-        if (i == 0) childOffset.y += ScrollContentOffset(*o);
-        DrawUi(o->Child(i), childOffset, look);
-      }
+      // The engine places the content (child 0) from the scroll position; here it is clipped.
+      for (int i = 0; i < o->ChildCount(); ++i) DrawUi(o->Child(i), offset, look);
       PopClip();
     } else {
       for (const auto& c : o->Children()) DrawUi(c.get(), offset, look);
@@ -812,13 +809,6 @@ uint64_t SceneRenderer::TextRenders() const { return impl_->renders; }
 size_t SceneRenderer::CachedTexts() const { return impl_->texts.size(); }
 bool SceneRenderer::FontsAvailable() const { return impl_->Font(24, false) != nullptr; }
 int SceneRenderer::LastBatchCalls() const { return impl_->lastCalls; }
-
-float SceneRenderer::ScrollContentOffset(const SceneObject& view) {
-  if (!view.scroll || !view.rect) return 0;
-  float range = std::max(0.0f, view.scroll->contentHeight - view.rect->height);
-  float pos = std::clamp(view.scroll->verticalNormalizedPosition, 0.0f, 1.0f);
-  return (1 - pos) * range;
-}
 
 uint64_t SceneRenderer::Signature(const Engine& engine) {
   uint64_t h = 1469598103934665603ULL;

@@ -34,7 +34,6 @@ class SceneRenderer final : public Renderer {
   // How far a scroll view's content (its child 0) is raised, in canvas pixels: the content
   // is laid out with its top at the view's top (what position 1 shows), and position 0
   // raises it by the whole overflow so that its bottom shows.
-  static float ScrollContentOffset(const SceneObject& view);
 
   // A hash of everything Draw reads; equal values mean an identical picture.
   static uint64_t Signature(const Engine& engine);

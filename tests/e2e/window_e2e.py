@@ -146,7 +146,7 @@ def main():
         assert d["isReady"], "the board did not become ready after the shuffle"
 
         for _ in range(10):
-            if d["menu"] != "IN_GAME":
+            if d["menu"] != "IN_GAME" or all(t["targetPos"] == t["initPos"] for t in d["tiles"]):
                 break
             hx, hy = d["hiddenField"][0], d["hiddenField"][1]
             candidates = [t for t in d["tiles"] if t["targetPos"] != t["initPos"] and

@@ -116,8 +116,8 @@ TEST_F(SceneRendererTest, RotationTurnsTheFace) {
   }
 }
 
-// A scroll view shows the top of its content at position 1, the bottom at 0, and never
-// draws its content outside its own rectangle.
+// A scroll view shows the top of its content at position 1, the bottom at 0 (the engine places
+// the content each frame), and never draws its content outside its own rectangle.
 TEST_F(SceneRendererTest, ScrollViewClipsAndOffsetsItsContent) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   const Color red = Color::Rgb(220, 40, 40), blue = Color::Rgb(40, 60, 220);
@@ -128,7 +128,6 @@ TEST_F(SceneRendererTest, ScrollViewClipsAndOffsetsItsContent) {
   SceneObject* content = engine.CreateUi("Content", view);
   content->rect->width = 400;
   content->rect->height = 1200;
-  content->localPosition = {0, 200 - 600};  // its top at the view's top
   UiSprite("block", {0, 300}, 400, 600, red, content);
   UiSprite("block", {0, -300}, 400, 600, blue, content);
   const Color bg = backend.Scene()->background;
@@ -138,6 +137,7 @@ TEST_F(SceneRendererTest, ScrollViewClipsAndOffsetsItsContent) {
   } cases[] = {{1, red}, {0, blue}};
   for (const Case& c : cases) {
     view->scroll->verticalNormalizedPosition = c.position;
+    engine.StepHeadless();
     RgbImage img = Shot("scroll.png");
     EXPECT_TRUE(Near(At(img, engine.CanvasToScreen({0, 0})), c.inView, 6)) << c.position;
     // Above and below the view the content is cut off.
