@@ -11,6 +11,7 @@
 #include "game/GameController.h"
 #include "game/GameEffects.h"
 #include "game/LoadMainScene.h"
+#include "menus/FocusPause.h"
 #include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
 #include "menus/ResetProgress.h"
@@ -411,7 +412,12 @@ void BuildMainScene(Engine& e) {
   gc->notificationImg.push_back(Label(e, "Off", notif, {0, 0, 0}, "Reminders: off", 50, Light, true, 0, 560));
   gc->TutorialBtn = Ui::Button(e, "BtnTutorial", sheet, {0, -30, 0}, 560, 130, "GameController.TutorialStartAgain",
                            std::nullopt, "Replay tutorial", Teal, 50);
-  Ui::Button(e, "BtnReset", sheet, {0, -190, 0}, 560, 130, "ResetProgress.BtnResetProgress", std::nullopt, "Reset progress",
+  SceneObject* focusBtn = Ui::Button(e, "BtnFocusPause", sheet, {0, -190, 0}, 560, 130,
+                                     "FocusPause.BtnTogglePauseOnFocusLoss", std::nullopt, "", Slate, 50);
+  auto* focusPause = e.Create("FocusPause")->AddBehaviour<FocusPause>();
+  focusPause->labelOn = Label(e, "On", focusBtn, {0, 0, 0}, "Pause when away: on", 46, Light, true, 0, 560);
+  focusPause->labelOff = Label(e, "Off", focusBtn, {0, 0, 0}, "Pause when away: off", 46, Light, true, 0, 560);
+  Ui::Button(e, "BtnReset", sheet, {0, -350, 0}, 560, 130, "ResetProgress.BtnResetProgress", std::nullopt, "Reset progress",
          Coral, 50);
   for (float y : {-1600.0f, 0.0f, 60.0f}) menu->settingpanelTweeningRef.push_back(Node(e, "SettingRef", settings, {0, y, 0}));
   menu->SettingPanel = settings;

@@ -4,6 +4,7 @@
 #include "aids/Tutorial_M.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "game/GameController.h"
+#include "menus/FocusPause.h"
 #include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
 #include "menus/ResetProgress.h"
@@ -32,6 +33,8 @@ template <>
 NotificationController* Live<NotificationController>(const char*) { return NotificationController::_instance; }
 template <>
 Tutorial_M* Live<Tutorial_M>(const char*) { return Tutorial_M::instance; }
+template <>
+FocusPause* Live<FocusPause>(const char*) { return FocusPause::self; }
 template <>
 ResetProgress* Live<ResetProgress>(const char*) { return ResetProgress::self; }
 template <>
@@ -146,6 +149,7 @@ void RegisterOperations(Engine& e) {
   OP0(ResetProgress, BtnResetProgress);
   OP0(ResetProgress, BtnConfirmReset);
   OP0(ResetProgress, BtnCancelReset);
+  OP0(FocusPause, BtnTogglePauseOnFocusLoss);
 }
 
 }  // namespace Scenes

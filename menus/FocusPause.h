@@ -1,0 +1,25 @@
+// The settings option "pause when the window loses focus" (off by default): a running level
+// switches to the pause screen when the game loses focus. Nothing else changes; the level
+// plays on from the pause screen's resume.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/SceneObject.h"
+
+class FocusPause : public Behaviour {
+ public:
+  ~FocusPause() override;
+  static inline FocusPause* self = nullptr;
+  static constexpr const char* Key = "pauseOnFocusLoss";
+  SceneObject* labelOn = nullptr;
+  SceneObject* labelOff = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationFocus(bool focused) override;
+  void BtnTogglePauseOnFocusLoss();
+  bool Enabled() const;
+
+ private:
+  void ShowLabels();
+};

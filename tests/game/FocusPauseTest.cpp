@@ -1,0 +1,75 @@
+// The "pause when away" option on the real main scene: off by default, and when on, a running
+// level goes to the pause screen as the game loses focus; nothing else is touched.
+#include <gtest/gtest.h>
+
+#include "game/GameController.h"
+#include "menus/FocusPause.h"
+#include "menus/MenuController.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+#include "platform/StoreTestSupport.h"
+#include "scene/Scenes.h"
+
+namespace {
+
+struct MainScene {
+  TempDir dir;
+  std::unique_ptr<Engine> engine;
+  explicit MainScene(int option) {
+    DebugLog::SetQuiet(true);
+    Engine::Services s;
+    s.folder = std::make_unique<DataFolder>(dir.Path());
+    s.random = std::make_unique<RandomSource>(3);
+    engine = std::make_unique<Engine>(std::move(s));
+    if (option >= 0) engine->Prefs().SetInt(FocusPause::Key, option);
+    engine->Prefs().SetInt("M_Tutorial_Key", 1);
+    Scenes::Register(*engine);
+    engine->LoadScene(1);
+  }
+  ~MainScene() { DebugLog::SetQuiet(false); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->StepHeadless();
+  }
+  MenuState Menu() const { return MenuController::self->selectedMenu; }
+};
+
+TEST(FocusPause, PausesARunningLevelOnlyWhenChosen) {
+  struct Case {
+    int option;  // -1: never set
+    MenuState expected;
+  } cases[] = {{-1, MenuState::IN_GAME}, {0, MenuState::IN_GAME}, {1, MenuState::PAUSE}};
+  for (const Case& c : cases) {
+    MainScene scene(c.option);
+    GameController::self->BtnStartLevel(3, false);
+    scene.Frames(60);
+    ASSERT_EQ(scene.Menu(), MenuState::IN_GAME);
+    scene.engine->SendApplicationFocus(false);
+    EXPECT_EQ(scene.Menu(), c.expected) << "option " << c.option;
+    // Regaining focus does not resume by itself, and the board is still there.
+    scene.engine->SendApplicationFocus(true);
+    EXPECT_EQ(scene.Menu(), c.expected);
+    EXPECT_FALSE(GameController::self->tiles.empty());
+  }
+}
+
+TEST(FocusPause, LeavesTheMenusAlone) {
+  MainScene scene(1);
+  scene.Frames(5);
+  ASSERT_EQ(scene.Menu(), MenuState::MAIN);
+  scene.engine->SendApplicationFocus(false);
+  EXPECT_EQ(scene.Menu(), MenuState::MAIN);
+}
+
+TEST(FocusPause, TheSettingsButtonTogglesTheStoredChoice) {
+  MainScene scene(-1);
+  EXPECT_FALSE(FocusPause::self->Enabled());
+  ASSERT_TRUE(scene.engine->Ops().Call("FocusPause.BtnTogglePauseOnFocusLoss", {}));
+  EXPECT_EQ(scene.engine->Prefs().GetInt(FocusPause::Key, 0), 1);
+  EXPECT_TRUE(FocusPause::self->labelOn->ActiveSelf());
+  EXPECT_FALSE(FocusPause::self->labelOff->ActiveSelf());
+  ASSERT_TRUE(scene.engine->Ops().Call("FocusPause.BtnTogglePauseOnFocusLoss", {}));
+  EXPECT_EQ(scene.engine->Prefs().GetInt(FocusPause::Key, 0), 0);
+  EXPECT_TRUE(FocusPause::self->labelOff->ActiveSelf());
+}
+
+}  // namespace
