@@ -1,0 +1,275 @@
+// The built binary as other programs use it: the scripted runner's contract, its errors and
+// the command line.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/StoreTestSupport.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct RunResult {
+  int code = -1;
+  std::string out, err;
+  std::vector<std::string> OutLines() const {
+    std::vector<std::string> lines;
+    std::istringstream ss(out);
+    for (std::string l; std::getline(ss, l);) lines.push_back(l);
+    return lines;
+  }
+};
+
+// Runs the game binary with `args`, feeding `input` on standard input.
+RunResult RunTessaro(const std::vector<std::string>& args, const std::string& input = "") {
+  TempDir io;
+  WriteBytes(io / "in", input);
+  const std::string outPath = io / "out", errPath = io / "err", inPath = io / "in", home = io / "home";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(inPath.c_str(), O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    // Whatever happens, never the real data folder of whoever runs the tests.
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    std::vector<std::string> all = {TESSARO_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(TESSARO_BINARY, argv.data());
+    _exit(127);
+  }
+  RunResult r;
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "could not run " << TESSARO_BINARY;
+    return r;
+  }
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadBytes(outPath);
+  r.err = ReadBytes(errPath);
+  return r;
+}
+
+RunResult RunScript(const std::string& dataDir, const std::string& script, std::vector<std::string> extra = {}) {
+  std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", "-"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunTessaro(args, script);
+}
+
+// Every stdout line of a run must be one JSON dump.
+std::vector<json> Dumps(const RunResult& r) {
+  std::vector<json> out;
+  for (auto& line : r.OutLines()) {
+    json j = json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << "not a JSON line: " << line;
+    out.push_back(j);
+  }
+  return out;
+}
+
+// The main scene follows the start scene after two seconds (120 frames).
+const std::string kLoad = "frames 130\n";
+
+TEST(RunnerContract, AFirstAndASecondRunOnAnEmptyFolder) {
+  TempDir data;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    RunResult r = RunScript(data.Path(), "frames 200\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto lines = r.OutLines();
+    ASSERT_EQ(lines.size(), 1u) << "standard output carries only the dump:\n" << r.out;
+    json d = json::parse(lines[0]);
+    EXPECT_EQ(d["coins"], 100);
+    EXPECT_EQ(d["prefs"]["firstLoad"], 1);
+    EXPECT_EQ(d["prefs"]["playCount"], run);
+    EXPECT_EQ(d["prefs"]["myCoins"], 100);
+    EXPECT_EQ(d["prefs"]["stoneBreakers"], 4);
+    EXPECT_EQ(d["menu"], "MAIN");
+    EXPECT_EQ(d["frame"], 200);
+    for (const char* key : {"time", "isReady", "MoveCount", "lastLevel", "levelType", "levelTime", "allowedMoves",
+                            "levelCost", "rewardCoins", "hiddenField", "camera", "texts", "prefs", "moves", "tiles",
+                            "fixedTiles", "bgTiles", "shown", "log"})
+      EXPECT_TRUE(d.contains(key)) << key;
+    EXPECT_EQ(d["texts"]["txtCoins"], "100");
+  }
+}
+
+TEST(RunnerContract, AScriptFileWorksLikeStandardInput) {
+  TempDir data, dir;
+  WriteBytes(dir / "script.txt", "# a comment\n\nframes 130\r\npref myCoins 250\ndump\nquit\ndump\n");
+  RunResult r = RunTessaro({"--headless", "--data-dir", data.Path(), "--script", dir / "script.txt"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto dumps = Dumps(r);
+  ASSERT_EQ(dumps.size(), 1u) << "nothing runs after quit";
+  EXPECT_EQ(dumps[0]["prefs"]["myCoins"], 250);
+  EXPECT_EQ(dumps[0]["frame"], 130);
+}
+
+TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
+  const struct {
+    std::string line;
+    std::string errorPart;
+  } cases[] = {
+      {"frobnicate 3", "unknown command"},
+      {"frames", "argument"},
+      {"frames ten", "frames"},
+      {"frames -5", "frames"},
+      {"wait soon", "wait"},
+      {"call GameController.BtnStartLevel 5", "argument"},
+      {"call GameController.BtnStartLevel 5 x", "not a whole number"},
+      {"call Nobody.Nothing", "unknown operation"},
+      {"press GameController.BtnSkip", "no shown"},  // the skip button is not on the main screen
+      {"press Nobody.Nothing", "unknown operation"},
+      {"pref myCoins lots", "pref"},
+      {"pref myCoins 99999999999", "32-bit"},
+      {"key left", "back"},
+      {"tap 1", "argument"},
+      {"tap-tile 3", "no tile"},
+      {"clock noon", "clock"},
+      {"seed", "argument"},
+      {"dump now", "argument"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir data;
+    // Line 5 is the bad one: comments and blank lines count.
+    RunResult r = RunScript(data.Path(), "# set-up\n\n" + kLoad + "pref marker 1\n" + c.line +
+                                             "\npref marker 2\ndump\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    RunResult after = RunScript(data.Path(), "dump\n");
+    ASSERT_EQ(after.code, 0) << after.err;
+    auto dumps = Dumps(after);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["prefs"]["marker"], 1) << "nothing after the bad line reached the store";
+    EXPECT_EQ(dumps[0]["prefs"]["playCount"], 1) << "the main scene of the stopped run had started once";
+  }
+}
+
+TEST(RunnerContract, TheSameSeedAndClockGiveTheSameDumps) {
+  // The explosion draws its forces from the random source, so the dump shows the seed.
+  const std::string script = "clock 230000000\n" + kLoad +
+                             "dump\ncall GameController.BtnStartLevel 3 0\nwait 4\ndump\n"
+                             "call GameController.ExplodeEffect\nwait 0.5\ndump\n";
+  auto run = [&](const std::string& seed) {
+    TempDir data;
+    RunResult r = RunScript(data.Path(), script, {"--seed", seed});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.OutLines().size(), 3u);
+    return r.out;
+  };
+  const std::string first = run("7");
+  EXPECT_EQ(run("7"), first);
+  EXPECT_NE(run("8"), first) << "a different seed throws the tiles differently";
+  // A `seed` line reseeds the same way.
+  TempDir data;
+  RunResult r = RunScript(data.Path(), "seed 7\n" + script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, first);
+}
+
+TEST(RunnerContract, ALockedLevelFromTheLevelScreenChangesNothingButTheMessageBox) {
+  TempDir data;
+  RunResult r = RunScript(data.Path(),
+                          "pref M_Tutorial_Key 1\npref unlockedLevel 3\n" + kLoad +
+                              "press MenuController.ChangeMenu 1\nwait 2\ndump\n"
+                              "press GameController.OnClicklevelFromLevelScreen 5\ndump\n"
+                              "press MenuController.CloseMessage\n"
+                              "press GameController.OnClicklevelFromLevelScreen 3\ndump\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto d = Dumps(r);
+  ASSERT_EQ(d.size(), 3u);
+  const json &before = d[0], &locked = d[1], &open = d[2];
+  EXPECT_EQ(before["menu"], "LEVEL_SELECTION");
+  EXPECT_EQ(locked["menu"], "LEVEL_SELECTION");
+  EXPECT_EQ(locked["texts"]["txtMessage"], "Level 5 is locked!\nClear previous levels first.");
+  for (const char* key : {"prefs", "coins", "lastLevel", "levelType", "tiles", "fixedTiles", "bgTiles", "isReady"})
+    EXPECT_EQ(locked[key], before[key]) << key;
+  json textsBefore = before["texts"], textsLocked = locked["texts"];
+  textsBefore.erase("txtMessage");
+  textsLocked.erase("txtMessage");
+  EXPECT_EQ(textsLocked, textsBefore);
+  json shownBefore = before["shown"], shownLocked = json::array();
+  for (auto& s : locked["shown"])
+    if (s != "messageBox") shownLocked.push_back(s);
+  EXPECT_EQ(shownLocked, shownBefore);
+  EXPECT_NE(std::find(locked["shown"].begin(), locked["shown"].end(), "messageBox"), locked["shown"].end());
+  EXPECT_EQ(open["menu"], "IN_GAME");
+  EXPECT_EQ(open["lastLevel"], 3);
+  EXPECT_EQ(open["texts"]["levelTitle"], "Level 3");
+}
+
+TEST(RunnerContract, TheNotificationChoiceAndRunCounterThroughTheStore) {
+  const struct {
+    int stored, after;
+  } cases[] = {{0, 0}, {1, 1}, {7, 7}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempDir data;
+    RunResult r = RunScript(data.Path(), "pref Notification_Key " + std::to_string(c.stored) + "\n" + kLoad + "dump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto d = Dumps(r);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0]["prefs"]["Notification_Key"], c.after);
+  }
+}
+
+// ---- the command line ----
+
+TEST(CommandLine, HelpAndVersionPrintToStandardOutput) {
+  for (const char* opt : {"--help", "--version"}) {
+    SCOPED_TRACE(opt);
+    RunResult r = RunTessaro({opt});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(r.out.empty());
+    EXPECT_TRUE(r.err.empty()) << r.err;
+  }
+  EXPECT_NE(RunTessaro({"--help"}).out.find("--script"), std::string::npos);
+  EXPECT_NE(RunTessaro({"--version"}).out.find(TESSARO_VERSION), std::string::npos);
+}
+
+TEST(CommandLine, BadOptionsExitTwoWithALineOnStandardError) {
+  TempDir data;
+  const struct {
+    std::vector<std::string> args;
+    std::string firstLinePart;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--headless"}, "--script"},
+      {{"--seed", "abc", "--headless", "--script", "-"}, "--seed"},
+      {{"--data-dir"}, "--data-dir"},
+      {{"--script"}, "--script"},
+      {{"--renderer", "fancy"}, "--renderer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    RunResult r = RunTessaro(c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    std::string first = r.err.substr(0, r.err.find('\n'));
+    EXPECT_NE(first.find(c.firstLinePart), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage"), std::string::npos) << "the usage follows the error";
+  }
+}
+
+TEST(CommandLine, AMissingScriptFileExitsTwo) {
+  TempDir data;
+  RunResult r = RunTessaro({"--headless", "--data-dir", data.Path(), "--script", data / "no-such-script"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("no-such-script"), std::string::npos) << r.err;
+}
+
+}  // namespace
