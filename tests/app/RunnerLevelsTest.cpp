@@ -255,6 +255,7 @@ struct Batch {
   int first;
   int last;
 };
+void PrintTo(const Batch& b, std::ostream* os) { *os << "levels " << b.first << " to " << b.last; }
 
 class RunnerLevels : public ::testing::TestWithParam<Batch> {
  protected:
