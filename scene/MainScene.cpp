@@ -181,9 +181,9 @@ void BuildMainScene(Engine& e) {
   SceneObject* levelSel = Node(e, "LevelSelection", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
   Panel(e, "Background", levelSel, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Backdrop, "rect", false);
   Label(e, "Header", levelSel, {0, kTop - 100, 0}, "Levels", 80, Light, true);
-  Ui::Button(e, "BtnBack", levelSel, {-440, kTop - 100, 0}, 120, 120, "MenuController.BtnBack", std::nullopt, "", Slate, 40,
-         "circle");
-  Icon(e, "BackIcon", levelSel->Child(1), {0, 0, 0}, 70, 70, "back", Light);
+  SceneObject* listBack = Ui::Button(e, "BtnBack", levelSel, {-440, kTop - 100, 0}, 120, 120, "MenuController.BtnBack",
+                                     std::nullopt, "", Slate, 40, "circle");
+  Icon(e, "BackIcon", listBack, {0, 0, 0}, 70, 70, "back", Light);
   SceneObject* coinsLs = Label(e, "Coins", levelSel, {380, kTop - 100, 0}, "0", 48, Gold, true, 0, 240);
   gc->txtCoins_M2.push_back(coinsLs);
   const float viewH = 1560;
@@ -415,8 +415,8 @@ void BuildMainScene(Engine& e) {
   SceneObject* focusBtn = Ui::Button(e, "BtnFocusPause", sheet, {0, -190, 0}, 560, 130,
                                      "FocusPause.BtnTogglePauseOnFocusLoss", std::nullopt, "", Slate, 50);
   auto* focusPause = e.Create("FocusPause")->AddBehaviour<FocusPause>();
-  focusPause->labelOn = Label(e, "On", focusBtn, {0, 0, 0}, "Pause when away: on", 46, Light, true, 0, 560);
-  focusPause->labelOff = Label(e, "Off", focusBtn, {0, 0, 0}, "Pause when away: off", 46, Light, true, 0, 560);
+  focusPause->labelOn = Label(e, "On", focusBtn, {0, 0, 0}, "Pause when away: on", 42, Light, true, 0, 560);
+  focusPause->labelOff = Label(e, "Off", focusBtn, {0, 0, 0}, "Pause when away: off", 42, Light, true, 0, 560);
   Ui::Button(e, "BtnReset", sheet, {0, -350, 0}, 560, 130, "ResetProgress.BtnResetProgress", std::nullopt, "Reset progress",
          Coral, 50);
   for (float y : {-1600.0f, 0.0f, 60.0f}) menu->settingpanelTweeningRef.push_back(Node(e, "SettingRef", settings, {0, y, 0}));

@@ -1,4 +1,4 @@
-// Breadth-first search over the arrangements of a small board, each packed into one integer.
+// Breadth-first search over the arrangements of a small board, from both ends at once, each arrangement packed into one integer.
 #include "board/logic/SlideSolver.h"
 
 #include <array>
@@ -26,12 +26,24 @@ Packed SwapCells(Packed p, int a, int b) {
   return p | (vb << (4 * a)) | (va << (4 * b));
 }
 
+struct Node {
+  Packed state;
+  int empty;
+};
+
+// One side of the search: every arrangement within `depth` slides of its root, and the ones at
+// exactly `depth` still to be expanded.
+struct Side {
+  std::unordered_set<Packed> seen;
+  std::vector<Node> frontier;
+  int depth = 0;
+};
+
 }  // namespace
 
 std::optional<int> ShortestSlideSolution(std::span<const Vec3> cells, std::span<const int> at, int maxMoves) {
   const int n = static_cast<int>(cells.size());
   if (n < 1 || n > kMaxSolverCells || static_cast<int>(at.size()) != n || maxMoves < 0) return std::nullopt;
-  // Check the arrangement: every tile 0..n-2 once and one empty cell.
   std::array<int, kMaxSolverCells> start{};
   std::vector<bool> seen(static_cast<size_t>(n), false);
   int emptyAt = -1;
@@ -52,7 +64,7 @@ std::optional<int> ShortestSlideSolution(std::span<const Vec3> cells, std::span<
   std::array<int, kMaxSolverCells> solved{};
   for (int c = 0; c < n; ++c) solved[static_cast<size_t>(c)] = c;
   const Packed goal = Pack(solved, n);
-  Packed from = Pack(start, n);
+  const Packed from = Pack(start, n);
   if (from == goal) return 0;
 
   std::vector<std::vector<int>> neighbours(static_cast<size_t>(n));
@@ -61,23 +73,29 @@ std::optional<int> ShortestSlideSolution(std::span<const Vec3> cells, std::span<
       if (a != b && IsNeighbour(cells[static_cast<size_t>(a)], cells[static_cast<size_t>(b)]))
         neighbours[static_cast<size_t>(a)].push_back(b);
 
-  // Level by level; the empty cell's place is carried along so it is not searched for.
-  struct Node {
-    Packed state;
-    int empty;
-  };
-  std::unordered_set<Packed> visited{from};
-  std::vector<Node> frontier{{from, emptyAt}}, next;
-  for (int depth = 1; depth <= maxMoves && !frontier.empty(); ++depth) {
+  // Whole levels are expanded one side at a time, the smaller frontier first. With no meeting so
+  // far the shortest solution is longer than the two depths together, so the first arrangement
+  // one side reaches that the other has seen closes a shortest solution.
+  Side sides[2];
+  sides[0].seen.insert(from);
+  sides[0].frontier.push_back({from, emptyAt});
+  sides[1].seen.insert(goal);
+  sides[1].frontier.push_back({goal, n - 1});
+  std::vector<Node> next;
+  while (sides[0].depth + sides[1].depth < maxMoves) {
+    Side& grow = sides[0].frontier.size() <= sides[1].frontier.size() ? sides[0] : sides[1];
+    Side& other = &grow == &sides[0] ? sides[1] : sides[0];
+    if (grow.frontier.empty()) return std::nullopt;  // every arrangement reachable has been seen
     next.clear();
-    for (const Node& node : frontier) {
+    for (const Node& node : grow.frontier) {
       for (int nb : neighbours[static_cast<size_t>(node.empty)]) {
         Packed s = SwapCells(node.state, node.empty, nb);
-        if (s == goal) return depth;
-        if (visited.insert(s).second) next.push_back({s, nb});
+        if (other.seen.count(s)) return grow.depth + 1 + other.depth;
+        if (grow.seen.insert(s).second) next.push_back({s, nb});
       }
     }
-    frontier.swap(next);
+    grow.frontier.swap(next);
+    grow.depth += 1;
   }
   return std::nullopt;
 }
