@@ -236,6 +236,10 @@ TEST(EngineScenes, LoadRunsEveryAwakeBeforeAnyStartInCreationOrder) {
                                              "Awake:B", "Enable:B", "Awake:C",   "Enable:C", "Start:A1",
                                              "Start:A2", "Start:B", "Start:C"};
   EXPECT_EQ(j.lines, expected);
+  // Ticks follow the same creation order, whatever the tree looks like.
+  j.Clear();
+  e.StepHeadless();
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"Update:A1", "Update:A2", "Update:B", "Update:C"}));
 }
 
 TEST(EngineScenes, LoadingDuringAFrameHappensAtItsEndAndReplacesTheOldScene) {
