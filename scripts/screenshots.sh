@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Writes screenshots of the game's main screens, drawn headless with a fixed seed and clock.
+#   scripts/screenshots.sh [--binary PATH] [--dumps DIR] [OUT_DIR]
+# OUT_DIR defaults to docs/screenshots/. With --dumps, the runner's JSON dump taken on the frame
+# of each screenshot is written to DIR/NAME.json (the screenshot test reads the camera and cells).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+binary=build/tessaro
+dumps=""
+out=docs/screenshots
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --binary) binary="$2"; shift 2 ;;
+    --dumps) dumps="$2"; shift 2 ;;
+    -h|--help) sed -n 2,5p "$0"; exit 0 ;;
+    *) out="$1"; shift ;;
+  esac
+done
+if [ ! -x "$binary" ]; then
+  echo "no game binary at $binary (build it: cmake --build build --target tessaro)" >&2
+  exit 1
+fi
+mkdir -p "$out"
+[ -n "$dumps" ] && mkdir -p "$dumps"
+out=$(cd "$out" && pwd)
+[ -n "$dumps" ] && dumps=$(cd "$dumps" && pwd)
+
+# Every scene starts on a fresh store with the tutorial done and the first 24 levels open,
+# so the level list shows open and locked levels and the current-level marker.
+SETUP='clock 230000000
+pref M_Tutorial_Key 1
+pref unlockedLevel 24
+wait 2.5'
+
+# A level from the catalogue, built, shuffled and handed to the player.
+level() {
+  printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait %s\n' "$1" "${2:-8}"
+}
+
+# scene NAME SCRIPT: runs SCRIPT after the set-up and shoots NAME.png at its end.
+scene() {
+  local name="$1" body="$2" data
+  data=$(mktemp -d)
+  local shot="screenshot $out/$name.png"
+  local dump="dump"
+  {
+    printf '%s\n%s\n' "$SETUP" "$body"
+    echo "$dump"
+    echo "$shot"
+    echo quit
+  } >"$data/script.txt"
+  if ! "$binary" --headless --data-dir "$data/store" --seed 7 --script "$data/script.txt" >"$data/dump.json" 2>"$data/stderr.txt"; then
+    echo "scene $name failed:" >&2
+    cat "$data/stderr.txt" >&2
+    rm -rf "$data"
+    return 1
+  fi
+  [ -n "$dumps" ] && tail -n 1 "$data/dump.json" >"$dumps/$name.json"
+  rm -rf "$data"
+  echo "$out/$name.png"
+}
+
+scene main-menu 'frames 30'
+scene level-list 'press MenuController.ChangeMenu 1
+frames 90'
+scene level-hexagon "$(level 21)"
+scene level-box "$(level 23)"
+scene level-file "$(level 58)"
+# The first tutorial level: its shuffle is one slide, undone by tapping tile 1.
+scene level-complete 'pref M_Tutorial_Key 0
+press GameController.BtnPlay
+frames 150
+press InitializeLevel.Shuffle
+frames 120
+tap-tile 1
+wait 4'
+# Level 7 gives 30 seconds.
+scene game-over "$(level 7 2)
+wait 31
+wait 3"
