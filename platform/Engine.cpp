@@ -323,7 +323,11 @@ void Engine::Step(int64_t deltaTicks) {
   ++frame_;
   unscaledDelta_ = deltaTicks;
   unscaledNow_ += deltaTicks;
-  scaledDelta_ = static_cast<int64_t>(std::llround(static_cast<double>(deltaTicks) * std::max(0.0f, timeScale)));
+  // The fraction of a tick that a time scale leaves over is carried to the next frame, so
+  // scaled time does not drift.
+  double scaled = static_cast<double>(deltaTicks) * std::max(0.0f, timeScale) + scaledRemainder_;
+  scaledDelta_ = static_cast<int64_t>(std::floor(scaled));
+  scaledRemainder_ = scaled - static_cast<double>(scaledDelta_);
   scaledNow_ += scaledDelta_;
 
   Phase(FramePhase::Input);

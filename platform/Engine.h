@@ -313,6 +313,7 @@ class Engine {
   bool inFrame_ = false;
   int64_t unscaledNow_ = 0, scaledNow_ = 0, unscaledDelta_ = 0, scaledDelta_ = 0;
   int64_t sceneLoadTick_ = 0;
+  double scaledRemainder_ = 0;
   uint64_t headlessFrames_ = 0;
   Renderer* renderer_ = nullptr;
   bool dirty_ = true;

@@ -1,5 +1,6 @@
 // The content of the start scene and of the main scene: every screen, panel, dialog and
 // behaviour, with the references and tuning values the behaviours expect.
+#include <cmath>
 #include <string>
 
 #include "aids/CoinsScript.h"
@@ -20,6 +21,7 @@
 #include "platform/Engine.h"
 #include "scene/BoardTemplates.h"
 #include "scene/BulbControl.h"
+#include "scene/IdleHand.h"
 #include "scene/Scenes.h"
 #include "scene/Ui.h"
 #include "services/Ads_Controller.h"
@@ -83,15 +85,22 @@ void BuildMainScene(Engine& e) {
   SceneObject* bgTilesContainer = e.Create("BgTiles");
   SceneObject* ground = e.Create("Ground");
   SceneObject* hint = e.Create("HintObject");
+  // Six arrows, one over each neighbour of the empty cell, pointing at it. The marker is
+  // scaled down as a whole: the hint resets each arrow's own scale when it restarts them.
+  hint->localScale = {0.4f, 0.4f, 1};
+  const Vec3 neighbours[6] = {{1, 0}, {-1, 0}, {0.5f, -0.86f}, {-0.5f, -0.86f}, {0.5f, 0.86f}, {-0.5f, 0.86f}};
   for (int i = 0; i < 6; ++i) {
     SceneObject* arrow = e.Create("Arrow" + std::to_string(i), hint);
     arrow->sprite = SpriteRenderer{"arrow", Gold, 5};
-    arrow->localScale = {0.35f, 0.35f, 1};
+    const Vec3 d = neighbours[i];
+    arrow->localPosition = {d.x * 1.7f, d.y * 1.7f, -0.1f};
+    arrow->localRotation = std::atan2(-d.y, -d.x) * 57.29578f - 90.0f;
   }
   hint->SetActive(false);
   SceneObject* hand = e.Create("HandPointer");
   hand->sprite = SpriteRenderer{"hand", Light, 8};
   hand->localScale = {0.8f, 0.8f, 1};
+  hand->AddBehaviour<IdleHand>();
   hand->SetActive(false);
   SceneObject* t1Hand = e.Create("TutorialHand");
   t1Hand->sprite = SpriteRenderer{"hand", Light, 9};

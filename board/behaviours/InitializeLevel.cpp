@@ -403,6 +403,10 @@ Routine InitializeLevel::ShuffleRoutine() {
   for (const ObjRef& t : tiles)
     if (TileScript* ts = Script(t)) ts->InPositionAction();
   gc->isReady = true;
+  // The pointer's tick hid it while the tiles settled (the board was not ready yet); a
+  // tutorial board shows it again now that it is.
+  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 1 && Tutorial_M::instance)
+    Tutorial_M::instance->TutorialIsActive();
   if (Tutorial_M::instance) {
     Tutorial_M::instance->distance.clear();
     Tutorial_M::instance->ItrationNull();

@@ -136,8 +136,8 @@ TEST(EngineFrame, TimeScaleScalesGameTimeOnly) {
   const struct {
     float scale;
     int64_t scaledAfter60;
-    int64_t tolerance;  // a scaled frame is rounded to whole ticks
-  } cases[] = {{1, 1000000, 0}, {0, 0, 0}, {2, 2000000, 0}, {0.5f, 500000, 60}};
+    int64_t tolerance;  // the fraction of a tick a scale leaves over is carried, not lost
+  } cases[] = {{1, 1000000, 0}, {0, 0, 0}, {2, 2000000, 0}, {0.5f, 500000, 1}, {0.3f, 300000, 1}};
   for (auto c : cases) {
     SCOPED_TRACE(c.scale);
     Engine e;
