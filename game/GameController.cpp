@@ -189,6 +189,10 @@ void GameController::LoadLevel(const std::vector<int>& blockedCells, int algoNum
 }
 
 void GameController::CleanScene() {
+  // A player who leaves while the board is still being built or shuffled must not find its
+  // tiles still arriving behind the menus, nor the shuffle prompt over the next level's build.
+  if (initializer) initializer->StopRunning();
+  if (touchOverlay) touchOverlay->SetActive(false);
   for (auto* list : {&tiles, &fixedTiles, &bgTiles})
     for (auto& o : *list)
       if (o) engine().Destroy(o.Get());

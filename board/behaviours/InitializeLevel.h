@@ -55,10 +55,10 @@ class InitializeLevel : public Behaviour {
   bool BoardRefused() const { return boardRefused_; }
   // Passes a MOVES level's shuffle may repeat to find a board solvable within the limit.
   int maxMovesPasses = 200;
-
- private:
   // Stops a build or shuffle still running, so that two boards never mix.
   void StopRunning();
+
+ private:
   Routine BuildCells(std::vector<boardlogic::BoardCell> cells, bool hexagonLayout);
   void PlaceTile(const boardlogic::BoardCell& cell, bool hexagonLayout);
   void PlaceStone(const boardlogic::BoardCell& cell, bool hexagonLayout);
