@@ -1,0 +1,453 @@
+// A new player's campaign through the scripted runner: both tutorial levels and levels 1 to 10
+// solved by tapping tiles, a timed level lost and tried again, then the stored progress, the
+// coins and the records file, also as a second run of the game finds them.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "board/logic/LevelCatalogue.h"
+#include "platform/StoreTestSupport.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The game over two pipes, one script line at a time, so that each tap can be chosen from the
+// dump before it. Standard error (the debug log) goes to a file: an unread pipe would fill up
+// and stall the game.
+class PipedGame {
+ public:
+  PipedGame(const std::string& dataDir, const std::string& home, const std::string& errFile) : errFile_(errFile) {
+    signal(SIGPIPE, SIG_IGN);  // a game that died must fail the test, not kill it
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0) return;
+    if (pipe(fromChild) != 0) {
+      close(toChild[0]);
+      close(toChild[1]);
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(toChild[0], STDIN_FILENO);
+      dup2(fromChild[1], STDOUT_FILENO);
+      int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) dup2(err, STDERR_FILENO);
+      for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+      // Never the real data folder of whoever runs the tests.
+      setenv("XDG_DATA_HOME", home.c_str(), 1);
+      execl(TESSARO_BINARY, TESSARO_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--script", "-", "--seed",
+            "11", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fdopen(fromChild[0], "r");
+  }
+  ~PipedGame() { Finish(); }
+  PipedGame(const PipedGame&) = delete;
+  PipedGame& operator=(const PipedGame&) = delete;
+
+  bool Started() const { return pid_ > 0 && out_; }
+
+  bool Send(const std::string& line) {
+    std::string l = line + "\n";
+    return in_ >= 0 && write(in_, l.data(), l.size()) == static_cast<ssize_t>(l.size());
+  }
+
+  // Sends `dump` and reads its line; nullopt when the game has stopped.
+  std::optional<json> Dump() {
+    if (!Send("dump") || !out_) return std::nullopt;
+    char* buf = nullptr;
+    size_t cap = 0;
+    ssize_t n = getline(&buf, &cap, out_);
+    std::optional<json> j;
+    if (n > 0) j = json::parse(std::string(buf, static_cast<size_t>(n)), nullptr, false);
+    free(buf);
+    if (j && j->is_discarded()) j.reset();
+    if (j) {
+      for (const auto& l : (*j)["log"]) log_.push_back(l.get<std::string>());
+    }
+    return j;
+  }
+
+  // Dumps every `step` frames, at most `maxFrames` frames on, until `done` holds.
+  template <class Pred>
+  std::optional<json> FramesUntil(int step, int maxFrames, Pred done) {
+    std::optional<json> j;
+    for (int run = 0;; run += step) {
+      j = Dump();
+      if (!j || done(*j) || run >= maxFrames) return j;
+      if (!Send("frames " + std::to_string(step))) return std::nullopt;
+    }
+  }
+
+  // Every message-log line the dumps have carried so far.
+  const std::vector<std::string>& Log() const { return log_; }
+
+  // The last lines of the debug log, for a failure message.
+  std::string ErrTail() const {
+    std::string all = ReadBytes(errFile_);
+    return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
+  }
+
+  // Ends the run; the exit code, or -1 when it did not end normally.
+  int Finish() {
+    if (pid_ <= 0) return exitCode_;
+    Send("quit");
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    if (out_) fclose(out_);
+    out_ = nullptr;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exitCode_;
+  }
+
+ private:
+  std::string errFile_;
+  pid_t pid_ = -1;
+  int in_ = -1;
+  FILE* out_ = nullptr;
+  int exitCode_ = -1;
+  std::vector<std::string> log_;
+};
+
+bool Shown(const json& d, const std::string& panel) {
+  return std::find(d["shown"].begin(), d["shown"].end(), panel) != d["shown"].end();
+}
+
+bool AnyTileMoving(const json& d) {
+  for (const auto& t : d["tiles"])
+    if (t["isMoving"].get<bool>()) return true;
+  return false;
+}
+
+// The labels of the tiles to tap, fewest slides first, found by breadth-first search over the
+// arrangements of the dump's board. Only tiles tagged "tile" slide; others stand still and
+// their cells are left out. nullopt when the board is too big to search or has no solution.
+std::optional<std::vector<std::string>> SolveTaps(const json& d) {
+  struct P {
+    double x, y;
+  };
+  std::vector<P> cells;
+  auto cellOf = [&](const json& v) {
+    P p{v[0].get<double>(), v[1].get<double>()};
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (std::hypot(cells[i].x - p.x, cells[i].y - p.y) < 0.01) return static_cast<int>(i);
+    cells.push_back(p);
+    return static_cast<int>(cells.size() - 1);
+  };
+  std::vector<std::string> labels;
+  std::vector<int> home, at;
+  for (const auto& t : d["tiles"]) {
+    if (t["tag"] != "tile" || t["initPos"].is_null()) continue;
+    labels.push_back(t["label"].get<std::string>());
+    home.push_back(cellOf(t["initPos"]));
+    at.push_back(cellOf(t["targetPos"]));
+  }
+  const int empty = cellOf(d["hiddenField"]);
+  const size_t n = cells.size();
+  // Four bits a cell: 0 the empty cell, k + 1 tile k.
+  if (n > 12 || labels.empty()) return std::nullopt;
+  // A tile slides when its cell is within reach of the empty one (the game's reach is 1.5
+  // cell widths: the six neighbours of a hexagonal cell and no further).
+  std::vector<std::vector<int>> near(n);
+  for (size_t a = 0; a < n; ++a)
+    for (size_t b = 0; b < n; ++b)
+      if (a != b && std::hypot(cells[a].x - cells[b].x, cells[a].y - cells[b].y) < 1.5)
+        near[a].push_back(static_cast<int>(b));
+  auto get = [](uint64_t s, int c) { return static_cast<int>((s >> (4 * c)) & 0xF); };
+  auto set = [](uint64_t s, int c, int v) {
+    return (s & ~(uint64_t{0xF} << (4 * c))) | (static_cast<uint64_t>(v) << (4 * c));
+  };
+  uint64_t start = 0, goal = 0;
+  for (size_t k = 0; k < labels.size(); ++k) {
+    start = set(start, at[k], static_cast<int>(k) + 1);
+    goal = set(goal, home[k], static_cast<int>(k) + 1);
+  }
+  (void)empty;
+  std::unordered_map<uint64_t, std::pair<uint64_t, int>> parent{{start, {0, -1}}};
+  std::deque<uint64_t> queue{start};
+  bool found = start == goal;
+  while (!queue.empty() && !found) {
+    uint64_t s = queue.front();
+    queue.pop_front();
+    int e = 0;
+    while (e < static_cast<int>(n) && get(s, e) != 0) ++e;
+    for (int c : near[static_cast<size_t>(e)]) {
+      int v = get(s, c);
+      if (v == 0) continue;
+      uint64_t next = set(set(s, c, 0), e, v);
+      if (!parent.emplace(next, std::make_pair(s, v - 1)).second) continue;
+      if (next == goal) {
+        found = true;
+        break;
+      }
+      queue.push_back(next);
+    }
+  }
+  if (!found) return std::nullopt;
+  std::vector<std::string> taps;
+  for (uint64_t s = goal; parent[s].second >= 0; s = parent[s].first)
+    taps.push_back(labels[static_cast<size_t>(parent[s].second)]);
+  std::reverse(taps.begin(), taps.end());
+  return taps;
+}
+
+std::string Rec(int level, int moves) {
+  return R"({"level":)" + std::to_string(level) + R"(,"_attributes":[{"Key":"Moves","Value":")" + std::to_string(moves) +
+         R"("}]})";
+}
+
+class RunnerCampaign : public ::testing::Test {
+ protected:
+  void SetUp() override { game_.emplace(data_.Path(), home_ / "xdg", io_ / "err"); }
+
+  PipedGame& G() { return *game_; }
+  std::string Records() const { return ReadBytes(data_ / "LevelSaves/levelData.json"); }
+
+  // Waits for the built board, taps the overlay that shuffles it and waits for the hand-over.
+  // The first ordinary board waits until the player has tried the bulb: look, and come back.
+  json ShuffleAndTakeOver() {
+    auto d = G().FramesUntil(5, 900, [](const json& j) { return Shown(j, "touchOverlay"); });
+    EXPECT_TRUE(d && Shown(*d, "touchOverlay")) << "board never built\n" << G().ErrTail();
+    EXPECT_TRUE(G().Send("press InitializeLevel.Shuffle"));
+    d = G().FramesUntil(5, 1800, [](const json& j) { return j["isReady"].get<bool>(); });
+    EXPECT_TRUE(d && (*d)["isReady"].get<bool>()) << "shuffle never handed over\n" << G().ErrTail();
+    if (!d) return json::object();
+    const auto& prefs = (*d)["prefs"];
+    bool tutorial = prefs.value("M_Tutorial_Key", 0) == 0;
+    if (!tutorial && prefs.value("bulbtutorial_Key", 0) == 0) {
+      EXPECT_TRUE(G().Send("press InitializeLevel.HideTiles"));
+      EXPECT_TRUE(G().Send("press InitializeLevel.ShowTiles"));
+      d = G().Dump();
+      EXPECT_TRUE(d && (*d)["prefs"].value("bulbtutorial_Key", 0) == 1);
+    }
+    return d ? *d : json::object();
+  }
+
+  // Taps the solver's tiles one slide at a time; returns the number of taps, or -1.
+  int SolveByTapping(const json& board) {
+    auto taps = SolveTaps(board);
+    EXPECT_TRUE(taps.has_value()) << "no solution found for " << board["tiles"].dump();
+    if (!taps) return -1;
+    EXPECT_FALSE(taps->empty()) << "the shuffle handed over a solved board";
+    for (const std::string& label : *taps) {
+      EXPECT_TRUE(G().Send("tap-tile " + label));
+      auto d = G().FramesUntil(2, 240, [](const json& j) { return !AnyTileMoving(j); });
+      EXPECT_TRUE(d && !AnyTileMoving(*d)) << "tile " << label << " never arrived\n" << G().ErrTail();
+      if (!d) return -1;
+    }
+    return static_cast<int>(taps->size());
+  }
+
+  json WaitForMenu(const std::string& menu, int maxFrames) {
+    auto d = G().FramesUntil(10, maxFrames, [&](const json& j) { return j["menu"] == menu; });
+    EXPECT_TRUE(d && (*d)["menu"] == menu) << "never reached " << menu << "\n" << G().ErrTail();
+    return d ? *d : json::object();
+  }
+
+  TempDir data_, home_, io_;
+  std::optional<PipedGame> game_;
+};
+
+TEST_F(RunnerCampaign, ANewPlayerThroughTheTutorialAndTenLevelsWithALostTimedLevelTriedAgain) {
+  ASSERT_TRUE(G().Started());
+  auto d = G().FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
+  ASSERT_TRUE(d && (*d)["menu"] == "MAIN") << G().ErrTail();
+  ASSERT_EQ((*d)["coins"], 100);
+  int expectedCoins = 100;
+
+  // Both tutorial levels pay and unlock nothing.
+  ASSERT_TRUE(G().Send("press GameController.BtnPlay"));
+  for (int t = 1; t <= 2; ++t) {
+    SCOPED_TRACE("tutorial level " + std::to_string(t));
+    json board = ShuffleAndTakeOver();
+    ASSERT_EQ(board["texts"]["levelTitle"], "Tutorial No " + std::to_string(t));
+    int reward = board["rewardCoins"].get<int>();
+    EXPECT_GT(reward, 0);
+    expectedCoins += reward;
+    ASSERT_GT(SolveByTapping(board), 0);
+    json done = WaitForMenu("LEVEL_COMPLETE", 400);
+    ASSERT_EQ(done["menu"], "LEVEL_COMPLETE");
+    EXPECT_EQ(done["coins"], expectedCoins);
+    EXPECT_EQ(done["prefs"].value("unlockedLevel", 1), 1);
+    EXPECT_EQ(done["prefs"].value("LevelCountKey", 0), 0);
+    EXPECT_EQ(Records(), "") << "a tutorial level writes no record";
+    ASSERT_TRUE(G().Send("press GameController.BtnNextLevel"));
+  }
+
+  // Levels 1 to 10, each solved at the frontier; the first timed level is lost once first.
+  const int timedToLose = 7;
+  std::vector<int> bests;
+  bool lost = false;
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const boardlogic::LevelEntry* entry = boardlogic::EntryForLevel(level, boardlogic::kDefaultRandomLevels);
+    ASSERT_NE(entry, nullptr);
+    json board = ShuffleAndTakeOver();
+    ASSERT_EQ(board["texts"]["levelTitle"], "Level " + std::to_string(level));
+    ASSERT_EQ(board["lastLevel"], level);
+    const std::string type = board["levelType"];
+    EXPECT_EQ(type, entry->levelType == LevelType::TIME    ? "TIME"
+                    : entry->levelType == LevelType::MOVES ? "MOVES"
+                                                           : "NONE");
+    const int reward = board["rewardCoins"].get<int>();
+    EXPECT_EQ(reward, boardlogic::RewardFor(*entry, entry->totalTiles));
+
+    if (level == timedToLose && !lost) {
+      // Left alone, the clock runs out: game over, and nothing stored changes.
+      ASSERT_EQ(type, "TIME");
+      const float limit = entry->levelTime;
+      EXPECT_LE(board["levelTime"].get<float>(), limit);
+      const json prefsBefore = board["prefs"];
+      const std::string recordsBefore = Records();
+      json over = WaitForMenu("GAME_OVER", static_cast<int>(limit * 60) + 300);
+      ASSERT_EQ(over["menu"], "GAME_OVER");
+      EXPECT_TRUE(Shown(over, "gameOver"));
+      EXPECT_FALSE(over["isReady"].get<bool>());
+      EXPECT_EQ(over["coins"], expectedCoins);
+      for (const char* key : {"unlockedLevel", "LevelCountKey", "myCoins"})
+        EXPECT_EQ(over["prefs"][key], prefsBefore[key]) << key;
+      EXPECT_EQ(Records(), recordsBefore);
+      // Taps on a lost board do nothing.
+      ASSERT_TRUE(G().Send("tap-tile 1"));
+      auto after = G().FramesUntil(10, 60, [](const json&) { return false; });
+      ASSERT_TRUE(after) << G().ErrTail();
+      EXPECT_EQ((*after)["MoveCount"], over["MoveCount"]);
+      EXPECT_EQ((*after)["menu"], "GAME_OVER");
+      // Try again: the same level with its full time.
+      ASSERT_TRUE(G().Send("press GameController.BtnReaload"));
+      auto againDump = G().Dump();
+      ASSERT_TRUE(againDump) << G().ErrTail();
+      json again = *againDump;
+      EXPECT_EQ(again["menu"], "IN_GAME");
+      EXPECT_EQ(again["lastLevel"], level);
+      EXPECT_FLOAT_EQ(again["levelTime"].get<float>(), entry->levelTime);
+      lost = true;
+      --level;
+      continue;
+    }
+
+    if (type == "MOVES") {
+      EXPECT_EQ(board["allowedMoves"], entry->allowedMoves);
+      EXPECT_LE(SolveTaps(board)->size(), static_cast<size_t>(entry->allowedMoves));
+    }
+    const int taps = SolveByTapping(board);
+    ASSERT_GT(taps, 0);
+    json done = WaitForMenu("LEVEL_COMPLETE", 400);
+    ASSERT_EQ(done["menu"], "LEVEL_COMPLETE") << "the level ended some other way";
+    EXPECT_EQ(done["MoveCount"], taps);
+    EXPECT_EQ(done["texts"]["MovesCountText"], "Your Moves: " + std::to_string(taps));
+    expectedCoins += reward;
+    EXPECT_EQ(done["coins"], expectedCoins);
+    EXPECT_EQ(done["prefs"]["myCoins"], expectedCoins);
+    EXPECT_EQ(done["prefs"]["unlockedLevel"], level + 1);
+    EXPECT_EQ(done["prefs"]["LevelCountKey"], level);
+    bests.push_back(taps);
+    EXPECT_EQ(done["moves"], json(bests));
+    if (type == "TIME") {
+      EXPECT_GT(done["levelTime"].get<float>(), 0.0f);
+    }
+    if (level < 10) {
+      ASSERT_TRUE(G().Send("press GameController.BtnNextLevel"));
+    }
+  }
+  ASSERT_TRUE(lost);
+
+  // The end as a player finds it: counted-up coins, progress and one record a level.
+  std::string expectedRecords;
+  for (size_t i = 0; i < bests.size(); ++i)
+    expectedRecords += (i ? "\n" : "") + Rec(static_cast<int>(i) + 1, bests[i]);
+  d = G().FramesUntil(30, 600, [&](const json& j) { return j["texts"]["txtCoins"] == std::to_string(expectedCoins); });
+  ASSERT_TRUE(d);
+  EXPECT_EQ((*d)["texts"]["txtCoins"], std::to_string(expectedCoins)) << "the counter ends on the balance";
+  const json& prefs = (*d)["prefs"];
+  EXPECT_EQ(prefs["unlockedLevel"], 11);
+  EXPECT_EQ(prefs["LevelCountKey"], 10);
+  EXPECT_EQ(prefs["myCoins"], expectedCoins);
+  EXPECT_EQ(prefs["M_Tutorial_Key"], 1);
+  EXPECT_EQ(prefs["First_Time_Tutorial_Complete_Key"], 1);
+  EXPECT_EQ(Records(), expectedRecords);
+  EXPECT_EQ(std::count(G().Log().begin(), G().Log().end(), "Json loaded!!!!!"), 10) << "one append a solved level";
+  ASSERT_EQ(G().Finish(), 0) << G().ErrTail();
+
+  // A second run loads the same bests and plays on from the frontier.
+  game_.emplace(data_.Path(), home_ / "xdg", io_ / "err2");
+  ASSERT_TRUE(G().Started());
+  d = G().FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
+  ASSERT_TRUE(d && (*d)["menu"] == "MAIN") << G().ErrTail();
+  EXPECT_EQ((*d)["moves"], json(bests));
+  EXPECT_EQ((*d)["coins"], expectedCoins);
+  EXPECT_EQ((*d)["prefs"]["unlockedLevel"], 11);
+  EXPECT_NE(std::find(G().Log().begin(), G().Log().end(), "Json Loaded Successfully "), G().Log().end());
+  ASSERT_TRUE(G().Send("press GameController.BtnPlay"));
+  d = G().Dump();
+  ASSERT_TRUE(d);
+  EXPECT_EQ((*d)["menu"], "IN_GAME");
+  EXPECT_EQ((*d)["lastLevel"], 11);
+  EXPECT_EQ((*d)["texts"]["levelTitle"], "Level 11");
+  EXPECT_EQ(Records(), expectedRecords) << "starting a level leaves the records alone";
+
+  // The back key leaves the level for the list, and level 1 is replayed with no fewer moves
+  // than its best: the reward again, both counts shown, and nothing stored.
+  ASSERT_TRUE(G().Send("key back"));
+  d = G().Dump();
+  ASSERT_TRUE(d);
+  ASSERT_EQ((*d)["menu"], "LEVEL_SELECTION");
+  EXPECT_TRUE((*d)["tiles"].empty()) << "the board of level 11 is cleared";
+  // Left while its board was still being built: the build stops with it.
+  ASSERT_TRUE(G().Send("wait 2"));
+  d = G().Dump();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE((*d)["tiles"].empty() && (*d)["bgTiles"].empty()) << "no tiles arrive behind the level list";
+  EXPECT_FALSE(Shown(*d, "touchOverlay"));
+  ASSERT_TRUE(G().Send("press GameController.OnClicklevelFromLevelScreen 1"));
+  json replay = ShuffleAndTakeOver();
+  ASSERT_EQ(replay["texts"]["levelTitle"], "Level 1");
+  const boardlogic::LevelEntry* first = boardlogic::EntryForLevel(1, boardlogic::kDefaultRandomLevels);
+  ASSERT_NE(first, nullptr);
+  const int reward = boardlogic::RewardFor(*first, first->totalTiles);
+  EXPECT_EQ(replay["rewardCoins"], reward);
+  auto solution = SolveTaps(replay);
+  ASSERT_TRUE(solution && !solution->empty());
+  // A tile slid out and back costs two moves and changes nothing on the board.
+  int count = static_cast<int>(solution->size());
+  while (count < bests[0]) {
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(G().Send("tap-tile " + solution->front()));
+      ASSERT_TRUE(G().FramesUntil(2, 240, [](const json& j) { return !AnyTileMoving(j); }));
+    }
+    count += 2;
+  }
+  ASSERT_EQ(SolveByTapping(replay), static_cast<int>(solution->size()));
+  json replayed = WaitForMenu("LEVEL_COMPLETE", 400);
+  EXPECT_EQ(replayed["MoveCount"], count);
+  EXPECT_EQ(replayed["texts"]["MovesCountText"],
+            "Your current Moves: " + std::to_string(count) + "\n Previouse Best: " + std::to_string(bests[0]));
+  EXPECT_EQ(replayed["coins"], expectedCoins + reward);
+  EXPECT_EQ(replayed["prefs"]["unlockedLevel"], 11) << "a replay never moves the frontier";
+  EXPECT_EQ(replayed["prefs"]["LevelCountKey"], 10);
+  EXPECT_EQ(replayed["moves"], json(bests));
+  EXPECT_EQ(Records(), expectedRecords);
+  EXPECT_EQ(G().Finish(), 0) << G().ErrTail();
+}
+
+}  // namespace
