@@ -20,6 +20,9 @@ void MessageLOG::AddLog(const std::string& str) {
   }
   pending_ += str;
   pending_ += '\n';
+  // Only the scripted runner's dump takes these lines; a windowed session keeps the latest.
+  constexpr size_t kMaxPending = 65536;
+  if (pending_.size() > kMaxPending) pending_.erase(0, pending_.find('\n', pending_.size() - kMaxPending) + 1);
   DebugLog::Log(str);
 }
 

@@ -36,8 +36,11 @@ void SoundsManager::LevelCompleteSetParticleSound() { Play(_levelCompleteSetPart
 
 void SoundsManager::BtnToggleSound() {
   // Switching on plays the button sound; switching off plays nothing audible.
-  bool muted = engine().Prefs().GetInt("mute", 0) != 0;
-  engine().Prefs().SetInt("mute", muted ? 0 : 1);
-  ApplyMute();
+  if (!audioSource) return;
+  audioSource->mute = !audioSource->mute;
+  bool muted = audioSource->mute;
+  if (iconSound) iconSound->SetActive(!muted);
+  if (iconNoSound) iconNoSound->SetActive(muted);
+  engine().Prefs().SetInt("mute", muted ? 1 : 0);
   PlayButtonSound();
 }

@@ -528,6 +528,7 @@ TweenHandle Engine::StartTween(const TweenSpec& spec) {
   }
   if (spec.property == TweenProperty::ShakeScale) t.ease = Ease::Linear;
   t.shakeSeed = static_cast<uint32_t>(t.id * 2654435761u);
+  if (inFrame_) t.heldUntilFrame = frame_;
   tweens_.push_back(std::move(t));
   dirty_ = true;
   return TweenHandle(this, tweens_.back().id);
@@ -611,6 +612,7 @@ void Engine::RunTweens(int64_t delta) {
       t.dead = true;
       continue;
     }
+    if (t.heldUntilFrame == frame_ && frame_ != 0) continue;
     t.elapsed += delta;
     if (t.elapsed >= t.duration) {
       FinishTween(t);

@@ -249,6 +249,7 @@ class Engine {
     bool started = false;
     bool dead = false;
     uint32_t shakeSeed = 0;
+    uint64_t heldUntilFrame = 0;  // a tween made during a frame starts moving in the next one
   };
   struct InputEvent {
     enum Kind { Down, Move, Up, TapWorld, Press, Back, Wheel } kind;
