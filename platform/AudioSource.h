@@ -8,9 +8,16 @@ class AudioSource {
   virtual ~AudioSource() = default;
   // Plays a clip once; plays overlap. Muted sources play nothing.
   virtual void PlayOneShot(const std::string& clip) {
-    if (!mute) played.push_back(clip);
+    if (!mute) Record(clip);
   }
   bool mute = false;
-  // Every clip that was played (audible), in order; the window backend also mixes them.
+  // The clips played (audibly), in order, the latest few thousand; the window backend also
+  // mixes them.
   std::vector<std::string> played;
+
+ protected:
+  void Record(const std::string& clip) {
+    if (played.size() >= 4096) played.erase(played.begin(), played.begin() + 2048);
+    played.push_back(clip);
+  }
 };
