@@ -675,37 +675,27 @@ void Engine::RunBodies(float dt) {
     }
   });
   if (dt <= 0) return;
+  auto particles = [&](SceneObject* o) {
+    if (!o->particles || o->particles->particles.empty()) return;
+    auto& ps = o->particles->particles;
+    for (auto& p : ps) {
+      p.life += dt;
+      p.velocity.y += o->particles->gravity * dt;
+      p.position += p.velocity * dt;
+      p.rotation += p.spin * dt;
+    }
+    ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.life >= p.maxLife; }), ps.end());
+    dirty_ = true;
+  };
   Walk(worldRoot_.get(), [&](SceneObject* o) {
     if (o->body && !o->destroyed_ && o->ActiveInHierarchy()) {
       o->body->velocity.y += kGravity * o->body->gravityScale * dt;
       o->SetPosition(o->Position() + o->body->velocity * dt);
       dirty_ = true;
     }
-    if (o->particles && !o->particles->particles.empty()) {
-      auto& ps = o->particles->particles;
-      for (auto& p : ps) {
-        p.life += dt;
-        p.velocity.y += o->particles->gravity * dt;
-        p.position += p.velocity * dt;
-        p.rotation += p.spin * dt;
-      }
-      ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.life >= p.maxLife; }), ps.end());
-      dirty_ = true;
-    }
+    particles(o);
   });
-  Walk(canvasRoot_.get(), [&](SceneObject* o) {
-    if (o->particles && !o->particles->particles.empty()) {
-      auto& ps = o->particles->particles;
-      for (auto& p : ps) {
-        p.life += dt;
-        p.velocity.y += o->particles->gravity * dt;
-        p.position += p.velocity * dt;
-        p.rotation += p.spin * dt;
-      }
-      ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.life >= p.maxLife; }), ps.end());
-      dirty_ = true;
-    }
-  });
+  Walk(canvasRoot_.get(), particles);
 }
 
 void Engine::Emit(SceneObject* emitter, int count) {
