@@ -311,9 +311,11 @@ void BuildMainScene(Engine& e) {
     menu->LvlComplete.push_back(p);
   }
   SceneObject* completeCard = Panel(e, "Card", complete, {0, 0, 0}, 820, 760, Card);
-  gc->textLvltxt = Label(e, "textLvltxt", completeCard, {0, 260, 0}, "", 64, Ink, true);
+  Label(e, "LevelCaption", completeCard, {0, 320, 0}, "LEVEL", 34, InkSoft, true);
+  gc->textLvltxt = Label(e, "textLvltxt", completeCard, {0, 250, 0}, "", 72, Ink, true);
   gc->MovesCountText = Label(e, "MovesCountText", completeCard, {0, 120, 0}, "", 48, InkSoft, false, 0, 760);
-  SceneObject* coinsTotal = Label(e, "Coins", completeCard, {0, -10, 0}, "0", 56, Color::Rgb(196, 140, 30), true, 0, 400);
+  Icon(e, "Coin", completeCard, {-110, -10, 0}, 64, 64, "coin", Gold);
+  SceneObject* coinsTotal = Label(e, "Coins", completeCard, {30, -10, 0}, "0", 56, Color::Rgb(196, 140, 30), true, 0, 300);
   gc->txtCoins_M2.push_back(coinsTotal);
   Ui::Button(e, "BtnNext", completeCard, {0, -170, 0}, 480, 140, "GameController.BtnNextLevel", std::nullopt, "Next", Teal, 60);
   Ui::Button(e, "BtnReplay", completeCard, {0, -330, 0}, 480, 120, "GameController.BtnReaload", std::nullopt, "Replay",
