@@ -1,11 +1,6 @@
 // A new player's campaign through the scripted runner: both tutorial levels and levels 1 to 10
 // solved by tapping tiles, a timed level lost and tried again, then the stored progress, the
 // coins and the records file, also as a second run of the game finds them.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,118 +15,14 @@
 #include <vector>
 
 #include "board/logic/LevelCatalogue.h"
+#include "PipedGame.h"
 #include "platform/StoreTestSupport.h"
 
 namespace {
 
 using nlohmann::json;
-
-// The game over two pipes, one script line at a time, so that each tap can be chosen from the
-// dump before it. Standard error (the debug log) goes to a file: an unread pipe would fill up
-// and stall the game.
-class PipedGame {
- public:
-  PipedGame(const std::string& dataDir, const std::string& home, const std::string& errFile) : errFile_(errFile) {
-    signal(SIGPIPE, SIG_IGN);  // a game that died must fail the test, not kill it
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0) return;
-    if (pipe(fromChild) != 0) {
-      close(toChild[0]);
-      close(toChild[1]);
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(toChild[0], STDIN_FILENO);
-      dup2(fromChild[1], STDOUT_FILENO);
-      int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (err >= 0) dup2(err, STDERR_FILENO);
-      for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
-      // Never the real data folder of whoever runs the tests.
-      setenv("XDG_DATA_HOME", home.c_str(), 1);
-      execl(TESSARO_BINARY, TESSARO_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--script", "-", "--seed",
-            "11", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    in_ = toChild[1];
-    out_ = fdopen(fromChild[0], "r");
-  }
-  ~PipedGame() { Finish(); }
-  PipedGame(const PipedGame&) = delete;
-  PipedGame& operator=(const PipedGame&) = delete;
-
-  bool Started() const { return pid_ > 0 && out_; }
-
-  bool Send(const std::string& line) {
-    std::string l = line + "\n";
-    return in_ >= 0 && write(in_, l.data(), l.size()) == static_cast<ssize_t>(l.size());
-  }
-
-  // Sends `dump` and reads its line; nullopt when the game has stopped.
-  std::optional<json> Dump() {
-    if (!Send("dump") || !out_) return std::nullopt;
-    char* buf = nullptr;
-    size_t cap = 0;
-    ssize_t n = getline(&buf, &cap, out_);
-    std::optional<json> j;
-    if (n > 0) j = json::parse(std::string(buf, static_cast<size_t>(n)), nullptr, false);
-    free(buf);
-    if (j && j->is_discarded()) j.reset();
-    if (j) {
-      for (const auto& l : (*j)["log"]) log_.push_back(l.get<std::string>());
-    }
-    return j;
-  }
-
-  // Dumps every `step` frames, at most `maxFrames` frames on, until `done` holds.
-  template <class Pred>
-  std::optional<json> FramesUntil(int step, int maxFrames, Pred done) {
-    std::optional<json> j;
-    for (int run = 0;; run += step) {
-      j = Dump();
-      if (!j || done(*j) || run >= maxFrames) return j;
-      if (!Send("frames " + std::to_string(step))) return std::nullopt;
-    }
-  }
-
-  // Every message-log line the dumps have carried so far.
-  const std::vector<std::string>& Log() const { return log_; }
-
-  // The last lines of the debug log, for a failure message.
-  std::string ErrTail() const {
-    std::string all = ReadBytes(errFile_);
-    return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
-  }
-
-  // Ends the run; the exit code, or -1 when it did not end normally.
-  int Finish() {
-    if (pid_ <= 0) return exitCode_;
-    Send("quit");
-    if (in_ >= 0) close(in_);
-    in_ = -1;
-    if (out_) fclose(out_);
-    out_ = nullptr;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return exitCode_;
-  }
-
- private:
-  std::string errFile_;
-  pid_t pid_ = -1;
-  int in_ = -1;
-  FILE* out_ = nullptr;
-  int exitCode_ = -1;
-  std::vector<std::string> log_;
-};
-
-bool Shown(const json& d, const std::string& panel) {
-  return std::find(d["shown"].begin(), d["shown"].end(), panel) != d["shown"].end();
-}
+using runner_test::PipedGame;
+using runner_test::Shown;
 
 bool AnyTileMoving(const json& d) {
   for (const auto& t : d["tiles"])
@@ -218,7 +109,8 @@ std::string Rec(int level, int moves) {
 
 class RunnerCampaign : public ::testing::Test {
  protected:
-  void SetUp() override { game_.emplace(data_.Path(), home_ / "xdg", io_ / "err"); }
+  static constexpr int kSeed = 11;
+  void SetUp() override { game_.emplace(data_.Path(), home_ / "xdg", io_ / "err", kSeed); }
 
   PipedGame& G() { return *game_; }
   std::string Records() const { return ReadBytes(data_ / "LevelSaves/levelData.json"); }
@@ -390,7 +282,7 @@ TEST_F(RunnerCampaign, ANewPlayerThroughTheTutorialAndTenLevelsWithALostTimedLev
   ASSERT_EQ(G().Finish(), 0) << G().ErrTail();
 
   // A second run loads the same bests and plays on from the frontier.
-  game_.emplace(data_.Path(), home_ / "xdg", io_ / "err2");
+  game_.emplace(data_.Path(), home_ / "xdg", io_ / "err2", kSeed);
   ASSERT_TRUE(G().Started());
   d = G().FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
   ASSERT_TRUE(d && (*d)["menu"] == "MAIN") << G().ErrTail();

@@ -1,7 +1,4 @@
 // Every level 1 to 100 started, built, shuffled and handed over through the scripted runner, its dump checked against the board logic.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "PipedGame.h"
 #include "board/logic/HexLattice.h"
 #include "board/logic/LevelCatalogue.h"
 #include "board/logic/LevelText.h"
@@ -28,95 +26,10 @@ namespace fs = std::filesystem;
 using boardlogic::BoardCell;
 using boardlogic::CellKind;
 using nlohmann::json;
+using runner_test::PipedGame;
+using runner_test::Shown;
 
 namespace {
-
-// The runner driven line by line over pipes, so that the test can run frames until a condition
-// holds instead of guessing a frame budget. Standard error goes to a file: an unread pipe would
-// fill up and stall the game.
-class LiveRunner {
- public:
-  LiveRunner(const fs::path& dataDir, const fs::path& errFile) {
-    signal(SIGPIPE, SIG_IGN);  // a runner that died must fail the test, not kill it
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(toChild[0], STDIN_FILENO);
-      dup2(fromChild[1], STDOUT_FILENO);
-      int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (err >= 0) dup2(err, STDERR_FILENO);
-      for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
-      execl(TESSARO_BINARY, TESSARO_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--script", "-", "--seed",
-            "7", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    in_ = toChild[1];
-    out_ = fdopen(fromChild[0], "r");
-  }
-  ~LiveRunner() { Finish(); }
-
-  bool Started() const { return pid_ > 0 && out_; }
-
-  bool Send(const std::string& line) {
-    std::string l = line + "\n";
-    return in_ >= 0 && write(in_, l.data(), l.size()) == static_cast<ssize_t>(l.size());
-  }
-
-  // Sends `dump` and reads its line; nullopt when the runner has stopped.
-  std::optional<json> Dump() {
-    if (!Send("dump") || !out_) return std::nullopt;
-    char* buf = nullptr;
-    size_t cap = 0;
-    ssize_t n = getline(&buf, &cap, out_);
-    std::optional<json> j;
-    if (n > 0) j = json::parse(std::string(buf, static_cast<size_t>(n)), nullptr, false);
-    free(buf);
-    if (j && j->is_discarded()) j.reset();
-    return j;
-  }
-
-  // Runs `step` frames at a time, at most `maxFrames`, until `done` holds for a dump.
-  template <class Pred>
-  std::optional<json> FramesUntil(int step, int maxFrames, Pred done) {
-    std::optional<json> j;
-    for (int run = 0; run <= maxFrames; run += step) {
-      j = Dump();
-      if (!j || done(*j)) return j;
-      if (!Send("frames " + std::to_string(step))) return std::nullopt;
-    }
-    return j;
-  }
-
-  // Ends the run; the exit code, or -1 when it did not end normally.
-  int Finish() {
-    if (pid_ <= 0) return -1;
-    Send("quit");
-    if (in_ >= 0) close(in_);
-    in_ = -1;
-    if (out_) fclose(out_);
-    out_ = nullptr;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return exitCode_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int in_ = -1;
-  FILE* out_ = nullptr;
-  int exitCode_ = -1;
-};
-
-bool Shown(const json& dump, const std::string& panel) {
-  for (const auto& s : dump["shown"])
-    if (s == panel) return true;
-  return false;
-}
 
 Vec3 ReadVec(const json& a) { return Vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>()); }
 
@@ -266,25 +179,19 @@ class RunnerLevels : public ::testing::TestWithParam<Batch> {
     fs::create_directories(dir_ / "data");
   }
   void TearDown() override { fs::remove_all(dir_); }
-  std::string Stderr() const {
-    std::ifstream in(dir_ / "stderr.txt");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   fs::path dir_;
 };
 
 TEST_P(RunnerLevels, EveryLevelBuildsShufflesAndIsHandedOver) {
   const Batch batch = GetParam();
-  LiveRunner runner(dir_ / "data", dir_ / "stderr.txt");
+  PipedGame runner(dir_ / "data", dir_ / "home", dir_ / "stderr.txt", 7);
   ASSERT_TRUE(runner.Started());
   // The guided tutorial is over and every level is open; then the main scene loads.
   ASSERT_TRUE(runner.Send("pref M_Tutorial_Key 1"));
   ASSERT_TRUE(runner.Send("pref unlockedLevel 101"));
   ASSERT_TRUE(runner.Send("wait 2.5"));
   std::optional<json> menu = runner.Dump();
-  ASSERT_TRUE(menu) << Stderr();
+  ASSERT_TRUE(menu) << runner.ErrTail();
 
   for (int level = batch.first; level <= batch.last; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -296,7 +203,7 @@ TEST_P(RunnerLevels, EveryLevelBuildsShufflesAndIsHandedOver) {
     ASSERT_TRUE(runner.Send("call GameController.BtnStartLevel " + std::to_string(level) + " 0"));
     std::optional<json> built =
         runner.FramesUntil(5, 600, [](const json& d) { return Shown(d, "touchOverlay"); });
-    ASSERT_TRUE(built) << "the runner stopped: " << Stderr();
+    ASSERT_TRUE(built) << "the runner stopped: " << runner.ErrTail();
     ASSERT_TRUE(Shown(*built, "touchOverlay")) << "not built after 600 frames";
     EXPECT_EQ((*built)["lastLevel"], level);
     EXPECT_EQ((*built)["levelType"], TypeName(entry->levelType));
@@ -308,13 +215,13 @@ TEST_P(RunnerLevels, EveryLevelBuildsShufflesAndIsHandedOver) {
     // A tap on the overlay starts the shuffle, as a finger would.
     ASSERT_TRUE(runner.Send("press InitializeLevel.Shuffle"));
     std::optional<json> ready = runner.FramesUntil(10, 20000, [](const json& d) { return d["isReady"].get<bool>(); });
-    ASSERT_TRUE(ready) << "the runner stopped: " << Stderr();
+    ASSERT_TRUE(ready) << "the runner stopped: " << runner.ErrTail();
     ASSERT_TRUE((*ready)["isReady"].get<bool>()) << "not handed over after 20000 frames";
     EXPECT_FALSE(Shown(*ready, "touchOverlay"));
     CheckHandedOver(*ready, cells, *entry);
     if (HasFatalFailure()) return;
   }
-  EXPECT_EQ(runner.Finish(), 0) << Stderr();
+  EXPECT_EQ(runner.Finish(), 0) << runner.ErrTail();
 }
 
 std::vector<Batch> Batches() {

@@ -187,7 +187,9 @@ TEST(BoardBuildTest, FailureCasesBuildNothingOrOnlyWhatTheyShould) {
     } else {
       EXPECT_EQ(InitializeLevel::hiddenField, Vec3(-0.5f, 0, 0));
     }
-    if (!c.overlay) EXPECT_FALSE(log.lines.empty());
+    if (!c.overlay) {
+      EXPECT_FALSE(log.lines.empty());
+    }
   }
 }
 
@@ -338,8 +340,8 @@ TEST_F(FileBoardTest, ABadResourceIsRefusedBeforeAnythingIsBuilt) {
     EXPECT_FALSE(s.gc->isReady);
     EXPECT_EQ(s.init->totalTiles, 9);
     EXPECT_EQ(InitializeLevel::hiddenField, Vec3(5, 5, 0));
-    EXPECT_TRUE(log.Has("levels/" + std::to_string(n)));
-    EXPECT_TRUE(log.Has(c.logged));
+    EXPECT_TRUE(log.Contains("levels/" + std::to_string(n)));
+    EXPECT_TRUE(log.Contains(c.logged));
     EXPECT_TRUE(s.message->Parent()->ActiveSelf());
     EXPECT_FALSE(s.message->text->text.empty());
     // A shuffle asked for anyway is refused too: the level stays closed.

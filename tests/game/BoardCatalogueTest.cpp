@@ -106,7 +106,7 @@ TEST(CatalogueApplyTest, LevelsWithoutAnEntryBuildNothing) {
     EXPECT_EQ(s.gc->levelCost, 123);
     EXPECT_EQ(s.gc->rewardCoins, 0);
     EXPECT_EQ(s.init->totalTiles, 7);
-    EXPECT_TRUE(log.Has("no catalogue entry"));
+    EXPECT_TRUE(log.Contains("no catalogue entry"));
   }
 }
 

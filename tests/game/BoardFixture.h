@@ -3,7 +3,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "aids/Tutorial_M.h"
@@ -14,25 +13,10 @@
 #include "game/GameEffects.h"
 #include "game/StaticStrings.h"
 #include "menus/MenuController.h"
-#include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/StoreTestSupport.h"
 #include "scene/BoardTemplates.h"
 #include "services/MyGameAnalytics.h"
-
-// Collects the debug log lines written while it lives.
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogCapture() { DebugLog::AddSink(&Sink, this); }
-  ~LogCapture() { DebugLog::RemoveSink(&Sink, this); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-  static void Sink(std::string_view line, void* ctx) { static_cast<LogCapture*>(ctx)->lines.emplace_back(line); }
-  bool Has(std::string_view part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-};
 
 struct BoardScene {
   std::unique_ptr<Engine> engine;

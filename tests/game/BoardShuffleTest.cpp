@@ -156,7 +156,7 @@ TEST(ShuffleTest, BoardsThatCannotBeScrambledAreHandedOverInsteadOfLoopingForEve
     ASSERT_TRUE(s.UntilIdle(2000));
     EXPECT_TRUE(s.gc->isReady);
     EXPECT_EQ(!s.AllHome(), c.scrambled);
-    EXPECT_EQ(log.Has("cannot scramble"), !c.scrambled);
+    EXPECT_EQ(log.Contains("cannot scramble"), !c.scrambled);
   }
 }
 
@@ -168,7 +168,7 @@ TEST(ShuffleTest, AShuffleIsNotStartedWhileTheBoardIsStillPlaced) {
   LogCapture log;
   s.init->Shuffle();
   EXPECT_FALSE(s.gc->isReady);
-  EXPECT_TRUE(log.Has("still being built"));
+  EXPECT_TRUE(log.Contains("still being built"));
   s.UntilIdle();
   EXPECT_EQ(s.gc->bgTiles.size(), 9u);
 }

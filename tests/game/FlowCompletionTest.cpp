@@ -7,12 +7,8 @@ namespace {
 
 using flow::World;
 
-const char* kPath = "LevelSaves/levelData.json";
-
-std::string Rec(int level, int moves) {
-  return R"({"level":)" + std::to_string(level) + R"(,"_attributes":[{"Key":"Moves","Value":")" + std::to_string(moves) +
-         R"("}]})";
-}
+using flow::Rec;
+const char* const kPath = flow::kRecordsPath;
 
 std::string File(const std::vector<int>& bests) {
   std::string s;
@@ -40,9 +36,7 @@ TEST(FlowCompletion, SlideThatDoesNotSolveLowersTheMoveLimitOnEveryLevelType) {
   for (LevelType type : {LevelType::NONE, LevelType::TIME, LevelType::MOVES, LevelType::TIME_MOVES}) {
     SCOPED_TRACE(LevelTypeName(type));
     World w(Player(1, 0));
-    auto t = w.Triangle();
-    w.Jump(t[0]);
-    w.Ready();
+    auto t = w.ShuffledTriangle();
     w.gc->levelType = type;
     w.gc->levelTime = 100;
     w.gc->allowedMoves = 7;

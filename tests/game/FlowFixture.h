@@ -55,6 +55,19 @@ inline SceneObject* LevelButton(Engine& e, SceneObject* parent, int level, float
   return b;
 }
 
+// A player past the guided tutorial, `unlocked` the frontier and `coins` in the wallet.
+inline std::map<std::string, int> PastTutorial(int unlocked, int coins) {
+  return {{"M_Tutorial_Key", 1}, {"First_Time_Tutorial_Complete_Key", 1}, {"unlockedLevel", unlocked},
+          {"FileCheckKey", 1},   {"firstLoad", 1},                         {"myCoins", coins}};
+}
+
+// The records file of best moves, under the data folder, and one line of it.
+inline const char* const kRecordsPath = "LevelSaves/levelData.json";
+inline std::string Rec(int level, int moves) {
+  return R"({"level":)" + std::to_string(level) + R"(,"_attributes":[{"Key":"Moves","Value":")" + std::to_string(moves) +
+         R"("}]})";
+}
+
 struct World {
   TempDir dir;
   std::unique_ptr<Engine> engine;
@@ -115,14 +128,20 @@ struct World {
   // Three mutually neighbouring cells: tile 1 at A, tile 2 at B, the empty cell at C.
   static constexpr Vec3 A{0, 0, 0}, B{1, 0, 0}, C{0.5f, 0.86f, 0};
   std::vector<TileScript*> Triangle() { return PlaceBoard({A, B}, C); }
+  // A triangle after `jumps` (1 or 2) jumps of the shuffle, open for play. One jump leaves tile 1
+  // on C and the empty cell at A: one tap on tile 1 solves it. Two leave tile 2 on A and tile 1 on C.
+  std::vector<TileScript*> ShuffledTriangle(int jumps = 1) {
+    auto t = Triangle();
+    Jump(t[0]);
+    if (jumps > 1) Jump(t[1]);
+    Ready();
+    return t;
+  }
   // A fresh triangle with tile 1 jumped into the empty cell: one tap on tile 1 solves it.
   TileScript* OneFromSolved() {
     gc->CleanScene();
     Step(1);
-    auto t = Triangle();
-    Jump(t[0]);
-    Ready();
-    return t[0];
+    return ShuffledTriangle()[0];
   }
   // A jump of the shuffle: no move counted, and the tile stands at its new cell at once.
   void Jump(TileScript* t) {

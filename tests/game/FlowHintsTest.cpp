@@ -5,10 +5,7 @@ namespace {
 
 using flow::World;
 
-std::map<std::string, int> Player(int coins) {
-  return {{"M_Tutorial_Key", 1}, {"First_Time_Tutorial_Complete_Key", 1}, {"unlockedLevel", 5},
-          {"FileCheckKey", 1},   {"firstLoad", 1},                         {"myCoins", coins}};
-}
+std::map<std::string, int> Player(int coins) { return flow::PastTutorial(5, coins); }
 
 TEST(FlowHints, NinthPlacementStillPlacesTheMarkerTheTenthHidesIt) {
   LogCapture log;
@@ -37,9 +34,7 @@ TEST(FlowHints, NinthPlacementStillPlacesTheMarkerTheTenthHidesIt) {
 TEST(FlowHints, MarkerFollowsTheEmptyCellAfterASlideAndHidesWhenNotReady) {
   LogCapture log;
   World w(Player(100));
-  auto t = w.Triangle();
-  w.Jump(t[0]);  // empty cell now at A
-  w.Ready();
+  auto t = w.ShuffledTriangle();  // empty cell now at A
   w.gc->HintPlacement();
   EXPECT_EQ(w.gc->hintObject->Position(), flow::World::A);
   w.Tap(t[1]);  // tile 2 to A: the empty cell moves to B, and the slide's check places the hint
@@ -96,10 +91,7 @@ TEST(FlowHints, PaidSkipSolvesTheBoardOrOffersAVideo) {
     LogCapture log;
     World w(Player(c.coins));
     w.admob->rewardAvailable = c.videoReady;
-    auto t = w.Triangle();
-    w.Jump(t[0]);
-    w.Jump(t[1]);
-    w.Ready();
+    w.ShuffledTriangle(2);
     w.gc->lastLevel = 5;
     w.gc->levelCost = c.cost;
     w.gc->MoveCount = 4;
@@ -129,10 +121,7 @@ TEST(FlowHints, PaidSkipOnAMovesLevelWithOneMoveLeftIsWon) {
   // level: the homecoming cannot run the limit out.
   LogCapture log;
   World w(Player(100));
-  auto t = w.Triangle();
-  w.Jump(t[0]);
-  w.Jump(t[1]);
-  w.Ready();
+  w.ShuffledTriangle(2);
   w.gc->lastLevel = 5;
   w.gc->levelType = LevelType::MOVES;
   w.gc->allowedMoves = 1;

@@ -6,10 +6,7 @@ namespace {
 
 using flow::World;
 
-std::map<std::string, int> Player() {
-  return {{"M_Tutorial_Key", 1}, {"First_Time_Tutorial_Complete_Key", 1}, {"unlockedLevel", 9},
-          {"FileCheckKey", 1},   {"firstLoad", 1},                         {"myCoins", 240}};
-}
+std::map<std::string, int> Player() { return flow::PastTutorial(9, 240); }
 
 int Events(World& w, const std::string& name) {
   int n = 0;
@@ -23,11 +20,8 @@ TEST(FlowLimits, MovesLevelOfTenIsWonOnTheTenthSlideAndLostOtherwise) {
     SCOPED_TRACE(tenthSolves ? "tenth slide solves" : "tenth slide does not solve");
     LogCapture log;
     World w(Player());
-    auto t = w.Triangle();
-    // Two jumps leave tile 2 on A and tile 1 on C; tile 2 back to B, then tile 1 to A, solves it.
-    w.Jump(t[0]);
-    w.Jump(t[1]);
-    w.Ready();
+    // Tile 2 on A and tile 1 on C; tile 2 back to B, then tile 1 to A, solves it.
+    auto t = w.ShuffledTriangle(2);
     w.gc->lastLevel = 3;
     w.gc->levelType = LevelType::MOVES;
     w.gc->allowedMoves = 10;
@@ -59,9 +53,7 @@ TEST(FlowLimits, MovesLevelOfTenIsWonOnTheTenthSlideAndLostOtherwise) {
 TEST(FlowLimits, TimeLevelCountsDownAndIsLostInTheFrameItFallsBelowZero) {
   LogCapture log;
   World w(Player());
-  auto t = w.Triangle();
-  w.Jump(t[0]);
-  w.Ready();
+  w.ShuffledTriangle();
   w.gc->levelType = LevelType::TIME;
   w.gc->levelTime = 30;
   w.Step(1);
@@ -106,9 +98,7 @@ TEST(FlowLimits, TimeAndMovesLevelShowsBothLinesAndReportsNoLoss) {
   for (const Case& c : cases) {
     LogCapture log;
     World w(Player());
-    auto t = w.Triangle();
-    w.Jump(t[0]);
-    w.Ready();
+    w.ShuffledTriangle();
     w.gc->levelType = LevelType::TIME_MOVES;
     w.gc->levelTime = c.time;
     w.gc->allowedMoves = c.moves;
@@ -125,9 +115,7 @@ TEST(FlowLimits, TimeAndMovesLevelShowsBothLinesAndReportsNoLoss) {
 TEST(FlowLimits, PauseStopsTheCountdownAndResumeContinuesIt) {
   LogCapture log;
   World w(Player());
-  auto t = w.Triangle();
-  w.Jump(t[0]);
-  w.Ready();
+  auto t = w.ShuffledTriangle();
   w.gc->levelType = LevelType::TIME;
   w.gc->levelTime = 30;
   w.Step(60);
@@ -195,9 +183,7 @@ TEST(FlowLimits, IdleHandPointerOnlyAfterTheGuidedTutorial) {
     prefs["M_Tutorial_Key"] = tutorialDone;
     prefs["First_Time_Tutorial_Complete_Key"] = tutorialDone;
     World w(prefs);
-    auto t = w.Triangle();
-    w.Jump(t[0]);
-    w.Ready();
+    w.ShuffledTriangle();
     w.Step(299);
     EXPECT_FALSE(w.gc->StarthandMoveanim->ActiveSelf());
     w.Step(2);
@@ -217,9 +203,7 @@ TEST(FlowLimits, IdleHandPointerOnlyAfterTheGuidedTutorial) {
 TEST(FlowLimits, GlowFadeReachesFullOpacityAfterOneSecondAndStops) {
   LogCapture log;
   World w(Player());
-  auto t = w.Triangle();
-  w.Jump(t[0]);
-  w.Ready();
+  auto t = w.ShuffledTriangle();
   w.gc->lastLevel = 2;
   w.Tap(t[0]);
   SceneObject* face = t[1]->gameObject()->Child(0);

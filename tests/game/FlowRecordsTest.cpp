@@ -14,12 +14,8 @@ namespace {
 
 using flow::World;
 
-const char* kPath = "LevelSaves/levelData.json";
-
-std::string Rec(int level, int moves) {
-  return R"({"level":)" + std::to_string(level) + R"(,"_attributes":[{"Key":"Moves","Value":")" + std::to_string(moves) +
-         R"("}]})";
-}
+using flow::Rec;
+const char* const kPath = flow::kRecordsPath;
 
 std::string Lines(const std::vector<std::string>& records) {
   std::string s;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <unordered_map>
 
+#include "FlowFixture.h"
 #include "aids/Tutorial_M.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-std::string Rec(int level, int moves) {
-  return R"({"level":)" + std::to_string(level) + R"(,"_attributes":[{"Key":"Moves","Value":")" + std::to_string(moves) +
-         R"("}]})";
-}
+using flow::Rec;
 
 class Scenario {
  public:
@@ -211,7 +209,7 @@ TEST(FlowScenario, NewPlayerThroughTheTutorialToLevelThreeAndALostTimedLevel) {
     s.Press(Scenario::Find(complete, "BtnNext"));
   }
   EXPECT_EQ(GetText(s.Gc().levelTitle), "Level 3");
-  EXPECT_EQ(ReadBytes(s.Dir() / "LevelSaves/levelData.json"), Rec(1, bests[0]) + "\n" + Rec(2, bests[1]));
+  EXPECT_EQ(ReadBytes(s.Dir() / flow::kRecordsPath), Rec(1, bests[0]) + "\n" + Rec(2, bests[1]));
   EXPECT_EQ(prefs.GetInt("LevelCountKey"), 2);
   EXPECT_EQ(prefs.GetInt("myCoins"), s.Gc().Coins);
 

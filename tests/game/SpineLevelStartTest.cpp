@@ -156,13 +156,18 @@ TEST(SpineLevelStart, AStartClearsTheOldBoardAndItsDialogs) {
   for (auto& r : old) EXPECT_FALSE(r) << "every object of the old board is destroyed";
 }
 
+// Starts level 13, a board with a stone, and waits until it is built (one cell per step).
+void BuildStoneLevel(MainSceneRun& run) {
+  run.gc().BtnStartLevel(13, false);
+  run.Seconds(5);
+  ASSERT_FALSE(run.gc().tiles.empty());
+  ASSERT_FALSE(run.gc().fixedTiles.empty());
+}
+
 TEST(SpineLevelStart, CleanSceneEmptiesTheListsAndHidesTheWidgets) {
   MainSceneRun run(kTutorialDone);
   GameController& gc = run.gc();
-  gc.BtnStartLevel(13, false);  // a board with a stone
-  run.Seconds(5);
-  ASSERT_FALSE(gc.tiles.empty());
-  ASSERT_FALSE(gc.fixedTiles.empty());
+  ASSERT_NO_FATAL_FAILURE(BuildStoneLevel(run));
   ASSERT_FALSE(gc.bgTiles.empty());
   SceneObject* hammer = gc.powerUps->stoneBreakerTxt->Parent()->Parent();
   SceneObject* portal = gc.powerUps->portalTxt->Parent()->Parent();
@@ -240,10 +245,7 @@ TEST(SpineDelayedCall, RunsItsCallbackOnceAfterItsDelay) {
 TEST(SpineEffects, TheExplosionThrowsTilesButNotStones) {
   MainSceneRun run(kTutorialDone);
   GameController& gc = run.gc();
-  gc.BtnStartLevel(13, false);  // a board with a stone
-  run.Seconds(5);
-  ASSERT_FALSE(gc.tiles.empty());
-  ASSERT_FALSE(gc.fixedTiles.empty());
+  ASSERT_NO_FATAL_FAILURE(BuildStoneLevel(run));
   gc.isReady = true;
   std::vector<Vec3> tileStart, stoneStart;
   for (auto& t : gc.tiles) tileStart.push_back(t->Position());

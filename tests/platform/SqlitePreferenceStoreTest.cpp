@@ -39,16 +39,20 @@ class SqliteStoreTest : public ::testing::Test {
     EXPECT_FALSE(std::filesystem::exists(db_ + "-wal")) << "closing should checkpoint the log";
     return ReadBytes(db_);
   }
-  // After a damaged file was found: it is kept aside byte for byte, it was logged, and a
-  // working, empty, persistent store took its place.
-  void ExpectMovedAsideAndFresh(const std::unique_ptr<PreferenceStore>& s, const std::string& original) {
+  // After a damaged file in `dir` (db_ the path it had) was found: it is kept aside byte for
+  // byte, it was logged, and a working, empty store took its place.
+  void ExpectMovedAside(const std::unique_ptr<PreferenceStore>& s, const std::string& original, const TempDir& dir) {
     ASSERT_TRUE(IsSqlite(s)) << log_.All();
     EXPECT_TRUE(s->All().empty());
-    auto aside = AsideNames();
+    auto aside = AsideNames(dir);
     ASSERT_EQ(aside.size(), 1u) << log_.All();
-    EXPECT_TRUE(SameBytes(ReadBytes(dir_ / aside[0]), original));
+    EXPECT_TRUE(SameBytes(ReadBytes(dir / aside[0]), original));
     EXPECT_TRUE(log_.Contains(db_)) << log_.All();
-    EXPECT_TRUE(log_.Contains(dir_ / aside[0])) << log_.All();
+    EXPECT_TRUE(log_.Contains(dir / aside[0])) << log_.All();
+  }
+  // The same in the fixture's folder, and the new store takes a write.
+  void ExpectMovedAsideAndFresh(const std::unique_ptr<PreferenceStore>& s, const std::string& original) {
+    ASSERT_NO_FATAL_FAILURE(ExpectMovedAside(s, original, dir_));
     s->SetInt("myCoins", 55);
   }
 
@@ -169,12 +173,7 @@ TEST_F(SqliteStoreTest, TruncatedDatabaseIsMovedAside) {
     WriteBytes(db_, truncated);
     log_.lines.clear();
     auto s = SqlitePreferenceStore::Open(db_);
-    ASSERT_TRUE(IsSqlite(s)) << log_.All();
-    EXPECT_TRUE(s->All().empty());
-    auto asides = AsideNames(fresh);
-    ASSERT_EQ(asides.size(), 1u) << log_.All();
-    EXPECT_TRUE(SameBytes(ReadBytes(fresh / asides[0]), truncated));
-    EXPECT_TRUE(log_.Contains(fresh / asides[0])) << log_.All();
+    ASSERT_NO_FATAL_FAILURE(ExpectMovedAside(s, truncated, fresh));
     s->SetInt("k", 1);
     EXPECT_EQ(s->GetInt("k"), 1);
   }
@@ -201,11 +200,7 @@ TEST_F(SqliteStoreTest, DatabaseOfAnotherShapeIsMovedAside) {
     log_.lines.clear();
 
     auto s = SqlitePreferenceStore::Open(db_);
-    ASSERT_TRUE(IsSqlite(s)) << log_.All();
-    EXPECT_TRUE(s->All().empty());
-    auto asides = AsideNames(fresh);
-    ASSERT_EQ(asides.size(), 1u) << log_.All();
-    EXPECT_TRUE(SameBytes(ReadBytes(fresh / asides[0]), original));
+    ASSERT_NO_FATAL_FAILURE(ExpectMovedAside(s, original, fresh));
     size_t corruptNamed = 0;
     for (auto& n : fresh.Names()) corruptNamed += n.rfind("prefs.db.corrupt-", 0) == 0;
     EXPECT_EQ(corruptNamed, 1u) << "the check must not have given the old file a log of its own";
