@@ -24,6 +24,7 @@ void IdleHand::Update() {
   // A tap every second: down towards the tile, then back up.
   float lift = 0.18f * (1 + std::cos(phase_ * 6.2831853f)) / 2;
   Vec3 p = target->Position();
-  gameObject()->SetPosition({p.x + 0.25f, p.y - 0.3f + lift, -0.5f});
+  // The fingertip rests on the tile's lower right, leaving its number readable.
+  gameObject()->SetPosition({p.x + 0.32f, p.y - 0.42f + lift, -0.5f});
   gameObject()->localRotation = 20;
 }

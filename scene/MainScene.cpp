@@ -99,7 +99,7 @@ void BuildMainScene(Engine& e) {
   hint->SetActive(false);
   SceneObject* hand = e.Create("HandPointer");
   hand->sprite = SpriteRenderer{"hand", Light, 8};
-  hand->localScale = {0.8f, 0.8f, 1};
+  hand->localScale = {0.6f, 0.6f, 1};
   hand->AddBehaviour<IdleHand>();
   hand->SetActive(false);
   SceneObject* t1Hand = e.Create("TutorialHand");
