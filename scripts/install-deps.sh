@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xdotool python3
   clang libclang-rt-14-dev
+  libx11-dev sgt-puzzles  # bench/window_bench.sh: its map timer, and Fifteen to compare with
 )
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -84,6 +85,8 @@ struct SdlBackend::Impl {
   Clock::time_point lastFrame{};
   Clock::time_point deadline{};
   bool firstFrame = true;
+  // TESSARO_FRAME_LOG=path appends each frame's work time in microseconds, a line each (for bench/).
+  FILE* frameLog = nullptr;
   bool sentPause = false;
   bool mouseHeld = false;
   SDL_FingerID finger = 0;
@@ -352,6 +355,9 @@ struct SdlBackend::Impl {
     if (fixed) engine->StepHeadless();
     else engine->Step(ticks);
     if (drewThisFrame) SDL_RenderPresent(renderer);
+    if (frameLog)
+      std::fprintf(frameLog, "%lld\n",
+                   static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - now).count()));
 
     bool running = !quit && !engine->App().quitRequested;
     if (running) {
@@ -374,6 +380,8 @@ struct SdlBackend::Impl {
     if (window) SDL_DestroyWindow(window);
     renderer = nullptr;
     window = nullptr;
+    if (frameLog) std::fclose(frameLog);
+    frameLog = nullptr;
     if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoInit = false;
     engine = nullptr;
@@ -423,6 +431,8 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   m.UpdateScreenSize();
   m.RememberWindowed();
   engine.SetRenderer(m.gate.get());
+  if (Has("TESSARO_FRAME_LOG") && (m.frameLog = std::fopen(std::getenv("TESSARO_FRAME_LOG"), "a")))
+    std::setvbuf(m.frameLog, nullptr, _IOLBF, 0);  // a watcher sees the first frame as it ends
   return true;
 }
 
