@@ -28,7 +28,7 @@ for need in Xvfb gcc python3; do
   command -v "$need" >/dev/null || { echo "$need is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 [ -x "$binary" ] || { echo "no game binary at $binary" >&2; exit 1; }
-[ -x "$fifteen" ] || { echo "$fifteen is missing (Debian package sgt-puzzles)" >&2; exit 1; }
+[ -x "$fifteen" ] || { echo "$fifteen is missing (scripts/install-deps.sh --bench installs it)" >&2; exit 1; }
 binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
 
 tmp=$(mktemp -d)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Tessaro need.
 # Only missing packages are installed; without root the apt-get line is printed instead.
+#   scripts/install-deps.sh           what the game and its tests need
+#   scripts/install-deps.sh --bench   also what the hand-run window benchmark needs
 set -euo pipefail
 
 PACKAGES=(
@@ -11,8 +13,11 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xdotool python3
   clang libclang-rt-14-dev
-  libx11-dev sgt-puzzles  # bench/window_bench.sh: its map timer, and Fifteen to compare with
 )
+if [ "${1:-}" = "--bench" ]; then
+  # bench/window_bench.sh: its map timer, and Fifteen to compare with.
+  PACKAGES+=(libx11-dev sgt-puzzles)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
