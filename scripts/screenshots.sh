@@ -33,9 +33,10 @@ pref M_Tutorial_Key 1
 pref unlockedLevel 24
 wait 2.5'
 
-# A level from the catalogue, built, shuffled and handed to the player.
+# A level from the catalogue, built, shuffled and handed to the player; shot before the idle
+# hand (5 s without a touch) comes up over a tile.
 level() {
-  printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait %s\n' "$1" "${2:-8}"
+  printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait %s\n' "$1" "${2:-3}"
 }
 
 # scene NAME SCRIPT: runs SCRIPT after the set-up and shoots NAME.png at its end.
