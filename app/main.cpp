@@ -95,6 +95,13 @@ int main(int argc, char** argv) {
   if (opt.headless && !opt.script) return UsageError("--headless needs --script");
 
   std::string dataDir = opt.dataDir ? *opt.dataDir : DataFolder::DefaultRoot();
+  {
+    // One absolute folder for everything kept in it, whatever the working directory.
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(dataDir, ec);
+    if (!ec) dataDir = abs.lexically_normal().string();
+    while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
+  }
   auto folder = std::make_unique<DataFolder>(dataDir);
   folder->Ensure();
 
