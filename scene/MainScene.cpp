@@ -107,7 +107,7 @@ void BuildMainScene(Engine& e) {
   t1Hand->localScale = {0.8f, 0.8f, 1};
   SceneObject* t2Hand = e.Create("TutorialHand2", t1Hand);
   SceneObject* midImg = e.Create("TutorialHighlight");
-  midImg->sprite = SpriteRenderer{"hexGlow", Color::Rgb(255, 230, 140, 0.6f), 4};
+  midImg->sprite = SpriteRenderer{"highlight", Color::Rgb(255, 230, 140, 0.6f), 4};
   SceneObject* splashes = e.Create("Splashes");
   splashes->particles = ParticleEmitter{};
   splashes->particles->kind = "splash";

@@ -588,6 +588,12 @@ struct SceneRenderer::Impl {
       batch.Stroke(f.Map(Face::Scale(HexUnit(), 0.74f)), w, mark, true);
       Check(f, 0.0f, -0.31f, 0.075f, mark);
     } else if (name == "hexGlow") {
+      // A solved board glows: a warm halo and an amber face that the white numbers read on.
+      float size = f.MinPx();
+      Rgba halo = Rgba{1.0f, 0.85f, 0.45f, 0.55f}.Mul(tint);
+      batch.Fill(f.Map(Face::Scale(HexUnit(), 1.12f)), halo, size * 0.22f, size * 0.06f);
+      HexTile(f, Rgba{0.98f, 0.7f, 0.28f, 1}.Mul(tint), true, 1.0f);
+    } else if (name == "highlight") {
       float size = f.MinPx();
       batch.Fill(f.Map(HexUnit()), tint, size * 0.22f, size * 0.06f);
     } else if (name == "stone" || name == "stoneBroken") {
