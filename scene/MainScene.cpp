@@ -22,6 +22,7 @@
 #include "scene/BoardTemplates.h"
 #include "scene/BulbControl.h"
 #include "scene/IdleHand.h"
+#include "scene/LevelListLook.h"
 #include "scene/Scenes.h"
 #include "scene/Ui.h"
 #include "services/Ads_Controller.h"
@@ -219,6 +220,8 @@ void BuildMainScene(Engine& e) {
   }
   // The marker is a halo drawn behind the buttons.
   SceneObject* marker = Icon(e, "CurrentLevel", path, {0, 0, 0}, 215, 215, "circle", Gold);
+  // Ticks only while the list shows (its object is the list's panel).
+  levelSel->AddBehaviour<LevelListLook>()->buttons = buttons;
   SceneObject* smoke = Node(e, "Smoke", levelSel, {0, 0, 0}, 10, 10);
   smoke->particles = ParticleEmitter{};
   smoke->particles->kind = "smoke";
@@ -250,10 +253,12 @@ void BuildMainScene(Engine& e) {
   SceneObject* coinBadge = Panel(e, "CoinBadge", hud, {-280, -kTop + 250, 0}, 260, 90, Color::Rgb(40, 52, 66), "button", false);
   Icon(e, "Coin", coinBadge, {-85, 0, 0}, 56, 56, "coin", Gold);
   gc->txtCoins = Label(e, "txtCoins", coinBadge, {25, 0, 0}, "0", 44, Light, true, 0, 170);
+  Label(e, "Caption", coinBadge, {0, 70, 0}, "COINS", 28, Color::Rgb(150, 166, 184), true, 0, 260);
   gc->levelReward = Panel(e, "LevelReward", hud, {280, -kTop + 250, 0}, 260, 90, Color::Rgb(40, 52, 66), "button", false);
   Icon(e, "Coin", gc->levelReward, {-85, 0, 0}, 56, 56, "coin", Gold);
   SceneObject* rewardHolder = Node(e, "Reward", gc->levelReward, {25, 0, 0}, 170, 80);
   Label(e, "Text", rewardHolder, {0, 0, 0}, "", 44, Gold, true, 0, 170);
+  Label(e, "Caption", gc->levelReward, {0, 70, 0}, "REWARD", 28, Color::Rgb(150, 166, 184), true, 0, 260);
   gc->btnSkipLevel = Ui::Button(e, "BtnSkip", hud, {-380, -kTop + 110, 0}, 220, 120, "GameController.BtnSkip", std::nullopt,
                             "Skip", Coral, 48);
   SceneObject* bulbHide = Ui::Button(e, "BtnBulb", hud, {0, -kTop + 110, 0}, 130, 130, "InitializeLevel.HideTiles",
