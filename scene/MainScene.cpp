@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "scene/BoardTemplates.h"
 #include "scene/BulbControl.h"
+#include "scene/CompleteCard.h"
 #include "scene/IdleHand.h"
 #include "scene/LevelListLook.h"
 #include "scene/Scenes.h"
@@ -316,7 +317,11 @@ void BuildMainScene(Engine& e) {
     menu->LvlComplete.push_back(p);
   }
   SceneObject* completeCard = Panel(e, "Card", complete, {0, 0, 0}, 820, 760, Card);
-  Label(e, "LevelCaption", completeCard, {0, 320, 0}, "LEVEL", 34, InkSoft, true);
+  auto* cardLook = complete->AddBehaviour<CompleteCard>();
+  cardLook->regularPanel = menu->LvlComplete[0];
+  cardLook->caption = Label(e, "LevelCaption", completeCard, {0, 320, 0}, "LEVEL", 34, InkSoft, true);
+  cardLook->tutorialLine = Label(e, "TutorialLine", completeCard, {0, 190, 0}, "Every tile is home. Nicely done!", 42,
+                                 InkSoft, false, 0, 760);
   gc->textLvltxt = Label(e, "textLvltxt", completeCard, {0, 250, 0}, "", 72, Ink, true);
   gc->MovesCountText = Label(e, "MovesCountText", completeCard, {0, 120, 0}, "", 48, InkSoft, false, 0, 760);
   Icon(e, "Coin", completeCard, {-110, -10, 0}, 64, 64, "coin", Gold);

@@ -1,0 +1,11 @@
+// Switches the level-complete card between a level and a tutorial level.
+#include "scene/CompleteCard.h"
+
+#include "game/GameController.h"
+
+void CompleteCard::Update() {
+  if (!regularPanel) return;
+  bool regular = regularPanel->ActiveSelf();
+  SetText(caption, regular ? "LEVEL" : "TUTORIAL");
+  if (tutorialLine && tutorialLine->ActiveSelf() == regular) tutorialLine->SetActive(!regular);
+}

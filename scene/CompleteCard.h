@@ -1,0 +1,14 @@
+// The card of the level-complete screen names what was completed: a level (with its number
+// below), or a tutorial level, which has no number and no move count to show.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/SceneObject.h"
+
+class CompleteCard : public Behaviour {
+ public:
+  SceneObject* regularPanel = nullptr;  // LvlComplete[0]
+  SceneObject* caption = nullptr;
+  SceneObject* tutorialLine = nullptr;
+  void Update() override;
+};
