@@ -2,10 +2,13 @@
 """End-to-end: the real game in a real window under Xvfb, played with xdotool clicks.
 
 Starts Xvfb, runs tessaro with a script fed line by line on standard input (the script only
-steps frames, dumps and takes a screenshot; every move is a real mouse click), clicks the play
-button where it is drawn, plays the first tutorial level by clicking the tile the dump names,
-and checks from the dump and from a screenshot that the level-complete screen shows.
+steps frames, dumps and takes a screenshot; every move is a real mouse click or key press),
+clicks the play button where it is drawn, plays the first tutorial level by clicking the tile
+the dump names, and checks from the dump and from a screenshot that the level-complete screen
+shows. Then it plays on as a person would: the second tutorial level, levels 1 and 2, level 3
+paused and resumed, the back key out to the level list and the main menu, and the sound muted.
 """
+from collections import deque
 import json
 import os
 import shutil
@@ -57,6 +60,46 @@ def click(display, wid, x, y):
     xdotool(display, "mouseup", "1")
 
 
+def key(display, wid, name):
+    xdotool(display, "key", "--window", wid, name)
+
+
+def solution(d):
+    """The shortest list of tile labels to tap, by breadth-first search over the board's cells."""
+    def cell(p):
+        return (round(p[0], 2), round(p[1], 2))
+    stones = {cell(t["pos"]) for t in d["fixedTiles"]}
+    cells = [cell(b["pos"]) for b in d["bgTiles"] if cell(b["pos"]) not in stones]
+    index = {c: i for i, c in enumerate(cells)}
+    near = [[j for j, o in enumerate(cells) if j != i and ((c[0] - o[0]) ** 2 + (c[1] - o[1]) ** 2) ** 0.5 < 1.5]
+            for i, c in enumerate(cells)]
+    start = [None] * len(cells)
+    goal = [None] * len(cells)
+    for t in d["tiles"]:
+        start[index[cell(t["targetPos"])]] = t["label"]
+        goal[index[cell(t["initPos"])]] = t["label"]
+    start, goal = tuple(start), tuple(goal)
+    seen = {start: None}
+    queue = deque([start])
+    while queue:
+        state = queue.popleft()
+        if state == goal:
+            taps = []
+            while seen[state] is not None:
+                state, label = seen[state]
+                taps.append(label)
+            return taps[::-1]
+        empty = state.index(None)
+        for n in near[empty]:
+            nxt = list(state)
+            nxt[empty], nxt[n] = nxt[n], None
+            nxt = tuple(nxt)
+            if nxt not in seen:
+                seen[nxt] = (state, state[n])
+                queue.append(nxt)
+    raise AssertionError("the board cannot be solved")
+
+
 def main():
     binary = sys.argv[1]
     for tool in ("Xvfb", "xdotool"):
@@ -104,17 +147,25 @@ def main():
         d = game.dump()
         assert d["isReady"], "the board did not become ready after the shuffle"
 
-        for _ in range(10):
-            if d["menu"] != "IN_GAME" or all(t["targetPos"] == t["initPos"] for t in d["tiles"]):
-                break
-            hx, hy = d["hiddenField"][0], d["hiddenField"][1]
-            candidates = [t for t in d["tiles"] if t["targetPos"] != t["initPos"] and
-                          ((t["targetPos"][0] - hx) ** 2 + (t["targetPos"][1] - hy) ** 2) ** 0.5 < 1.5]
-            assert candidates, "no tile next to the empty cell is out of place"
-            tile = candidates[0]
-            click(display, wid, *world_to_window(tile["pos"][0], tile["pos"][1], d["camera"]))
-            game.send("frames 45")
+        def solve(d):
+            for label in solution(d):
+                tile = next(t for t in d["tiles"] if t["label"] == label)
+                click(display, wid, *world_to_window(tile["pos"][0], tile["pos"][1], d["camera"]))
+                game.send("frames 45")
+                d = game.dump()
+            return d
+
+        def shuffle_and_solve(name):
+            game.send("frames 120")  # the board is laid out cell by cell
             d = game.dump()
+            assert d["menu"] == "IN_GAME" and "touchOverlay" in d["shown"], (name, d["menu"], d["shown"])
+            click(display, wid, *canvas_to_window(0, -520))  # "Tap to shuffle"
+            game.send("frames 90")
+            d = game.dump()
+            assert d["isReady"], (name, "the board did not become ready after the shuffle")
+            return d
+
+        d = solve(d)
         game.send("frames 200")
         d = game.dump()
         assert d["menu"] == "LEVEL_COMPLETE", ("level not completed", d["menu"])
@@ -122,6 +173,60 @@ def main():
 
         shot = os.path.join(data_dir, "complete.png")
         game.send(f"screenshot {shot}")
+
+        # Next: the second tutorial level, then the first real levels.
+        click(display, wid, *canvas_to_window(0, -170))
+        d = shuffle_and_solve("tutorial 2")
+        d = solve(d)
+        game.send("frames 200")
+        d = game.dump()
+        assert d["menu"] == "LEVEL_COMPLETE", ("tutorial 2 not completed", d["menu"])
+        for level in (1, 2):
+            click(display, wid, *canvas_to_window(0, -170))  # Next
+            d = shuffle_and_solve(f"level {level}")
+            assert d["texts"]["levelTitle"] == f"Level {level}", d["texts"]["levelTitle"]
+            if level == 1:
+                # The bulb hint is pointed out on the first ordinary board: use it once.
+                click(display, wid, *canvas_to_window(0, -850))
+                game.send("frames 20")
+                click(display, wid, *canvas_to_window(0, -850))
+                game.send("frames 20")
+                d = game.dump()
+            d = solve(d)
+            game.send("frames 200")
+            d = game.dump()
+            assert d["menu"] == "LEVEL_COMPLETE", (f"level {level} not completed", d["menu"])
+            assert d["texts"]["MovesCountText"].startswith("Your Moves: "), d["texts"]["MovesCountText"]
+        assert d["prefs"]["unlockedLevel"] == 3, d["prefs"]
+
+        # Level 3, paused and resumed.
+        click(display, wid, *canvas_to_window(0, -170))
+        d = shuffle_and_solve("level 3")
+        click(display, wid, *canvas_to_window(440, 870))  # pause
+        game.send("frames 20")
+        d = game.dump()
+        assert d["menu"] == "PAUSE" and "pause" in d["shown"], (d["menu"], d["shown"])
+        click(display, wid, *canvas_to_window(0, 110))  # resume
+        game.send("frames 20")
+        d = game.dump()
+        assert d["menu"] == "IN_GAME" and d["isReady"], ("resume did not give the board back", d["menu"])
+
+        # The back key leaves the level for the list, then the list for the main menu.
+        key(display, wid, "Escape")
+        game.send("frames 20")
+        d = game.dump()
+        assert d["menu"] == "LEVEL_SELECTION" and not d["tiles"], (d["menu"], len(d["tiles"]))
+        key(display, wid, "Escape")
+        game.send("frames 20")
+        d = game.dump()
+        assert d["menu"] == "MAIN", d["menu"]
+
+        # The sound button on the main menu mutes the game, and the choice is stored.
+        click(display, wid, *canvas_to_window(-420, 870))
+        game.send("frames 20")
+        d = game.dump()
+        assert d["prefs"].get("mute") == 1, d["prefs"]
+
         game.send("quit")
         game.p.stdin.close()
         assert game.p.wait(timeout=30) == 0, "the game did not exit cleanly"
@@ -138,7 +243,7 @@ def main():
                     gold += 1
         assert len(colours) > 20, "the screenshot looks blank"
         assert gold > 30, "the level-complete title is not drawn"
-        print("e2e: play clicked, tutorial level 1 solved by clicks, level-complete screen shown")
+        print("e2e: tutorial levels and levels 1-2 solved by clicks, level 3 paused and resumed, back key, mute")
         return 0
     finally:
         if game and game.p.poll() is None:
