@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/DebugLog.h"
 
 namespace {
@@ -11,19 +13,54 @@ constexpr int kChannels = 2;
 constexpr auto kIdlePause = std::chrono::seconds(3);
 }  // namespace
 
-SdlAudio::SdlAudio(std::vector<std::string> drivers) : mixer_(audio::kSampleRate, kChannels) {
-  for (audio::SoundClip& c : audio::SynthesiseAll()) {
-    std::string name = c.name;
-    clips_[name] = std::make_shared<const audio::SoundClip>(std::move(c));
-  }
-  for (const std::string& d : drivers)
-    if (TryOpen(d)) return;
-  DebugLog::Log("No audio device could be opened; the game runs silent");
+SdlAudio::SdlAudio(std::vector<std::string> drivers)
+    : mixer_(audio::kSampleRate, kChannels), drivers_(std::move(drivers)) {
+  synth_ = std::thread([this] { SynthesiseClips(); });
 }
 
 SdlAudio::~SdlAudio() {
+  stop_ = true;
+  if (synth_.joinable()) synth_.join();
+  // Closing the device waits for a running callback, so the mixer outlives every use.
   if (device_) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::SynthesiseClips() {
+  // Clip by clip, each published as soon as it exists; a closing game stops between clips.
+  for (const std::string& name : audio::ClipNames()) {
+    if (stop_) return;
+    auto clip = std::make_shared<const audio::SoundClip>(audio::Synthesise(name));
+    std::lock_guard<std::mutex> lock(clipsMutex_);
+    clips_[name] = std::move(clip);
+  }
+  {
+    std::lock_guard<std::mutex> lock(clipsMutex_);
+    ready_.store(true, std::memory_order_release);
+  }
+  clipsDone_.notify_all();
+}
+
+bool SdlAudio::WaitForClips(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> lock(clipsMutex_);
+  return clipsDone_.wait_for(lock, timeout, [this] { return ready_.load(std::memory_order_acquire); });
+}
+
+std::shared_ptr<const audio::SoundClip> SdlAudio::FindClip(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(clipsMutex_);
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second;
+}
+
+bool SdlAudio::HasClip(const std::string& name) const { return FindClip(name) != nullptr; }
+
+bool SdlAudio::OpenDevice() {
+  if (tried_) return device_ != 0;
+  tried_ = true;
+  for (const std::string& d : drivers_)
+    if (TryOpen(d)) return true;
+  DebugLog::Log("No audio device could be opened; the game runs silent");
+  return false;
 }
 
 bool SdlAudio::TryOpen(const std::string& driver) {
@@ -69,12 +106,18 @@ void SdlAudio::PlayOneShot(const std::string& clip) {
   AudioSource::PlayOneShot(clip);
   mixer_.SetMuted(mute);
   if (mute) return;
-  auto it = clips_.find(clip);
-  if (it == clips_.end()) {
-    DebugLog::Log("Unknown sound clip \"" + clip + "\"");
+  std::shared_ptr<const audio::SoundClip> c = FindClip(clip);
+  if (!c) {
+    // A known clip missing here is still being synthesised (the game has just started):
+    // it goes unheard, with no complaint.
+    const auto& names = audio::ClipNames();
+    if (std::find(names.begin(), names.end(), clip) == names.end())
+      DebugLog::Log("Unknown sound clip \"" + clip + "\"");
     return;
   }
-  mixer_.Play(it->second);
+  // Before the device opens nothing would drain the voices; they would all sound at once later.
+  if (!device_) return;
+  mixer_.Play(std::move(c));
   lastPlay_ = std::chrono::steady_clock::now();
   if (device_ && paused_) {
     SDL_PauseAudioDevice(device_, 0);

@@ -85,6 +85,7 @@ struct SdlBackend::Impl {
   Clock::time_point lastFrame{};
   Clock::time_point deadline{};
   bool firstFrame = true;
+  bool presented = false;  // a frame has reached the screen
   // TESSARO_FRAME_LOG=path appends each frame's work time in microseconds, a line each (for bench/).
   FILE* frameLog = nullptr;
   bool sentPause = false;
@@ -350,11 +351,19 @@ struct SdlBackend::Impl {
     lastFrame = now;
 
     PollEvents();
-    if (auto* a = dynamic_cast<SdlAudio*>(&engine->Audio())) a->Update();
+    if (auto* a = dynamic_cast<SdlAudio*>(&engine->Audio())) {
+      // The sound device opens only once a frame is on screen: probing the sound servers
+      // takes longer than everything else at start-up.
+      if (presented && !a->DeviceTried() && a->ClipsReady()) a->OpenDevice();
+      a->Update();
+    }
     drewThisFrame = false;
     if (fixed) engine->StepHeadless();
     else engine->Step(ticks);
-    if (drewThisFrame) SDL_RenderPresent(renderer);
+    if (drewThisFrame) {
+      SDL_RenderPresent(renderer);
+      presented = true;
+    }
     if (frameLog)
       std::fprintf(frameLog, "%lld\n",
                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - now).count()));

@@ -1,17 +1,28 @@
-// The SDL audio source: falls back to the dummy driver, then to silence, never failing.
+// The SDL audio source: clips made in the background, the device opened on request, falling
+// back to the dummy driver, then to silence, never failing.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "SdlTestSupport.h"
 #include "engine/sdl/SdlAudio.h"
 
 using namespace sdltest;
+using namespace std::chrono_literals;
 
 namespace {
+
+// What the window backend does once its first frame is shown: clips ready, device opened.
+void MakeReady(SdlAudio& a) {
+  ASSERT_TRUE(a.WaitForClips(30s)) << "the clips are synthesised in the background";
+  a.OpenDevice();
+}
 
 TEST(SdlAudioTest, FallsBackToTheDummyDriver) {
   LogCapture log;
   SdlAudio a({"no-such-driver", "dummy"});
+  MakeReady(a);
   EXPECT_TRUE(a.DeviceOpen());
   EXPECT_EQ(a.Driver(), "dummy");
   EXPECT_TRUE(log.Contains("no-such-driver"));
@@ -24,7 +35,9 @@ TEST(SdlAudioTest, FallsBackToTheDummyDriver) {
 TEST(SdlAudioTest, RunsSilentWhenNoDriverOpens) {
   LogCapture log;
   SdlAudio a({"no-such-driver", "neither-this"});
+  MakeReady(a);
   EXPECT_FALSE(a.DeviceOpen());
+  EXPECT_TRUE(a.DeviceTried());
   EXPECT_EQ(a.Driver(), "");
   EXPECT_TRUE(log.Contains("silent"));
   a.PlayOneShot("dragSound");
@@ -35,6 +48,7 @@ TEST(SdlAudioTest, RunsSilentWhenNoDriverOpens) {
 
 TEST(SdlAudioTest, EveryClipIsReadyAndUnknownNamesAreLogged) {
   SdlAudio a({"dummy"});
+  MakeReady(a);
   for (const std::string& name : audio::ClipNames()) EXPECT_TRUE(a.HasClip(name)) << name;
   LogCapture log;
   a.PlayOneShot("noSuchClip");
@@ -42,8 +56,38 @@ TEST(SdlAudioTest, EveryClipIsReadyAndUnknownNamesAreLogged) {
   EXPECT_EQ(a.Mixer().ActiveVoices(), 0);
 }
 
+TEST(SdlAudioTest, NothingOpensOrSoundsUntilAsked) {
+  LogCapture log;
+  SdlAudio a({"dummy"});
+  EXPECT_FALSE(a.DeviceTried()) << "the constructor leaves the device to the first frame";
+  EXPECT_FALSE(a.DeviceOpen());
+  // Plays while the clips may still be in the making: recorded, unheard, no complaint.
+  for (int i = 0; i < 200; ++i) a.PlayOneShot(audio::ClipNames()[i % audio::ClipNames().size()]);
+  EXPECT_EQ(a.played.size(), 200u);
+  EXPECT_EQ(a.Mixer().ActiveVoices(), 0) << "nothing queues up to sound at once later";
+  EXPECT_FALSE(log.Contains("Unknown")) << "a known clip that is not ready is no error";
+  a.PlayOneShot("noSuchClip");
+  EXPECT_TRUE(log.Contains("noSuchClip")) << "an unknown name is reported even before the clips are ready";
+  MakeReady(a);
+  EXPECT_TRUE(a.DeviceOpen());
+  EXPECT_TRUE(a.OpenDevice()) << "a second call keeps the open device";
+  a.PlayOneShot("buttonSound");
+  EXPECT_EQ(a.Mixer().ActiveVoices(), 1);
+}
+
+TEST(SdlAudioTest, ClosingWhileTheClipsAreMadeIsSafe) {
+  // The synthesis thread must stop and be joined before the clip table goes.
+  for (int i = 0; i < 5; ++i) {
+    SdlAudio a({"dummy"});
+    a.PlayOneShot("buttonSound");
+  }
+  SdlAudio b({"dummy"});
+  EXPECT_TRUE(b.WaitForClips(30s));
+}
+
 TEST(SdlAudioTest, MuteSilencesAndCutsWhatPlays) {
   SdlAudio a({"dummy"});
+  MakeReady(a);
   a.PlayOneShot("_levelCompleteSetParticleSound");
   EXPECT_EQ(a.Mixer().ActiveVoices(), 1);
   a.mute = true;  // the game flips the flag directly
@@ -59,6 +103,7 @@ TEST(SdlAudioTest, MuteSilencesAndCutsWhatPlays) {
 
 TEST(SdlAudioTest, TheDeviceCallbackMixesTheClips) {
   SdlAudio a({"dummy"});
+  MakeReady(a);
   ASSERT_TRUE(a.DeviceOpen());
   a.PlayOneShot("breakStone");
   // The dummy driver consumes the stream in real time; the voice ends once mixed through.

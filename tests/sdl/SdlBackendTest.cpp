@@ -1,9 +1,11 @@
 // The window backend: input from SDL events, redraw only on change, resize, window memory.
 #include <SDL.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "SdlTestSupport.h"
+#include "engine/sdl/SdlAudio.h"
 #include "platform/DataFolder.h"
 
 using namespace sdltest;
@@ -238,6 +240,33 @@ TEST_F(SdlBackendTest, ScreenshotToAnUnwritablePathFailsCleanly) {
   EXPECT_FALSE(backend.Screenshot("/nonexistent-dir/x/shot.png"));
   EXPECT_TRUE(log.Contains("Screenshot"));
   EXPECT_TRUE(backend.StepFrame()) << "the window goes on";
+}
+
+}  // namespace
+
+namespace {
+
+// The sound device waits until the first frame is on screen: probing sound servers is slow.
+TEST(SdlBackendAudioTest, TheSoundDeviceOpensOnlyAfterTheFirstFrameIsShown) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  Engine::Services services;
+  auto audio = std::make_unique<SdlAudio>(std::vector<std::string>{"dummy"});
+  SdlAudio* a = audio.get();
+  services.audio = std::move(audio);
+  Engine engine(std::move(services));
+  SdlBackend backend;
+  SdlOptions o;
+  o.headless = true;
+  o.width = o.height = 200;
+  ASSERT_TRUE(backend.Open(engine, o));
+  EXPECT_FALSE(a->DeviceTried()) << "opening the window leaves the sound alone";
+  ASSERT_TRUE(a->WaitForClips(std::chrono::seconds(30)));
+  ASSERT_TRUE(backend.StepFrame());
+  ASSERT_EQ(backend.RedrawCount(), 1);
+  EXPECT_FALSE(a->DeviceTried()) << "the first frame is shown before any sound work";
+  ASSERT_TRUE(backend.StepFixedFrame());
+  EXPECT_TRUE(a->DeviceOpen()) << "scripted frames open it too";
+  backend.Close();
 }
 
 }  // namespace
