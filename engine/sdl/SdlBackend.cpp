@@ -24,6 +24,11 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 // A stall (a dragged window, a debugger) must not make every timer and tween jump ahead.
 constexpr int64_t kMaxFrameTicks = kTicksPerSecond / 10;
 constexpr int kMinWindow = 200, kMaxWindow = 16384;
+// After this many frames with no redraw and no input the loop waits for input instead of
+// stepping at 60 Hz, for at most kIdleWaitMs: nothing animates, so nothing is missed but a
+// little lateness of timers, which step by the real elapsed time anyway.
+constexpr int kIdleAfterFrames = 30;
+constexpr int kIdleWaitMs = 50;
 
 bool Has(const char* var) {
   const char* v = std::getenv(var);
@@ -86,6 +91,8 @@ struct SdlBackend::Impl {
   Clock::time_point deadline{};
   bool firstFrame = true;
   bool presented = false;  // a frame has reached the screen
+  bool sawEvent = false;   // PollEvents found something this frame
+  int quietFrames = 0;     // frames in a row with neither a redraw nor an event
   // TESSARO_FRAME_LOG=path appends each frame's work time in microseconds, a line each (for bench/).
   FILE* frameLog = nullptr;
   bool sentPause = false;
@@ -169,7 +176,9 @@ struct SdlBackend::Impl {
 
   void PollEvents() {
     SDL_Event ev;
+    sawEvent = false;
     while (SDL_PollEvent(&ev)) {
+      sawEvent = true;
       switch (ev.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
@@ -368,8 +377,17 @@ struct SdlBackend::Impl {
       std::fprintf(frameLog, "%lld\n",
                    static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - now).count()));
 
+    quietFrames = drewThisFrame || sawEvent ? 0 : quietFrames + 1;
     bool running = !quit && !engine->App().quitRequested;
-    if (running) {
+    if (running && !fixed && quietFrames >= kIdleAfterFrames) {
+      // Idle: any event ends the wait at once (it stays queued for the next frame's poll),
+      // and the next step covers the real time spent here.
+      SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+      // The wait leaves SDL's end-of-poll marker queued ahead of the event that woke it, and
+      // the next poll would stop at the marker: the input would wait a frame longer.
+      SDL_FlushEvent(SDL_POLLSENTINEL);
+      deadline = Clock::now();
+    } else if (running) {
       // Sleep to the next frame's start; after a long frame, start counting afresh instead
       // of rushing several frames to catch up.
       deadline += kFramePeriod;
@@ -497,6 +515,8 @@ std::string SdlBackend::RendererName() const {
 }
 
 long SdlBackend::RedrawCount() const { return impl_->redraws; }
+
+bool SdlBackend::Idling() const { return impl_->quietFrames >= kIdleAfterFrames; }
 
 SceneRenderer* SdlBackend::Scene() { return impl_->scene.get(); }
 

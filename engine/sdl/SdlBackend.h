@@ -29,7 +29,8 @@ class SdlBackend {
   // the backend) before the engine goes: the engine holds the backend's drawing hook.
   void Close();
   // One frame: events to the engine's input, the engine's step with the real elapsed time,
-  // a redraw when something changed, present, and a sleep to hold 60 frames a second.
+  // a redraw when something changed, present, and a sleep to hold 60 frames a second; once
+  // nothing has changed for a while, a wait for input of up to 50 ms instead.
   // False once the window was closed or the game asked to quit.
   bool StepFrame();
   // The same frame, but the engine steps exactly 1/60 s whatever the clock says, so that a
@@ -46,6 +47,8 @@ class SdlBackend {
   std::string RendererName() const;
   // Frames actually redrawn since Open (idle frames are not).
   long RedrawCount() const;
+  // Whether StepFrame now ends in the idle wait (no redraw and no input for a while).
+  bool Idling() const;
   SceneRenderer* Scene();
   // Resizes the window (in screen points), as a person dragging its border would.
   void ResizeWindow(int width, int height);

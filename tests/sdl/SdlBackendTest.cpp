@@ -186,6 +186,41 @@ TEST_F(SdlBackendTest, FixedFramesStepExactlyASixtiethAndRealFramesFollowTheCloc
   EXPECT_EQ(engine.UnscaledTicks() - before, kTicksPerSecond / 10);
 }
 
+TEST_F(SdlBackendTest, AQuietWindowWaitsForInputAndStillKeepsTime) {
+  ASSERT_TRUE(OpenHeadless(200, 200));
+  SceneObject* t = UiText("7", {0, 0}, 60, Color::Rgb(255, 255, 255));
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(backend.StepFrame());
+  EXPECT_FALSE(backend.Idling()) << "the first redraw counts as a change";
+  ASSERT_TRUE(backend.StepFrame());
+  ASSERT_TRUE(backend.Idling());
+  // Idle frames step by the time that really passed, so a countdown keeps to the clock.
+  int64_t before = engine.UnscaledTicks();
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(backend.StepFrame());
+  int64_t wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  int64_t stepped = engine.UnscaledTicks() - before;
+  EXPECT_GE(stepped, 7 * 40000) << "each idle frame waited, and its time was counted";
+  EXPECT_LE(stepped, wall + 60000);
+  EXPECT_EQ(backend.RedrawCount(), 1);
+  // Input wakes the loop at once, and reaches the engine in the frame that follows the wait.
+  PushKey(SDLK_ESCAPE);
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_TRUE(engine.BackPressed());
+  EXPECT_FALSE(backend.Idling());
+  for (int i = 0; i < 31; ++i) ASSERT_TRUE(backend.StepFrame());
+  ASSERT_TRUE(backend.Idling());
+  t->text->text = "6";
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_FALSE(backend.Idling());
+  EXPECT_EQ(backend.RedrawCount(), 2);
+}
+
+TEST_F(SdlBackendTest, ScriptedFramesNeverIdle) {
+  ASSERT_TRUE(OpenHeadless(200, 200));
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(backend.StepFixedFrame());
+  EXPECT_EQ(engine.UnscaledTicks(), kTicksPerSecond * 40 / 60) << "a sixtieth each, however quiet";
+}
+
 TEST_F(SdlBackendTest, ResizeLaysOutWithTheNewDrawableSize) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   backend.ResizeWindow(800, 600);
