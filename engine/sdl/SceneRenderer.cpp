@@ -250,6 +250,8 @@ struct SceneRenderer::Impl {
   }
 
   ~Impl() {
+    for (auto& [key, entry] : faces)
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts)
       if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, font] : fonts)
@@ -573,10 +575,166 @@ struct SceneRenderer::Impl {
     }
   }
 
+  // ---- face cache ----
+
+  // The board's faces, drawn once per size and colour into a texture and then only copied:
+  // their soft edges and shadows are most of the drawing work of a frame, above all for the
+  // software renderer, which fills triangles pixel by pixel.
+  struct FaceEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    int ox = 0, oy = 0;  // the face's centre in the texture
+    int sightings = 0;
+    bool failed = false;
+    uint64_t lastUse = 0;
+  };
+  std::unordered_map<std::string, FaceEntry> faces;
+  uint64_t faceRenders = 0;
+  float screenW = 0, screenH = 0;
+
+  static bool Cacheable(const std::string& name) {
+    return name == "hex" || name == "hexHome" || name == "hexGlow" || name == "stone" || name == "stoneBroken" ||
+           name == "cell";
+  }
+
+  void EvictFaces() {
+    if (draws % 120 != 0 && faces.size() < 256) return;
+    for (auto it = faces.begin(); it != faces.end();) {
+      if (it->second.lastUse + 240 < draws || (faces.size() >= 256 && it->second.lastUse != draws)) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = faces.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Renders the face at the origin on black and on white with a software renderer of its
+  // own: the two pictures give each pixel's coverage and its colour exactly, which drawing
+  // onto a transparent texture would not (the blend darkens soft edges there).
+  bool MakeFaceTexture(const std::string& name, Face f, Rgba tint, const Look& look, FaceEntry& entry) {
+    f.f = {0, 0, 1, 0};
+    sdlgfx::ShapeBatch shapes(nullptr);
+    std::swap(batch, shapes);
+    DrawShapes(name, f, tint, look);
+    std::swap(batch, shapes);
+    const auto& v = shapes.Vertices();
+    if (v.empty()) return false;
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (const SDL_Vertex& p : v) {
+      x0 = std::min(x0, p.position.x);
+      y0 = std::min(y0, p.position.y);
+      x1 = std::max(x1, p.position.x);
+      y1 = std::max(y1, p.position.y);
+    }
+    int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    int w = static_cast<int>(std::ceil(x1)) + 1 - ix0, h = static_cast<int>(std::ceil(y1)) + 1 - iy0;
+    if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return false;
+    shapes.Offset(static_cast<float>(-ix0), static_cast<float>(-iy0));
+    SDL_Surface* on[2] = {SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
+                          SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
+    bool ok = on[0] && on[1];
+    for (int i = 0; ok && i < 2; ++i) {
+      SDL_Renderer* sr = SDL_CreateSoftwareRenderer(on[i]);
+      if (!sr) {
+        ok = false;
+        break;
+      }
+      SDL_SetRenderDrawBlendMode(sr, SDL_BLENDMODE_BLEND);
+      Uint8 bg = i == 0 ? 0 : 255;
+      SDL_SetRenderDrawColor(sr, bg, bg, bg, 255);
+      SDL_RenderClear(sr);
+      shapes.DrawTo(sr);
+      SDL_RenderFlush(sr);
+      SDL_DestroyRenderer(sr);
+    }
+    SDL_Surface* out = ok ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (out) {
+      for (int y = 0; y < h; ++y) {
+        const auto* b = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(on[0]->pixels) + y * on[0]->pitch);
+        const auto* wt = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(on[1]->pixels) + y * on[1]->pitch);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+          int sum = 0;
+          int bc[3];
+          for (int c = 0; c < 3; ++c) {
+            bc[c] = static_cast<int>(b[x] >> (16 - 8 * c) & 0xff);
+            sum += static_cast<int>(wt[x] >> (16 - 8 * c) & 0xff) - bc[c];
+          }
+          // On white the background shows through by (1 - coverage); on black the colour
+          // is premultiplied by the coverage.
+          int a = std::clamp(255 - (sum + 1) / 3, 0, 255);
+          uint32_t px = 0;
+          if (a > 0) {
+            px = static_cast<uint32_t>(a) << 24;
+            for (int c = 0; c < 3; ++c)
+              px |= static_cast<uint32_t>(std::min(255, (bc[c] * 255 + a / 2) / a)) << (16 - 8 * c);
+          }
+          d[x] = px;
+        }
+      }
+      entry.texture = SDL_CreateTextureFromSurface(r, out);
+      SDL_FreeSurface(out);
+    }
+    for (SDL_Surface* sf : on)
+      if (sf) SDL_FreeSurface(sf);
+    if (!entry.texture) return false;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    entry.w = w;
+    entry.h = h;
+    entry.ox = -ix0;
+    entry.oy = -iy0;
+    ++faceRenders;
+    return true;
+  }
+
+  // True when the face was copied from the cache. Only unrotated faces of a size seen at
+  // least twice are cached: a size seen once is most likely a frame of a scaling tween.
+  bool DrawCachedFace(const std::string& name, const Face& f, Rgba tint, const Look& look) {
+    if (!Cacheable(name) || f.f.s != 0 || f.f.c != 1 || f.w <= 0 || f.h <= 0) return false;
+    int qw = static_cast<int>(std::lround(f.w)), qh = static_cast<int>(std::lround(f.h));
+    if (qw < 4 || qh < 4 || qw > 1024 || qh > 1024) return false;
+    SDL_Color c = sdlgfx::ToSdl(tint);
+    char key[96];
+    std::snprintf(key, sizeof key, "%s|%d|%d|%02x%02x%02x%02x", name.c_str(), qw, qh, c.r, c.g, c.b, c.a);
+    FaceEntry& entry = faces[key];
+    entry.lastUse = draws;
+    if (!entry.texture) {
+      if (entry.failed || ++entry.sightings < 2) return false;
+      Face sized = f;
+      sized.w = static_cast<float>(qw);
+      sized.h = static_cast<float>(qh);
+      if (!MakeFaceTexture(name, sized, tint, look, entry)) {
+        entry.failed = true;
+        return false;
+      }
+    }
+    batch.Flush();
+    // Whole pixels: the software renderer copies unscaled textures pixel for pixel.
+    SDL_Rect dst{static_cast<int>(std::lround(f.f.cx)) - entry.ox, static_cast<int>(std::lround(f.f.cy)) - entry.oy,
+                 entry.w, entry.h};
+    SDL_RenderCopy(r, entry.texture, nullptr, &dst);
+    return true;
+  }
+
+  // A face wholly off the screen (a panel slid away) is not tessellated at all; the bound is
+  // generous enough for shadows, glows and any rotation.
+  bool OffScreen(const Face& f) const {
+    if (screenW <= 0 || screenH <= 0) return false;
+    float reach = 0.75f * std::max(std::fabs(f.w), std::fabs(f.h)) + 64 * f.unit + 4;
+    return f.f.cx + reach < 0 || f.f.cx - reach > screenW || f.f.cy + reach < 0 || f.f.cy - reach > screenH;
+  }
+
   void DrawFace(const std::string& name, const Face& f, Rgba tint, const Look& look) {
     if (tint.a <= 0.002f || f.MinPx() < 0.5f) return;
     if (look.disabled) tint = Grey(tint);
     else if (look.pressed && name != "button") tint = tint.Scaled(0.85f);
+    if (OffScreen(f)) return;
+    if (DrawCachedFace(name, f, tint, look)) return;
+    DrawShapes(name, f, tint, look);
+  }
+
+  void DrawShapes(const std::string& name, const Face& f, Rgba tint, const Look& look) {
     if (name == "hex") {
       HexTile(f, tint, true, 1.0f);
     } else if (name == "hexHome") {
@@ -786,7 +944,12 @@ struct SceneRenderer::Impl {
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     batch = sdlgfx::ShapeBatch(r);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    screenW = static_cast<float>(ow);
+    screenH = static_cast<float>(oh);
     EvictTexts();
+    EvictFaces();
   }
 };
 
@@ -813,6 +976,7 @@ void SceneRenderer::Draw(Engine& engine) {
 
 uint64_t SceneRenderer::TextRenders() const { return impl_->renders; }
 size_t SceneRenderer::CachedTexts() const { return impl_->texts.size(); }
+uint64_t SceneRenderer::FaceRenders() const { return impl_->faceRenders; }
 bool SceneRenderer::FontsAvailable() const { return impl_->Font(24, false) != nullptr; }
 int SceneRenderer::LastBatchCalls() const { return impl_->lastCalls; }
 

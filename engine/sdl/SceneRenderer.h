@@ -28,6 +28,8 @@ class SceneRenderer final : public Renderer {
   uint64_t TextRenders() const;
   size_t CachedTexts() const;
   bool FontsAvailable() const;
+  // How many board faces (tiles, cells, stones) have been drawn into a texture for reuse.
+  uint64_t FaceRenders() const;
   // Triangle batches sent in the last Draw (a cheap gauge of drawing work).
   int LastBatchCalls() const;
 

@@ -149,6 +149,19 @@ void ShapeBatch::Flush() {
   idx_.clear();
 }
 
+void ShapeBatch::Offset(float dx, float dy) {
+  for (SDL_Vertex& v : verts_) {
+    v.position.x += dx;
+    v.position.y += dy;
+  }
+}
+
+void ShapeBatch::DrawTo(SDL_Renderer* r) const {
+  if (!idx_.empty())
+    SDL_RenderGeometry(r, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                       static_cast<int>(idx_.size()));
+}
+
 std::vector<P> Ellipse(P c, float rx, float ry, int segments) {
   segments = std::max(segments, 8);
   std::vector<P> out;

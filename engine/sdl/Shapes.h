@@ -40,6 +40,11 @@ class ShapeBatch {
 
   void Flush();
   bool Empty() const { return idx_.empty(); }
+  // For drawing a shape once into a texture: the collected points, moved as a whole, drawn
+  // into another renderer (as often as needed; nothing is cleared).
+  const std::vector<SDL_Vertex>& Vertices() const { return verts_; }
+  void Offset(float dx, float dy);
+  void DrawTo(SDL_Renderer* r) const;
   int Calls() const { return calls_; }
 
  private:

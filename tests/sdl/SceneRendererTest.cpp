@@ -189,6 +189,42 @@ TEST_F(SceneRendererTest, TextsRenderOnlyWhenTheyChange) {
   EXPECT_EQ(r.TextRenders(), first + 2);
 }
 
+TEST_F(SceneRendererTest, BoardFacesAreDrawnOnceAndCopiedAlike) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  SceneRenderer& r = *backend.Scene();
+  engine.camera.position = {0, 0, -10};
+  engine.camera.orthographicSize = 5;
+  struct Case {
+    const char* face;
+    Color color;
+  } cases[] = {{"hex", kTile}, {"hexHome", kTile}, {"stone", kTile}, {"cell", kCell}};
+  std::vector<SceneObject*> shown;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    for (SceneObject* o : shown) o->SetActive(false);
+    SceneObject* first = WorldSprite(c.face, {-1.25f, 0.25f, 0}, c.color);  // on whole pixels
+    shown.push_back(first);
+    RgbImage alone = Shot("face-alone.png");  // a face seen once is drawn from its shapes
+    uint64_t made = r.FaceRenders();
+    shown.push_back(WorldSprite(c.face, {1.25f, -1.75f, 0}, c.color));
+    RgbImage copied = Shot("face-copied.png");
+    EXPECT_EQ(r.FaceRenders(), made + 1) << "the second sighting makes the texture";
+    r.Draw(engine);
+    EXPECT_EQ(r.FaceRenders(), made + 1) << "and later frames copy it";
+    // A face centred on a whole pixel is copied to the same place, with the same colours, edges and shadow.
+    Vec3 at = engine.WorldToScreen(first->Position());
+    long diff = 0, n = 0;
+    for (int y = static_cast<int>(at.y) - 60; y < static_cast<int>(at.y) + 60; ++y)
+      for (int x = static_cast<int>(at.x) - 55; x < static_cast<int>(at.x) + 55; ++x) {
+        auto a = alone.At(x, y), b = copied.At(x, y);
+        diff += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        ++n;
+      }
+    EXPECT_LT(static_cast<double>(diff) / n, 3.0);
+    EXPECT_LE(Dist(At(copied, at), c.color), Dist(At(alone, at), c.color) + 6) << "the centre keeps its colour";
+  }
+}
+
 TEST_F(SceneRendererTest, ColourMarkupColoursItsSpan) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   UiText("<color=#ff2020>RED</color> BLUE", {0, 0}, 120, Color::Rgb(30, 60, 255));
