@@ -250,6 +250,7 @@ struct SceneRenderer::Impl {
   }
 
   ~Impl() {
+    DropLayer();
     for (auto& [key, entry] : faces)
       if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : texts)
@@ -830,6 +831,109 @@ struct SceneRenderer::Impl {
     for (const auto& c : o->Children()) CollectWorld(c.get(), items);
   }
 
+  Face WorldFace(const SceneObject* o) const {
+    Vec3 s = e->WorldToScreen(o->Position());
+    Vec3 sc = o->LossyScale();
+    float deg = o->Rotation();
+    Face f;
+    f.f = {s.x, s.y, 1, 0};
+    if (deg != 0) f.f = {s.x, s.y, std::cos(deg * kPi / 180), std::sin(deg * kPi / 180)};
+    bool hexFace = o->sprite->sprite.rfind("hex", 0) == 0 || o->sprite->sprite.rfind("stone", 0) == 0;
+    float base = hexFace ? 1.0f - kTileGap : 1.0f;
+    f.w = base * sc.x * ppu;
+    f.h = base * sc.y * ppu;
+    f.unit = ppu / 100 * std::fabs(sc.x);
+    return f;
+  }
+
+  // ---- back layer ----
+
+  static constexpr size_t kMinLayerSprites = 16;  // a small board is cheaper to draw than to copy whole
+  static constexpr float kBackDepth = 0.1f;
+  SDL_Texture* layer = nullptr;
+  int layerW = 0, layerH = 0;
+  bool layerValid = false;
+  uint64_t layerHash = 0, lastBackHash = 0;
+  uint64_t layerRenders = 0;
+  Rgba bg;
+
+  void DropLayer() {
+    if (layer) SDL_DestroyTexture(layer);
+    layer = nullptr;
+    layerValid = false;
+  }
+
+  // True when the first n items were drawn from the layer picture (made afresh when they
+  // held still since the last frame; while they move they are drawn one by one).
+  bool DrawBackLayer(const std::vector<Item>& items, size_t n) {
+    uint64_t h = Mix64(HashF(HashF(HashF(HashF(7, screenW), screenH), bg.r * 3 + bg.g * 5 + bg.b * 7), ppu), n);
+    for (size_t i = 0; i < n; ++i) {
+      const SceneObject* o = items[i].o;
+      h = Mix64(h, static_cast<uint64_t>(items[i].kind));
+      h = HashV(HashV(HashF(h, o->Rotation()), e->WorldToScreen(o->Position())), o->LossyScale());
+      if (items[i].kind == 0) {
+        h = HashC(HashS(h, o->sprite->sprite), o->sprite->color);
+      } else {
+        h = HashC(HashF(HashS(h, o->text->text), o->text->fontSize), o->text->color);
+        h = Mix64(h, static_cast<uint64_t>(o->text->align * 2 + (o->text->bold ? 1 : 0) + 8));
+        if (o->rect) h = HashF(HashF(h, o->rect->width), o->rect->height);
+      }
+    }
+    if (!(layerValid && h == layerHash)) {
+      bool still = h == lastBackHash;
+      lastBackHash = h;
+      if (!still || !MakeLayer(items, n)) return false;
+      layerHash = h;
+    }
+    SDL_RenderCopy(r, layer, nullptr, nullptr);
+    return true;
+  }
+
+  bool MakeLayer(const std::vector<Item>& items, size_t n) {
+    int w = static_cast<int>(screenW), h = static_cast<int>(screenH);
+    if (w <= 0 || h <= 0) return false;
+    if (!layer || layerW != w || layerH != h) {
+      DropLayer();
+      layer = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!layer) return false;
+      layerW = w;
+      layerH = h;
+      // Opaque: copied over whatever is there, without blending a single pixel.
+      SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    }
+    layerValid = false;
+    batch.Flush();
+    if (SDL_SetRenderTarget(r, layer) != 0) return false;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_Color c = sdlgfx::ToSdl(bg);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_RenderClear(r);
+    for (size_t i = 0; i < n; ++i) DrawItem(items[i]);
+    batch.Flush();
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    layerValid = true;
+    ++layerRenders;
+    return true;
+  }
+
+  void DrawItem(const Item& it) {
+    Look none;
+    SceneObject* o = it.o;
+    Vec3 s = e->WorldToScreen(o->Position());
+    Vec3 sc = o->LossyScale();
+    if (it.kind == 0) {
+      DrawFace(o->sprite->sprite, WorldFace(o), FromColor(o->sprite->color), none);
+    } else if (it.kind == 1) {
+      float px = o->text->fontSize / 100.0f * ppu * std::fabs(sc.y);
+      float boxW = o->rect ? o->rect->width / 100.0f * ppu * std::fabs(sc.x) : 0;
+      float boxH = o->rect ? o->rect->height / 100.0f * ppu * std::fabs(sc.y) : 0;
+      DrawText(*o->text, s.x, s.y, px, boxW, boxH, none);
+    } else {
+      DrawParticles(o, false, {}, none);
+    }
+  }
+
   void DrawWorld() {
     std::vector<Item> items;
     for (const auto& c : e->WorldRoot()->Children()) CollectWorld(c.get(), items);
@@ -840,30 +944,14 @@ struct SceneRenderer::Impl {
       if (a.kind != b.kind) return a.kind < b.kind;
       return a.seq < b.seq;
     });
-    Look none;
-    for (const Item& it : items) {
-      SceneObject* o = it.o;
-      Vec3 s = e->WorldToScreen(o->Position());
-      Vec3 sc = o->LossyScale();
-      if (it.kind == 0) {
-        float rot = o->Rotation() * kPi / 180;
-        Face f;
-        f.f = {s.x, s.y, std::cos(rot), std::sin(rot)};
-        bool hexFace = o->sprite->sprite.rfind("hex", 0) == 0 || o->sprite->sprite.rfind("stone", 0) == 0;
-        float base = hexFace ? 1.0f - kTileGap : 1.0f;
-        f.w = base * sc.x * ppu;
-        f.h = base * sc.y * ppu;
-        f.unit = ppu / 100 * std::fabs(sc.x);
-        DrawFace(o->sprite->sprite, f, FromColor(o->sprite->color), none);
-      } else if (it.kind == 1) {
-        float px = o->text->fontSize / 100.0f * ppu * std::fabs(sc.y);
-        float boxW = o->rect ? o->rect->width / 100.0f * ppu * std::fabs(sc.x) : 0;
-        float boxH = o->rect ? o->rect->height / 100.0f * ppu * std::fabs(sc.y) : 0;
-        DrawText(*o->text, s.x, s.y, px, boxW, boxH, none);
-      } else {
-        DrawParticles(o, false, {}, none);
-      }
-    }
+    size_t start = 0;
+    // The farthest faces and texts (the board's cells and their labels just in front) rarely
+    // change: while they hold still they are kept as one opaque picture, copied in place of
+    // the clear and of every cell.
+    size_t back = 0;
+    while (back < items.size() && items[back].kind != 2 && items[back].z >= items[0].z - kBackDepth) ++back;
+    if (back >= kMinLayerSprites && DrawBackLayer(items, back)) start = back;
+    for (size_t i = start; i < items.size(); ++i) DrawItem(items[i]);
     batch.Flush();
   }
 
@@ -962,6 +1050,7 @@ SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Draw(Engine& engine) {
   Impl& m = *impl_;
+  m.bg = FromColor(background);
   m.Begin(engine);
   SDL_Color bg = sdlgfx::ToSdl(FromColor(background));
   SDL_SetRenderDrawColor(m.r, bg.r, bg.g, bg.b, 255);
@@ -977,6 +1066,8 @@ void SceneRenderer::Draw(Engine& engine) {
 uint64_t SceneRenderer::TextRenders() const { return impl_->renders; }
 size_t SceneRenderer::CachedTexts() const { return impl_->texts.size(); }
 uint64_t SceneRenderer::FaceRenders() const { return impl_->faceRenders; }
+void SceneRenderer::DropPictures() { impl_->DropLayer(); }
+uint64_t SceneRenderer::LayerRenders() const { return impl_->layerRenders; }
 bool SceneRenderer::FontsAvailable() const { return impl_->Font(24, false) != nullptr; }
 int SceneRenderer::LastBatchCalls() const { return impl_->lastCalls; }
 

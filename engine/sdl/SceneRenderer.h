@@ -30,6 +30,11 @@ class SceneRenderer final : public Renderer {
   bool FontsAvailable() const;
   // How many board faces (tiles, cells, stones) have been drawn into a texture for reuse.
   uint64_t FaceRenders() const;
+  // Forgets the kept picture of the board's back layer (its texture's contents are lost
+  // when the renderer resets its targets).
+  void DropPictures();
+  // How many times that picture has been drawn.
+  uint64_t LayerRenders() const;
   // Triangle batches sent in the last Draw (a cheap gauge of drawing work).
   int LastBatchCalls() const;
 

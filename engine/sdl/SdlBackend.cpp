@@ -187,7 +187,10 @@ struct SdlBackend::Impl {
         case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); break;
         case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: forceRedraw = true; break;
+        case SDL_RENDER_DEVICE_RESET:
+          if (scene) scene->DropPictures();
+          forceRedraw = true;
+          break;
         case SDL_KEYDOWN:
           if (ev.key.repeat) break;
           if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) engine->QueueBack();

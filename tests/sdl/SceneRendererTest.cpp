@@ -225,6 +225,49 @@ TEST_F(SceneRendererTest, BoardFacesAreDrawnOnceAndCopiedAlike) {
   }
 }
 
+// Cells with their labels, kept as one picture while they hold still, look exactly as drawn.
+TEST_F(SceneRendererTest, TheStillBackLayerIsCopiedPixelForPixel) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  SceneRenderer& r = *backend.Scene();
+  engine.camera.position = {0, 0, -10};
+  engine.camera.orthographicSize = 5;
+  std::vector<SceneObject*> cells;
+  for (int i = 0; i < 20; ++i) {
+    Vec3 at{-2.0f + (i % 5), -2.0f + (i / 5) * 0.86f, 2};
+    cells.push_back(WorldSprite("cell", at, kCell));
+    SceneObject* label = engine.Create("Label");
+    label->localPosition = {at.x, at.y, 1.99f};
+    label->text = TextElement{std::to_string(i), 30, Color::Rgb(200, 200, 200), 0, true};
+  }
+  WorldSprite("hex", {0, 0, 0}, kTile);  // in front: never part of the picture
+  auto worst = [](const RgbImage& a, const RgbImage& b) {
+    int w = 0;
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) {
+        auto p = a.At(x, y), q = b.At(x, y);
+        w = std::max({w, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      }
+    return w;
+  };
+  r.Draw(engine);
+  EXPECT_EQ(r.LayerRenders(), 0u) << "first seen: drawn one by one";
+  r.Draw(engine);
+  EXPECT_EQ(r.LayerRenders(), 1u) << "held still: kept";
+  r.Draw(engine);
+  EXPECT_EQ(r.LayerRenders(), 1u) << "and copied after";
+  // A moved cell shows at once, drawn one by one until the layer holds still again; the
+  // picture then made looks exactly like that.
+  Vec3 was = engine.WorldToScreen(cells[0]->Position());
+  cells[0]->localPosition.x -= 0.5f;
+  RgbImage drawn = Shot("layer-drawn.png");
+  EXPECT_EQ(r.LayerRenders(), 1u);
+  EXPECT_GT(Dist(At(drawn, was), kCell), 40) << "the cell has left its old place";
+  EXPECT_LE(Dist(At(drawn, engine.WorldToScreen(cells[0]->Position())), kCell), 24);
+  RgbImage copied = Shot("layer-copied.png");
+  EXPECT_EQ(r.LayerRenders(), 2u);
+  EXPECT_EQ(worst(drawn, copied), 0);
+}
+
 TEST_F(SceneRendererTest, ColourMarkupColoursItsSpan) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   UiText("<color=#ff2020>RED</color> BLUE", {0, 0}, 120, Color::Rgb(30, 60, 255));
