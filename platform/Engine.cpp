@@ -233,7 +233,7 @@ void Engine::DestroyNow(SceneObject* obj) {
     }
   for (auto& t : tweens_)
     for (SceneObject* o : subtree)
-      if (t.spec.target == o) t.dead = true;
+      if (t.desc.target == o) t.dead = true;
   // Routine frames go before their behaviours do.
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return r.dead; }),
                   routines_.end());
@@ -506,14 +506,14 @@ void Engine::RunCalls() {
 
 // ---- tweens ----
 
-TweenHandle Engine::StartTween(const TweenSpec& spec) {
+TweenHandle Engine::StartTween(const TweenSpec& desc) {
   TweenEntry t;
   t.id = nextId_++;
-  t.spec = spec;
-  if (spec.target) t.object = spec.target->weak_from_this();
-  t.duration = SecondsToTicks(std::max(0.0f, spec.duration));
-  SceneObject* o = spec.target;
-  switch (spec.property) {
+  t.desc = desc;
+  if (desc.target) t.object = desc.target->weak_from_this();
+  t.duration = SecondsToTicks(std::max(0.0f, desc.duration));
+  SceneObject* o = desc.target;
+  switch (desc.property) {
     case TweenProperty::LocalY: t.from = o->localPosition; break;
     case TweenProperty::WorldY: t.from = o->Position(); break;
     case TweenProperty::LocalPosition: t.from = o->localPosition; break;
@@ -524,9 +524,9 @@ TweenHandle Engine::StartTween(const TweenSpec& spec) {
     case TweenProperty::Alpha:
       t.fromValue = o->sprite ? o->sprite->color.a : (o->text ? o->text->color.a : 1.0f);
       break;
-    case TweenProperty::Custom: t.fromValue = spec.fromValue; break;
+    case TweenProperty::Custom: t.fromValue = desc.fromValue; break;
   }
-  if (spec.property == TweenProperty::ShakeScale) t.ease = Ease::Linear;
+  if (desc.property == TweenProperty::ShakeScale) t.ease = Ease::Linear;
   t.shakeSeed = static_cast<uint32_t>(t.id * 2654435761u);
   if (inFrame_) t.heldUntilFrame = frame_;
   tweens_.push_back(std::move(t));
@@ -549,11 +549,11 @@ bool Engine::TweenActive(uint64_t id) const {
 }
 
 void Engine::ApplyTween(TweenEntry& t, float p) {
-  SceneObject* o = t.spec.target;
-  const Vec3& to = t.spec.to;
+  SceneObject* o = t.desc.target;
+  const Vec3& to = t.desc.to;
   bool end = p >= 1.0f;
   auto lerp = [&](float a, float b) { return end ? b : a + (b - a) * p; };
-  switch (t.spec.property) {
+  switch (t.desc.property) {
     case TweenProperty::LocalY: o->localPosition.y = lerp(t.from.y, to.y); break;
     case TweenProperty::WorldY: {
       Vec3 w = o->Position();
@@ -576,11 +576,11 @@ void Engine::ApplyTween(TweenEntry& t, float p) {
         break;
       }
       // A new random offset each vibrato step, shrinking towards the end when fading out.
-      int steps = std::max(1, static_cast<int>(t.spec.vibrato * std::max(0.01f, t.spec.duration)));
+      int steps = std::max(1, static_cast<int>(t.desc.vibrato * std::max(0.01f, t.desc.duration)));
       int step = static_cast<int>(p * steps);
       std::mt19937 g(t.shakeSeed + static_cast<uint32_t>(step));
       std::uniform_real_distribution<float> d(-1, 1);
-      float amount = t.spec.strength * (t.spec.fadeOut ? (1 - p) : 1.0f);
+      float amount = t.desc.strength * (t.desc.fadeOut ? (1 - p) : 1.0f);
       o->localScale = {t.from.x + d(g) * amount, t.from.y + d(g) * amount, t.from.z};
       break;
     }
@@ -592,7 +592,7 @@ void Engine::ApplyTween(TweenEntry& t, float p) {
       break;
     }
     case TweenProperty::Custom:
-      if (t.spec.setter) t.spec.setter(lerp(t.fromValue, to.x));
+      if (t.desc.setter) t.desc.setter(lerp(t.fromValue, to.x));
       break;
   }
 }
@@ -619,7 +619,7 @@ void Engine::RunTweens(int64_t delta) {
       if (t.onComplete) completions.push_back(std::move(t.onComplete));
     } else {
       float p = static_cast<float>(static_cast<double>(t.elapsed) / static_cast<double>(t.duration));
-      ApplyTween(t, t.spec.property == TweenProperty::ShakeScale ? p : ApplyEase(t.ease, p));
+      ApplyTween(t, t.desc.property == TweenProperty::ShakeScale ? p : ApplyEase(t.ease, p));
     }
     dirty_ = true;
   }
@@ -630,7 +630,7 @@ void Engine::RunTweens(int64_t delta) {
 void Engine::CompleteTweens(SceneObject* obj) {
   std::vector<std::function<void()>> completions;
   for (auto& t : tweens_)
-    if (!t.dead && t.spec.target == obj) {
+    if (!t.dead && t.desc.target == obj) {
       FinishTween(t);
       if (t.onComplete) completions.push_back(std::move(t.onComplete));
     }
@@ -640,13 +640,13 @@ void Engine::CompleteTweens(SceneObject* obj) {
 
 void Engine::KillTweens(SceneObject* obj) {
   for (auto& t : tweens_)
-    if (t.spec.target == obj) t.dead = true;
+    if (t.desc.target == obj) t.dead = true;
 }
 
 int Engine::TweenCount(SceneObject* obj) const {
   int n = 0;
   for (auto& t : tweens_)
-    if (!t.dead && t.spec.target == obj) ++n;
+    if (!t.dead && t.desc.target == obj) ++n;
   return n;
 }
 

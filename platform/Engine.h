@@ -149,7 +149,7 @@ class Engine {
     std::function<void(float)> setter;  // Custom
     float fromValue = 0;                // Custom
   };
-  TweenHandle StartTween(const TweenSpec& spec);
+  TweenHandle StartTween(const TweenSpec& desc);
   void SetTweenComplete(uint64_t id, std::function<void()> fn);
   void SetTweenEase(uint64_t id, Ease ease);
   bool TweenActive(uint64_t id) const;
@@ -238,7 +238,7 @@ class Engine {
   };
   struct TweenEntry {
     uint64_t id;
-    TweenSpec spec;
+    TweenSpec desc;
     std::weak_ptr<SceneObject> object;
     Vec3 from{};
     float fromValue = 0;
