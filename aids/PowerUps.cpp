@@ -2,6 +2,7 @@
 #include "aids/PowerUps.h"
 
 #include "game/GameController.h"
+#include "menus/PanelSlides.h"
 #include "menus/SoundsManager.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
@@ -52,27 +53,8 @@ void PowerUps::FirstLoad() {
 
 void PowerUps::ShopPanelOpen() {
   DebugLog::Log("ShopPanelOpen");
-  if (!ShopPanel) return;
-  ShopPanel->SetActive(true);
-  if (ShopPanel->Child(0)) ShopPanel->Child(0)->SetActive(true);
-  SceneObject* sheet = ShopPanel->Child(1);
-  if (!sheet) return;
-  Tweens::Scale(sheet, {1, 1, 1}, 0.2f);
-  auto ref = [&](size_t i) { return i < ShopgpanelTweeningRef.size() && ShopgpanelTweeningRef[i] ? ShopgpanelTweeningRef[i]->localPosition.y : 0.0f; };
-  float r0 = ref(0), r1 = ref(1), r2 = ref(2), speed = Settingtweenpeed;
-  StartRoutine([](SceneObject* s, float a, float b, float c, float sp) -> Routine {
-    Tweens::LocalMoveY(s, a, 0.1f);
-    co_await WaitSeconds{0.1f};
-    Tweens::LocalMoveY(s, c, sp);
-    co_await WaitSeconds{sp};
-    Tweens::LocalMoveY(s, b, sp);
-  }(sheet, r0, r1, r2, speed));
+  if (SceneObject* sheet = PanelSlides::ShowPanel(ShopPanel))
+    StartRoutine(PanelSlides::BounceOpen(sheet, ShopgpanelTweeningRef, Settingtweenpeed));
 }
 
-void PowerUps::ShopPanelClose() {
-  if (!ShopPanel) return;
-  if (ShopPanel->Child(0)) ShopPanel->Child(0)->SetActive(false);
-  SceneObject* sheet = ShopPanel->Child(1);
-  float r0 = !ShopgpanelTweeningRef.empty() && ShopgpanelTweeningRef[0] ? ShopgpanelTweeningRef[0]->localPosition.y : 0.0f;
-  if (sheet) Tweens::LocalMoveY(sheet, r0, Settingtweenpeed);
-}
+void PowerUps::ShopPanelClose() { PanelSlides::CloseStraight(ShopPanel, ShopgpanelTweeningRef, Settingtweenpeed); }

@@ -145,3 +145,35 @@ TEST(Reset, TheUtilityEmptiesTheStoreAsItIsCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both owners of the shop panel open it with the bounce and close it straight to hidden.
+TEST(Panels, TheShopPanelOpensWithItsBounceAndClosesStraight) {
+  struct Owner {
+    const char* open;
+    const char* close;
+  } owners[] = {{"MenuController.ShopPanelOpen", "MenuController.ShopPanelClose"},
+                {"PowerUps.ShopPanelOpen", "PowerUps.ShopPanelClose"}};
+  for (const Owner& o : owners) {
+    SCOPED_TRACE(o.open);
+    MainSceneRun run;
+    run.Frames(2);
+    MenuController& m = *MenuController::self;
+    SceneObject* sheet = m.ShopPanel->Child(1);
+    const float hidden = m.ShopgpanelTweeningRef[0]->localPosition.y, rest = m.ShopgpanelTweeningRef[1]->localPosition.y,
+                over = m.ShopgpanelTweeningRef[2]->localPosition.y;
+    ASSERT_TRUE(run.engine().Ops().Call(o.open, {}));
+    EXPECT_TRUE(run.Shown("shopPanel"));
+    run.Frames(18);
+    EXPECT_EQ(sheet->localPosition.y, over);
+    run.Frames(12);
+    EXPECT_EQ(sheet->localPosition.y, rest);
+    ASSERT_TRUE(run.engine().Ops().Call(o.close, {}));
+    EXPECT_FALSE(run.Shown("shopPanel"));
+    run.Frames(13);
+    EXPECT_EQ(sheet->localPosition.y, hidden);
+  }
+}
+
+}  // namespace
