@@ -50,6 +50,22 @@ SceneObject* DialogShell(Engine& e, const std::string& name, float w, float h, S
   return d;
 }
 
+// A sliding panel: child 0 the backdrop (hidden until it opens), child 1 the sheet, which rests
+// below the screen; `refs` receives the hidden, resting and overshoot heights.
+SceneObject* SlidingPanel(Engine& e, const std::string& name, float sheetHeight, const std::string& title,
+                          const std::string& closeOp, std::vector<SceneObject*>& refs, SceneObject** sheetOut) {
+  constexpr float kHidden = -1600, kRest = 0, kOvershoot = 60;
+  SceneObject* panel = Node(e, name, nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
+  Panel(e, "Backdrop", panel, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect")->SetActive(false);
+  SceneObject* sheet = Panel(e, "Sheet", panel, {0, kHidden, 0}, 860, sheetHeight, Card);
+  float top = sheetHeight / 2;
+  Label(e, "Title", sheet, {0, top - 120, 0}, title, 76, Ink, true);
+  Ui::Button(e, "BtnClose", sheet, {360, top - 110, 0}, 100, 100, closeOp, std::nullopt, "X", Slate, 50, "circle");
+  for (float y : {kHidden, kRest, kOvershoot}) refs.push_back(Node(e, name + "Ref", panel, {0, y, 0}));
+  *sheetOut = sheet;
+  return panel;
+}
+
 void NameTexts(Engine& e, GameController* gc) {
   e.NameText("levelTitle", gc->levelTitle);
   e.NameText("levelTask1", gc->levelTask1);
@@ -418,13 +434,9 @@ void BuildMainScene(Engine& e) {
   e.NameText("txtMessage", menu->txtMessage);
 
   // ---- settings ----
-  SceneObject* settings = Node(e, "SettingPanel", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-  SceneObject* setBackdrop = Panel(e, "Backdrop", settings, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect");
-  setBackdrop->SetActive(false);
-  SceneObject* sheet = Panel(e, "Sheet", settings, {0, -1600, 0}, 860, 1180, Card);
-  Label(e, "Title", sheet, {0, 470, 0}, "Settings", 76, Ink, true);
-  Ui::Button(e, "BtnClose", sheet, {360, 480, 0}, 100, 100, "MenuController.SettingPanelClose", std::nullopt, "X", Slate, 50,
-         "circle");
+  SceneObject* sheet = nullptr;
+  SceneObject* settings = SlidingPanel(e, "SettingPanel", 1180, "Settings", "MenuController.SettingPanelClose",
+                                       menu->settingpanelTweeningRef, &sheet);
   Ui::Button(e, "BtnSound", sheet, {0, 290, 0}, 560, 130, "SoundsManager.BtnToggleSound", std::nullopt, "Sound on / off",
          Slate, 50);
   SceneObject* notif = Ui::Button(e, "BtnNotification", sheet, {0, 130, 0}, 560, 130, "GameController.NotificationBtn",
@@ -440,7 +452,6 @@ void BuildMainScene(Engine& e) {
   focusPause->labelOff = Label(e, "Off", focusBtn, {0, 0, 0}, "Pause when away: off", 42, Light, true, 0, 560);
   Ui::Button(e, "BtnReset", sheet, {0, -350, 0}, 560, 130, "ResetProgress.BtnResetProgress", std::nullopt, "Reset progress",
          Coral, 50);
-  for (float y : {-1600.0f, 0.0f, 60.0f}) menu->settingpanelTweeningRef.push_back(Node(e, "SettingRef", settings, {0, y, 0}));
   menu->SettingPanel = settings;
   menu->Settingtweenpeed = 0.2f;
 
@@ -453,14 +464,9 @@ void BuildMainScene(Engine& e) {
   reset->confirmDialog = confirm;
 
   // ---- shop panel and sheet (their buy buttons come with the power-ups) ----
-  SceneObject* shop = Node(e, "ShopPanel", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-  SceneObject* shopBackdrop = Panel(e, "Backdrop", shop, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect");
-  shopBackdrop->SetActive(false);
-  SceneObject* shopSheet = Panel(e, "Sheet", shop, {0, -1600, 0}, 860, 1000, Card);
-  Label(e, "Title", shopSheet, {0, 380, 0}, "Shop", 76, Ink, true);
-  Ui::Button(e, "BtnClose", shopSheet, {360, 390, 0}, 100, 100, "MenuController.ShopPanelClose", std::nullopt, "X", Slate, 50,
-         "circle");
-  for (float y : {-1600.0f, 0.0f, 60.0f}) menu->ShopgpanelTweeningRef.push_back(Node(e, "ShopRef", shop, {0, y, 0}));
+  SceneObject* shopSheet = nullptr;
+  SceneObject* shop = SlidingPanel(e, "ShopPanel", 1000, "Shop", "MenuController.ShopPanelClose",
+                                   menu->ShopgpanelTweeningRef, &shopSheet);
   menu->ShopPanel = shop;
   powerUps->ShopPanel = shop;
   powerUps->ShopgpanelTweeningRef = menu->ShopgpanelTweeningRef;
@@ -496,9 +502,9 @@ void BuildMainScene(Engine& e) {
   e.NamePanel("rateDialog", rate);
   e.NamePanel("moreGamesDialog", more);
   e.NamePanel("messageBox", msgBox);
-  e.NamePanel("settingsPanel", setBackdrop);
+  e.NamePanel("settingsPanel", settings->Child(0));
   e.NamePanel("resetConfirmDialog", confirm);
-  e.NamePanel("shopPanel", shopBackdrop);
+  e.NamePanel("shopPanel", shop->Child(0));
   e.NamePanel("shopSheet", shopFinalBg);
   e.NamePanel("coinsAnimation", coinsAnim);
   e.NamePanel("hintObject", hint);
