@@ -4,12 +4,18 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Dump.h"
+#include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
+#include "board/logic/SlideSolver.h"
 #include "game/GameController.h"
 #include "platform/Engine.h"
 
@@ -46,6 +52,32 @@ bool ParseFloat(const std::string& s, float& out) {
   }
 }
 
+enum class ReadLine { Line, End, TooLong };
+
+// One line without its newline, read a byte at a time so that a line with no end (a device, a
+// runaway generator) stops at the cap instead of filling memory.
+ReadLine NextLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  if (!buf) return ReadLine::End;
+  for (;;) {
+    int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? ReadLine::End : ReadLine::Line;
+    }
+    if (c == '\n') return ReadLine::Line;
+    if (line.size() == ScriptRunner::kMaxLineBytes) return ReadLine::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+// The text on a tile's face: its number.
+std::string TileLabel(SceneObject* o) {
+  SceneObject* l = o->Child(1);
+  return l && l->text ? l->text->text : std::string();
+}
+
 // The topmost shown, interactable button bound to `op` (and `arg` when given).
 SceneObject* FindButton(SceneObject* root, const std::string& op, const int* arg, Engine& e) {
   SceneObject* found = nullptr;
@@ -74,182 +106,270 @@ void ScriptRunner::Frames(long n) {
 int ScriptRunner::Run(std::istream& in) {
   std::string line;
   int number = 0;
-  while (!quit_ && std::getline(in, line)) {
+  while (!quit_) {
+    ReadLine got = NextLine(in, line);
+    if (got == ReadLine::End) break;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string error;
-    if (!Execute(line, error)) {
-      err_ << "script line " << number << ": " << error << "\n";
-      err_.flush();
-      return 2;
+    if (got == ReadLine::TooLong) {
+      error = "longer than " + std::to_string(kMaxLineBytes) + " bytes";
+    } else {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (Execute(line, error)) continue;
     }
+    err_ << "script line " << number << ": " << error << "\n";
+    err_.flush();
+    return 2;
   }
   return 0;
 }
 
+using Args = std::span<const std::string>;
+
+// The command language: one entry a command. A handler gets the words after the command's name,
+// already counted against the entry's bounds.
+struct ScriptCommands {
+  static constexpr size_t kAny = std::numeric_limits<size_t>::max();
+  struct Command {
+    const char* name;
+    size_t minArgs, maxArgs;
+    bool (*run)(ScriptRunner& r, Args a, std::string& error);
+    const char* countError = nullptr;  // said instead of the usual count message
+  };
+
+  // Whole seconds since 2017 that keep the device clock within years 1970 to 9999.
+  static constexpr long kMinClock = -DeviceClock::kEpoch2017;
+  static constexpr long kMaxClock = 253402300799L - DeviceClock::kEpoch2017;
+  // A day of game time: longer waits are a typing slip, and their frame bound would overflow.
+  static constexpr float kMaxWaitSeconds = 86400;
+  static constexpr size_t kMaxPrefKeyBytes = 256;
+
+  static const Command* Find(const std::string& name) {
+    for (const Command& c : Table())
+      if (name == c.name) return &c;
+    return nullptr;
+  }
+
+  static const std::vector<Command>& Table() {
+    static const std::vector<Command> table = {
+        {"frames", 1, 1,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           long n = 0;
+           if (!ParseLong(a[0], n) || n < 0) {
+             error = "frames needs a whole number of frames, got '" + a[0] + "'";
+             return false;
+           }
+           r.Frames(n);
+           return true;
+         }},
+        {"wait", 1, 1,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           float s = 0;
+           if (!ParseFloat(a[0], s) || s < 0) {
+             error = "wait needs seconds, got '" + a[0] + "'";
+             return false;
+           }
+           if (s > kMaxWaitSeconds) {
+             error = "wait takes at most " + std::to_string(static_cast<long>(kMaxWaitSeconds)) + " seconds, got '" +
+                     a[0] + "'";
+             return false;
+           }
+           int64_t target = r.engine_.ScaledTicks() + SecondsToTicks(s);
+           // Bounded, so that a stopped clock cannot hang the run.
+           long limit = static_cast<long>(s * 60 * 20) + 60;
+           for (long i = 0; i < limit && r.engine_.ScaledTicks() < target && !r.quit_; ++i) r.Frames(1);
+           return true;
+         }},
+        {"call", 1, kAny,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           std::vector<int> args;
+           for (const std::string& w : a.subspan(1)) {
+             int v = 0;
+             if (!ParseInt(w, v)) {
+               error = "argument '" + w + "' is not a whole number";
+               return false;
+             }
+             args.push_back(v);
+           }
+           return r.engine_.Ops().Call(a[0], args, &error);
+         },
+         "call needs CLASS.OPERATION"},
+        {"press", 1, 2,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           int arg = 0;
+           if (a.size() == 2 && !ParseInt(a[1], arg)) {
+             error = "argument '" + a[1] + "' is not a whole number";
+             return false;
+           }
+           if (!r.engine_.Ops().Has(a[0])) {
+             error = "unknown operation " + a[0];
+             return false;
+           }
+           SceneObject* b = FindButton(r.engine_.Canvas(), a[0], a.size() == 2 ? &arg : nullptr, r.engine_);
+           if (!b) {
+             error = "no shown, interactable button bound to " + a[0] + (a.size() == 2 ? " " + a[1] : "");
+             return false;
+           }
+           r.engine_.QueuePress(b);
+           r.Frames(1);
+           return true;
+         }},
+        {"tap", 2, 2,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           float x = 0, y = 0;
+           if (!ParseFloat(a[0], x) || !ParseFloat(a[1], y)) {
+             error = "tap needs two numbers";
+             return false;
+           }
+           r.engine_.QueueTapWorld({x, y, 0});
+           r.Frames(1);
+           return true;
+         }},
+        {"tap-tile", 1, 1,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           int n = 0;
+           if (!ParseInt(a[0], n)) {
+             error = "tap-tile needs a tile number";
+             return false;
+           }
+           SceneObject* tile = nullptr;
+           if (GameController* gc = GameController::self)
+             for (auto& t : gc->tiles)
+               if (SceneObject* o = t.Get(); o && TileLabel(o) == a[0]) tile = o;
+           if (!tile) {
+             error = "no tile labelled " + a[0];
+             return false;
+           }
+           r.engine_.QueueTapWorld(tile->Position());
+           r.Frames(1);
+           return true;
+         }},
+        {"key", 1, 1,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           if (a[0] != "back") {
+             error = "unknown key '" + a[0] + "' (only 'back')";
+             return false;
+           }
+           r.engine_.QueueBack();
+           r.Frames(1);
+           return true;
+         }},
+        {"clock", 1, 1,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           long s = 0;
+           if (!ParseLong(a[0], s)) {
+             error = "clock needs whole seconds since 2017-01-01";
+             return false;
+           }
+           if (s < kMinClock || s > kMaxClock) {
+             error = "clock takes " + std::to_string(kMinClock) + " to " + std::to_string(kMaxClock) +
+                     " seconds since 2017-01-01 (years 1970 to 9999), got '" + a[0] + "'";
+             return false;
+           }
+           if (r.clock_) r.clock_->Set(DeviceClock::kEpoch2017 + s);
+           return true;
+         }},
+        {"pref", 2, 2,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           int v = 0;
+           if (!ParseInt(a[1], v)) {
+             error = "pref value must be a 32-bit whole number";
+             return false;
+           }
+           if (a[0].size() > kMaxPrefKeyBytes) {
+             error = "pref key is longer than " + std::to_string(kMaxPrefKeyBytes) + " bytes";
+             return false;
+           }
+           r.engine_.Prefs().SetInt(a[0], v);
+           return true;
+         }},
+        {"seed", 1, 1,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           long n = 0;
+           if (!ParseLong(a[0], n)) {
+             error = "seed needs a whole number";
+             return false;
+           }
+           r.engine_.Random().Seed(static_cast<uint32_t>(n));
+           return true;
+         }},
+        {"dump", 0, 0,
+         [](ScriptRunner& r, Args, std::string&) {
+           r.out_ << Dump::Line(r.engine_) << "\n";
+           r.out_.flush();
+           return true;
+         }},
+        {"solve", 0, 0,
+         [](ScriptRunner& r, Args, std::string&) {
+           r.out_ << SolveLine() << "\n";
+           r.out_.flush();
+           return true;
+         }},
+        {"screenshot", 1, 1,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           if (!r.hooks_.screenshot || !r.hooks_.screenshot(a[0])) {
+             error = "could not write screenshot " + a[0];
+             return false;
+           }
+           return true;
+         }},
+        {"quit", 0, kAny,
+         [](ScriptRunner& r, Args, std::string&) {
+           r.quit_ = true;
+           return true;
+         }},
+    };
+    return table;
+  }
+
+  // {"taps": [labels]}: the tiles to tap, fewest slides first, for the board as it stands (a
+  // moving tile counted where it is going); null when there is no board, it is too big to
+  // search, or it cannot be solved.
+  static std::string SolveLine() {
+    nlohmann::json taps = nullptr;
+    GameController* gc = GameController::self;
+    std::vector<Vec3> homes, now;
+    std::vector<std::string> labels;
+    if (gc)
+      for (const ObjRef& t : gc->tiles) {
+        SceneObject* o = t.Get();
+        TileScript* ts = o ? o->GetBehaviour<TileScript>() : nullptr;
+        if (!ts) continue;
+        homes.push_back(ts->initPos);
+        now.push_back(ts->targetPos);
+        labels.push_back(TileLabel(o));
+      }
+    if (!labels.empty())
+      if (auto board = boardlogic::BoardFromPositions(homes, now, InitializeLevel::hiddenField))
+        if (auto found = boardlogic::ShortestSlideTaps(board->cells, board->at, kMaxSolveMoves)) {
+          taps = nlohmann::json::array();
+          for (int k : *found) taps.push_back(labels[static_cast<size_t>(k)]);
+        }
+    return nlohmann::json{{"taps", taps}}.dump();
+  }
+  // Far beyond any shortest solution of a board the solver takes.
+  static constexpr int kMaxSolveMoves = 1000;
+};
+
 bool ScriptRunner::Execute(const std::string& line, std::string& error) {
   auto words = Split(line);
   if (words.empty() || words[0][0] == '#') return true;
-  const std::string& cmd = words[0];
-  auto argc = words.size() - 1;
-  auto need = [&](size_t lo, size_t hi) {
-    if (argc < lo || argc > hi) {
-      error = "'" + cmd + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+  const std::string& name = words[0];
+  const ScriptCommands::Command* cmd = ScriptCommands::Find(name);
+  if (!cmd) {
+    error = "unknown command '" + name + "'";
+    return false;
+  }
+  Args args = Args(words).subspan(1);
+  if (args.size() < cmd->minArgs || args.size() > cmd->maxArgs) {
+    if (cmd->countError) {
+      error = cmd->countError;
+    } else {
+      const size_t lo = cmd->minArgs, hi = cmd->maxArgs;
+      error = "'" + name + "' takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
               " argument(s)";
-      return false;
     }
-    return true;
-  };
-  if (cmd == "frames") {
-    long n = 0;
-    if (!need(1, 1)) return false;
-    if (!ParseLong(words[1], n) || n < 0) {
-      error = "frames needs a whole number of frames, got '" + words[1] + "'";
-      return false;
-    }
-    Frames(n);
-    return true;
+    return false;
   }
-  if (cmd == "wait") {
-    float s = 0;
-    if (!need(1, 1)) return false;
-    if (!ParseFloat(words[1], s) || s < 0) {
-      error = "wait needs seconds, got '" + words[1] + "'";
-      return false;
-    }
-    int64_t target = engine_.ScaledTicks() + SecondsToTicks(s);
-    // Bounded, so that a stopped clock cannot hang the run.
-    long limit = static_cast<long>(s * 60 * 20) + 60;
-    for (long i = 0; i < limit && engine_.ScaledTicks() < target && !quit_; ++i) Frames(1);
-    return true;
-  }
-  if (cmd == "call") {
-    if (argc < 1) {
-      error = "call needs CLASS.OPERATION";
-      return false;
-    }
-    std::vector<int> args;
-    for (size_t i = 2; i < words.size(); ++i) {
-      int v = 0;
-      if (!ParseInt(words[i], v)) {
-        error = "argument '" + words[i] + "' is not a whole number";
-        return false;
-      }
-      args.push_back(v);
-    }
-    if (!engine_.Ops().Call(words[1], args, &error)) return false;
-    return true;
-  }
-  if (cmd == "press") {
-    if (!need(1, 2)) return false;
-    int arg = 0;
-    if (argc == 2 && !ParseInt(words[2], arg)) {
-      error = "argument '" + words[2] + "' is not a whole number";
-      return false;
-    }
-    if (!engine_.Ops().Has(words[1])) {
-      error = "unknown operation " + words[1];
-      return false;
-    }
-    SceneObject* b = FindButton(engine_.Canvas(), words[1], argc == 2 ? &arg : nullptr, engine_);
-    if (!b) {
-      error = "no shown, interactable button bound to " + words[1] + (argc == 2 ? " " + words[2] : "");
-      return false;
-    }
-    engine_.QueuePress(b);
-    Frames(1);
-    return true;
-  }
-  if (cmd == "tap") {
-    float x = 0, y = 0;
-    if (!need(2, 2)) return false;
-    if (!ParseFloat(words[1], x) || !ParseFloat(words[2], y)) {
-      error = "tap needs two numbers";
-      return false;
-    }
-    engine_.QueueTapWorld({x, y, 0});
-    Frames(1);
-    return true;
-  }
-  if (cmd == "tap-tile") {
-    int n = 0;
-    if (!need(1, 1)) return false;
-    if (!ParseInt(words[1], n)) {
-      error = "tap-tile needs a tile number";
-      return false;
-    }
-    GameController* gc = GameController::self;
-    SceneObject* tile = nullptr;
-    if (gc)
-      for (auto& r : gc->tiles)
-        if (SceneObject* o = r.Get(); o && o->Child(1) && o->Child(1)->text && o->Child(1)->text->text == words[1])
-          tile = o;
-    if (!tile) {
-      error = "no tile labelled " + words[1];
-      return false;
-    }
-    engine_.QueueTapWorld(tile->Position());
-    Frames(1);
-    return true;
-  }
-  if (cmd == "key") {
-    if (!need(1, 1)) return false;
-    if (words[1] != "back") {
-      error = "unknown key '" + words[1] + "' (only 'back')";
-      return false;
-    }
-    engine_.QueueBack();
-    Frames(1);
-    return true;
-  }
-  if (cmd == "clock") {
-    long s = 0;
-    if (!need(1, 1)) return false;
-    if (!ParseLong(words[1], s)) {
-      error = "clock needs whole seconds since 2017-01-01";
-      return false;
-    }
-    if (clock_) clock_->Set(DeviceClock::kEpoch2017 + s);
-    return true;
-  }
-  if (cmd == "pref") {
-    int v = 0;
-    if (!need(2, 2)) return false;
-    if (!ParseInt(words[2], v)) {
-      error = "pref value must be a 32-bit whole number";
-      return false;
-    }
-    engine_.Prefs().SetInt(words[1], v);
-    return true;
-  }
-  if (cmd == "seed") {
-    long n = 0;
-    if (!need(1, 1)) return false;
-    if (!ParseLong(words[1], n)) {
-      error = "seed needs a whole number";
-      return false;
-    }
-    engine_.Random().Seed(static_cast<uint32_t>(n));
-    return true;
-  }
-  if (cmd == "dump") {
-    if (!need(0, 0)) return false;
-    out_ << Dump::Line(engine_) << "\n";
-    out_.flush();
-    return true;
-  }
-  if (cmd == "screenshot") {
-    if (!need(1, 1)) return false;
-    if (!hooks_.screenshot || !hooks_.screenshot(words[1])) {
-      error = "could not write screenshot " + words[1];
-      return false;
-    }
-    return true;
-  }
-  if (cmd == "quit") {
-    quit_ = true;
-    return true;
-  }
-  error = "unknown command '" + cmd + "'";
-  return false;
+  return cmd->run(*this, args, error);
 }

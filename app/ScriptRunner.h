@@ -1,5 +1,6 @@
 // The scripted runner: plays the real game from a script of one command a line.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -13,8 +14,11 @@ class ScriptRunner {
     std::function<void()> frame;                               // runs one frame
     std::function<bool(const std::string& path)> screenshot;  // writes a PNG
   };
+  // A longer script line stops the run: past this it is not a script.
+  static constexpr size_t kMaxLineBytes = 64 * 1024;
+
   ScriptRunner(Engine& engine, SimulatedClock* clock, Hooks hooks, std::ostream& out, std::ostream& err);
-  // Runs every line of `in`. Returns 0, or 2 for a malformed line or an unknown command (the
+  // Runs every line of `in`. Returns 0, or 2 for a malformed, unknown or too long line (the
   // message names the line number).
   int Run(std::istream& in);
   // Runs one line; false with `error` set when it is malformed or cannot be done.
@@ -22,6 +26,7 @@ class ScriptRunner {
   bool QuitRequested() const { return quit_; }
 
  private:
+  friend struct ScriptCommands;  // the command table, in ScriptRunner.cpp
   void Frames(long n);
   Engine& engine_;
   SimulatedClock* clock_;

@@ -1,7 +1,8 @@
-// The least number of slides that solves a small board, by breadth-first search over arrangements.
+// The least slides that solve a small board, and which tiles to tap, by breadth-first search over arrangements.
 #pragma once
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/Vec3.h"
 
@@ -18,5 +19,21 @@ inline constexpr int kMaxSolverCells = 10;
 // nullopt when more are needed, when the arrangement is malformed, or when the board has more
 // than kMaxSolverCells free cells.
 std::optional<int> ShortestSlideSolution(std::span<const Vec3> cells, std::span<const int> at, int maxMoves);
+
+// The same search, giving the tiles to tap one after another (tile numbers as in `at`), each tap
+// sliding that tile into the empty cell; empty for a solved board.
+std::optional<std::vector<int>> ShortestSlideTaps(std::span<const Vec3> cells, std::span<const int> at, int maxMoves);
+
+// A board in the solver's terms.
+struct SlideBoard {
+  std::vector<Vec3> cells;
+  std::vector<int> at;
+};
+
+// The board the game holds as tile k's home `homes[k]` and the cell it stands on `now[k]`, with
+// the empty cell at `empty`: the cells are the homes in tile order, then the one cell in use that
+// is nobody's home. nullopt when the positions do not make one such board. Positions within
+// 0.01 of each other are the same cell.
+std::optional<SlideBoard> BoardFromPositions(std::span<const Vec3> homes, std::span<const Vec3> now, const Vec3& empty);
 
 }  // namespace boardlogic

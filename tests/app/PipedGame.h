@@ -63,19 +63,15 @@ class PipedGame {
 
   // Sends `dump` and reads its line; nullopt when the game has stopped.
   std::optional<nlohmann::json> Dump() {
-    if (!Send("dump") || !out_) return std::nullopt;
-    char* buf = nullptr;
-    size_t cap = 0;
-    ssize_t n = getline(&buf, &cap, out_);
-    std::optional<nlohmann::json> j;
-    if (n > 0) j = nlohmann::json::parse(std::string(buf, static_cast<size_t>(n)), nullptr, false);
-    free(buf);
-    if (j && j->is_discarded()) j.reset();
+    auto j = Ask("dump");
     if (j) {
       for (const auto& l : (*j)["log"]) log_.push_back(l.get<std::string>());
     }
     return j;
   }
+
+  // Sends `solve` and reads its line ({"taps": [...] or null}); nullopt when the game has stopped.
+  std::optional<nlohmann::json> Solve() { return Ask("solve"); }
 
   // Dumps every `step` frames, at most `maxFrames` frames on, until `done` holds.
   template <class Pred>
@@ -113,6 +109,19 @@ class PipedGame {
   }
 
  private:
+  // Sends a command that answers with one JSON line and reads that line.
+  std::optional<nlohmann::json> Ask(const std::string& command) {
+    if (!Send(command) || !out_) return std::nullopt;
+    char* buf = nullptr;
+    size_t cap = 0;
+    ssize_t n = getline(&buf, &cap, out_);
+    std::optional<nlohmann::json> j;
+    if (n > 0) j = nlohmann::json::parse(std::string(buf, static_cast<size_t>(n)), nullptr, false);
+    free(buf);
+    if (j && j->is_discarded()) j.reset();
+    return j;
+  }
+
   std::string errFile_;
   pid_t pid_ = -1;
   int in_ = -1;

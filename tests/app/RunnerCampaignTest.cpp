@@ -4,14 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "board/logic/LevelCatalogue.h"
@@ -28,78 +25,6 @@ bool AnyTileMoving(const json& d) {
   for (const auto& t : d["tiles"])
     if (t["isMoving"].get<bool>()) return true;
   return false;
-}
-
-// The labels of the tiles to tap, fewest slides first, found by breadth-first search over the
-// arrangements of the dump's board. Only tiles tagged "tile" slide; others stand still and
-// their cells are left out. nullopt when the board is too big to search or has no solution.
-std::optional<std::vector<std::string>> SolveTaps(const json& d) {
-  struct P {
-    double x, y;
-  };
-  std::vector<P> cells;
-  auto cellOf = [&](const json& v) {
-    P p{v[0].get<double>(), v[1].get<double>()};
-    for (size_t i = 0; i < cells.size(); ++i)
-      if (std::hypot(cells[i].x - p.x, cells[i].y - p.y) < 0.01) return static_cast<int>(i);
-    cells.push_back(p);
-    return static_cast<int>(cells.size() - 1);
-  };
-  std::vector<std::string> labels;
-  std::vector<int> home, at;
-  for (const auto& t : d["tiles"]) {
-    if (t["tag"] != "tile" || t["initPos"].is_null()) continue;
-    labels.push_back(t["label"].get<std::string>());
-    home.push_back(cellOf(t["initPos"]));
-    at.push_back(cellOf(t["targetPos"]));
-  }
-  const int empty = cellOf(d["hiddenField"]);
-  const size_t n = cells.size();
-  // Four bits a cell: 0 the empty cell, k + 1 tile k.
-  if (n > 12 || labels.empty()) return std::nullopt;
-  // A tile slides when its cell is within reach of the empty one (the game's reach is 1.5
-  // cell widths: the six neighbours of a hexagonal cell and no further).
-  std::vector<std::vector<int>> near(n);
-  for (size_t a = 0; a < n; ++a)
-    for (size_t b = 0; b < n; ++b)
-      if (a != b && std::hypot(cells[a].x - cells[b].x, cells[a].y - cells[b].y) < 1.5)
-        near[a].push_back(static_cast<int>(b));
-  auto get = [](uint64_t s, int c) { return static_cast<int>((s >> (4 * c)) & 0xF); };
-  auto set = [](uint64_t s, int c, int v) {
-    return (s & ~(uint64_t{0xF} << (4 * c))) | (static_cast<uint64_t>(v) << (4 * c));
-  };
-  uint64_t start = 0, goal = 0;
-  for (size_t k = 0; k < labels.size(); ++k) {
-    start = set(start, at[k], static_cast<int>(k) + 1);
-    goal = set(goal, home[k], static_cast<int>(k) + 1);
-  }
-  (void)empty;
-  std::unordered_map<uint64_t, std::pair<uint64_t, int>> parent{{start, {0, -1}}};
-  std::deque<uint64_t> queue{start};
-  bool found = start == goal;
-  while (!queue.empty() && !found) {
-    uint64_t s = queue.front();
-    queue.pop_front();
-    int e = 0;
-    while (e < static_cast<int>(n) && get(s, e) != 0) ++e;
-    for (int c : near[static_cast<size_t>(e)]) {
-      int v = get(s, c);
-      if (v == 0) continue;
-      uint64_t next = set(set(s, c, 0), e, v);
-      if (!parent.emplace(next, std::make_pair(s, v - 1)).second) continue;
-      if (next == goal) {
-        found = true;
-        break;
-      }
-      queue.push_back(next);
-    }
-  }
-  if (!found) return std::nullopt;
-  std::vector<std::string> taps;
-  for (uint64_t s = goal; parent[s].second >= 0; s = parent[s].first)
-    taps.push_back(labels[static_cast<size_t>(parent[s].second)]);
-  std::reverse(taps.begin(), taps.end());
-  return taps;
 }
 
 std::string Rec(int level, int moves) {
@@ -135,9 +60,17 @@ class RunnerCampaign : public ::testing::Test {
     return d ? *d : json::object();
   }
 
+  // The game's own solver, through the runner: the labels of the tiles to tap, fewest slides
+  // first; nullopt when it finds none.
+  std::optional<std::vector<std::string>> SolveTaps() {
+    auto j = G().Solve();
+    if (!j || (*j)["taps"].is_null()) return std::nullopt;
+    return (*j)["taps"].get<std::vector<std::string>>();
+  }
+
   // Taps the solver's tiles one slide at a time; returns the number of taps, or -1.
   int SolveByTapping(const json& board) {
-    auto taps = SolveTaps(board);
+    auto taps = SolveTaps();
     EXPECT_TRUE(taps.has_value()) << "no solution found for " << board["tiles"].dump();
     if (!taps) return -1;
     EXPECT_FALSE(taps->empty()) << "the shuffle handed over a solved board";
@@ -240,7 +173,9 @@ TEST_F(RunnerCampaign, ANewPlayerThroughTheTutorialAndTenLevelsWithALostTimedLev
 
     if (type == "MOVES") {
       EXPECT_EQ(board["allowedMoves"], entry->allowedMoves);
-      EXPECT_LE(SolveTaps(board)->size(), static_cast<size_t>(entry->allowedMoves));
+      auto taps = SolveTaps();
+      ASSERT_TRUE(taps.has_value());
+      EXPECT_LE(taps->size(), static_cast<size_t>(entry->allowedMoves));
     }
     const int taps = SolveByTapping(board);
     ASSERT_GT(taps, 0);
@@ -318,7 +253,7 @@ TEST_F(RunnerCampaign, ANewPlayerThroughTheTutorialAndTenLevelsWithALostTimedLev
   ASSERT_NE(first, nullptr);
   const int reward = boardlogic::RewardFor(*first, first->totalTiles);
   EXPECT_EQ(replay["rewardCoins"], reward);
-  auto solution = SolveTaps(replay);
+  auto solution = SolveTaps();
   ASSERT_TRUE(solution && !solution->empty());
   // A tile slid out and back costs two moves and changes nothing on the board.
   int count = static_cast<int>(solution->size());
