@@ -8,7 +8,6 @@ the dump names, and checks from the dump and from a screenshot that the level-co
 shows. Then it plays on as a person would: the second tutorial level, levels 1 and 2, level 3
 paused and resumed, the back key out to the level list and the main menu, and the sound muted.
 """
-from collections import deque
 import json
 import os
 import shutil
@@ -64,40 +63,15 @@ def key(display, wid, name):
     xdotool(display, "key", "--window", wid, name)
 
 
-def solution(d):
-    """The shortest list of tile labels to tap, by breadth-first search over the board's cells."""
-    def cell(p):
-        return (round(p[0], 2), round(p[1], 2))
-    stones = {cell(t["pos"]) for t in d["fixedTiles"]}
-    cells = [cell(b["pos"]) for b in d["bgTiles"] if cell(b["pos"]) not in stones]
-    index = {c: i for i, c in enumerate(cells)}
-    near = [[j for j, o in enumerate(cells) if j != i and ((c[0] - o[0]) ** 2 + (c[1] - o[1]) ** 2) ** 0.5 < 1.5]
-            for i, c in enumerate(cells)]
-    start = [None] * len(cells)
-    goal = [None] * len(cells)
-    for t in d["tiles"]:
-        start[index[cell(t["targetPos"])]] = t["label"]
-        goal[index[cell(t["initPos"])]] = t["label"]
-    start, goal = tuple(start), tuple(goal)
-    seen = {start: None}
-    queue = deque([start])
-    while queue:
-        state = queue.popleft()
-        if state == goal:
-            taps = []
-            while seen[state] is not None:
-                state, label = seen[state]
-                taps.append(label)
-            return taps[::-1]
-        empty = state.index(None)
-        for n in near[empty]:
-            nxt = list(state)
-            nxt[empty], nxt[n] = nxt[n], None
-            nxt = tuple(nxt)
-            if nxt not in seen:
-                seen[nxt] = (state, state[n])
-                queue.append(nxt)
-    raise AssertionError("the board cannot be solved")
+def solution(game):
+    """The shortest list of tile labels to tap, from the game's own solver."""
+    game.send("solve")
+    line = game.p.stdout.readline()
+    if not line:
+        raise RuntimeError("the game ended early (exit code %s)" % game.p.poll())
+    taps = json.loads(line)["taps"]
+    assert taps is not None, "the board cannot be solved"
+    return taps
 
 
 def main():
@@ -148,7 +122,7 @@ def main():
         assert d["isReady"], "the board did not become ready after the shuffle"
 
         def solve(d):
-            for label in solution(d):
+            for label in solution(game):
                 tile = next(t for t in d["tiles"] if t["label"] == label)
                 click(display, wid, *world_to_window(tile["pos"][0], tile["pos"][1], d["camera"]))
                 game.send("frames 45")
