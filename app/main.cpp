@@ -44,6 +44,31 @@ int UsageError(const std::string& msg) {
   return 2;
 }
 
+// Opens a script file. Only a regular file will do: a folder reads as nothing, and a device or
+// pipe may never end or never start.
+bool OpenScript(const std::string& path, std::ifstream& in, std::string& why) {
+  std::error_code ec;
+  auto st = std::filesystem::status(path, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  if (st.type() == std::filesystem::file_type::directory) {
+    why = "it is a folder";
+    return false;
+  }
+  if (st.type() != std::filesystem::file_type::regular) {
+    why = "not a regular file";
+    return false;
+  }
+  in.open(path, std::ios::binary);
+  if (!in) {
+    why = "it cannot be opened";
+    return false;
+  }
+  return true;
+}
+
 bool ParseSeed(const std::string& s, uint32_t& out) {
   try {
     size_t used = 0;
@@ -93,6 +118,15 @@ int main(int argc, char** argv) {
     }
   }
   if (opt.headless && !opt.script) return UsageError("--headless needs --script");
+  // Checked before anything starts, so that a bad script leaves the data folder untouched.
+  std::ifstream scriptFile;
+  if (opt.script && *opt.script != "-") {
+    std::string why;
+    if (!OpenScript(*opt.script, scriptFile, why)) {
+      std::cerr << "tessaro: cannot read script " << *opt.script << ": " << why << "\n";
+      return 2;
+    }
+  }
 
   std::string dataDir = opt.dataDir ? *opt.dataDir : DataFolder::DefaultRoot();
   {
@@ -178,17 +212,7 @@ int main(int argc, char** argv) {
   }
 
   ScriptRunner runner(engine, simClock, hooks, std::cout, std::cerr);
-  int rc = 0;
-  if (*opt.script == "-") {
-    rc = runner.Run(std::cin);
-  } else {
-    std::ifstream in(*opt.script);
-    if (!in) {
-      std::cerr << "tessaro: cannot read script " << *opt.script << "\n";
-      return 2;
-    }
-    rc = runner.Run(in);
-  }
+  int rc = *opt.script == "-" ? runner.Run(std::cin) : runner.Run(scriptFile);
   std::cout.flush();
   if (rc != 0) {
     // Nothing more may happen to the store after a bad line: leave without running teardown.

@@ -2,9 +2,11 @@
 // the command line.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -139,9 +141,21 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
       {"clock noon", "clock"},
       {"seed", "argument"},
       {"dump now", "argument"},
+      {"solve now", "argument"},
+      // Values past what a run can mean.
+      {"clock 9223372036854775807", "clock takes"},
+      {"clock -1483228801", "clock takes"},
+      {"clock 251919072000", "clock takes"},
+      {"wait 1e30", "at most 86400"},
+      {"wait 86400.01", "at most 86400"},
+      {"wait nan", "wait"},
+      {"wait inf", "wait"},
+      {"wait -1", "wait"},
+      {"pref " + std::string(257, 'k') + " 1", "longer than 256"},
+      {"# " + std::string(65535, 'x'), "longer than 65536"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(c.line.substr(0, 60));
     TempDir data;
     // Line 5 is the bad one: comments and blank lines count.
     RunResult r = RunScript(data.Path(), "# set-up\n\n" + kLoad + "pref marker 1\n" + c.line +
@@ -157,6 +171,65 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
     EXPECT_EQ(dumps[0]["prefs"]["marker"], 1) << "nothing after the bad line reached the store";
     EXPECT_EQ(dumps[0]["prefs"]["playCount"], 1) << "the main scene of the stopped run had started once";
   }
+}
+
+TEST(RunnerContract, ValuesAtTheEndsOfTheirRangesAreTaken) {
+  const std::string longestKey(256, 'k');
+  const struct {
+    std::string line;
+  } cases[] = {
+      {"clock -1483228800"},    // 1970-01-01
+      {"clock 251919071999"},   // 9999-12-31 23:59:59
+      {"wait 0"},
+      {"pref " + longestKey + " 3"},
+      {"# " + std::string(65534, 'x')},  // a line of exactly 64 KiB
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 60));
+    TempDir data;
+    RunResult r = RunScript(data.Path(), c.line + "\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(Dumps(r).size(), 1u);
+  }
+  TempDir data;
+  RunResult r = RunScript(data.Path(), "pref " + longestKey + " 3\ndump\n");
+  auto d = Dumps(r);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["prefs"][longestKey], 3);
+}
+
+TEST(RunnerContract, SolvePrintsTheTapsThatSolveTheBoard) {
+  TempDir data;
+  // Before any board there is nothing to solve.
+  RunResult none = RunScript(data.Path(), kLoad + "solve\n");
+  ASSERT_EQ(none.code, 0) << none.err;
+  EXPECT_EQ(none.out, "{\"taps\":null}\n");
+  // Level 3 shuffled and handed over, then solved by the taps the runner names.
+  RunResult r = RunScript(data.Path(),
+                          "pref M_Tutorial_Key 1\npref bulbtutorial_Key 1\npref unlockedLevel 3\n" + kLoad +
+                              "call GameController.BtnStartLevel 3 0\nwait 4\npress InitializeLevel.Shuffle\nwait 5\n"
+                              "dump\nsolve\n",
+                          {"--seed", "3"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = r.OutLines();
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  json board = json::parse(lines[0]);
+  ASSERT_TRUE(board["isReady"].get<bool>()) << "the shuffle did not hand over";
+  json taps = json::parse(lines[1])["taps"];
+  ASSERT_TRUE(taps.is_array() && !taps.empty()) << lines[1];
+  std::string script = "pref M_Tutorial_Key 1\npref bulbtutorial_Key 1\npref unlockedLevel 3\n" + kLoad +
+                       "call GameController.BtnStartLevel 3 0\nwait 4\npress InitializeLevel.Shuffle\nwait 5\n";
+  for (const auto& t : taps) script += "tap-tile " + t.get<std::string>() + "\nwait 1\n";
+  script += "solve\nwait 3\ndump\n";
+  TempDir again;
+  RunResult played = RunScript(again.Path(), script, {"--seed", "3"});
+  ASSERT_EQ(played.code, 0) << played.err;
+  auto out = played.OutLines();
+  ASSERT_EQ(out.size(), 2u) << played.out;
+  EXPECT_EQ(out[0], "{\"taps\":[]}") << "a solved board needs no taps";
+  json done = json::parse(out[1]);
+  EXPECT_EQ(done["menu"], "LEVEL_COMPLETE");
+  EXPECT_EQ(done["MoveCount"], taps.size());
 }
 
 TEST(RunnerContract, TheSameSeedAndClockGiveTheSameDumps) {
@@ -265,11 +338,30 @@ TEST(CommandLine, BadOptionsExitTwoWithALineOnStandardError) {
   }
 }
 
-TEST(CommandLine, AMissingScriptFileExitsTwo) {
-  TempDir data;
-  RunResult r = RunTessaro({"--headless", "--data-dir", data.Path(), "--script", data / "no-such-script"});
-  EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.err.find("no-such-script"), std::string::npos) << r.err;
+TEST(CommandLine, AScriptThatIsNotARegularFileExitsTwoBeforeAnythingStarts) {
+  TempDir dir;
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"missing", dir / "no-such-script", "No such file"},
+      {"a folder", dir.Path(), "folder"},
+      {"a device that never ends", "/dev/zero", "not a regular file"},
+      {"a pipe nobody writes", fifo, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string data = dir / "data";
+    RunResult r = RunTessaro({"--headless", "--data-dir", data, "--script", c.path});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("cannot read script " + c.path), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder was touched";
+  }
 }
 
 }  // namespace
