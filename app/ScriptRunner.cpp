@@ -5,12 +5,11 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <span>
 #include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Dump.h"
 #include "board/behaviours/InitializeLevel.h"
@@ -143,6 +142,8 @@ struct ScriptCommands {
   // A day of game time: longer waits are a typing slip, and their frame bound would overflow.
   static constexpr float kMaxWaitSeconds = 86400;
   static constexpr size_t kMaxPrefKeyBytes = 256;
+  // Far beyond any shortest solution of a board the solver takes.
+  static constexpr int kMaxSolveMoves = 1000;
 
   static const Command* Find(const std::string& name) {
     for (const Command& c : Table())
@@ -347,8 +348,6 @@ struct ScriptCommands {
         }
     return nlohmann::json{{"taps", taps}}.dump();
   }
-  // Far beyond any shortest solution of a board the solver takes.
-  static constexpr int kMaxSolveMoves = 1000;
 };
 
 bool ScriptRunner::Execute(const std::string& line, std::string& error) {
