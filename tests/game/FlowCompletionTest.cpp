@@ -59,7 +59,7 @@ TEST(FlowCompletion, FrontierSolveUnlocksTheNextLevelAndAppendsItsRecord) {
   EXPECT_EQ(w.Text(w.gc->textLvltxt), "5");
   EXPECT_EQ(w.gc->Coins, 115);
   EXPECT_EQ(w.Prefs().GetInt("myCoins"), 115);
-  EXPECT_EQ(w.Text(w.gc->coinsAnimation->Child(0)), "+ 15 Coins");
+  EXPECT_EQ(w.Text(w.CoinsCaption()), "+ 15 Coins");
   EXPECT_TRUE(w.gc->levelSetParticleEffect->ActiveSelf());
   // The level button of 6 drops its lock at once.
   EXPECT_FALSE(w.levelButtons->Child(5)->Child(1)->ActiveSelf());
@@ -212,14 +212,14 @@ TEST(FlowCompletion, NextLevelStartsTheFollowingLevelOrShowsMoreGamesPastTheLast
     int startedLevel;
   };
   const Case cases[] = {
-      {29, 0, false, 30},
-      {30, 0, true, 30},
+      {99, 0, false, 100},
+      {100, 0, true, 100},
       {12, 1, false, 12},  // a tutorial replay cut short: the same level again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastLevel);
-    LogCapture log;  // no board generator in this scene: the level start logs it
-    auto prefs = Player(31, 0);
+    LogCapture log;
+    auto prefs = Player(101, 0);
     prefs["settingBtnTutorial_Key"] = c.settingTutorial;
     World w(prefs);
     w.gc->lastLevel = c.lastLevel;

@@ -1,5 +1,5 @@
-// A small main scene for the game-flow tests: the controllers with the texts, dialogs and panels
-// they use, a fresh store and data folder, and hand-placed boards of real tiles.
+// The real main scene for the game-flow tests, on the headless engine with a fresh store and
+// data folder, and hand-placed boards of real tiles.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -21,39 +21,12 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/BoardTemplates.h"
+#include "scene/Scenes.h"
 #include "services/AdmobAds.h"
 #include "services/Ads_Controller.h"
 #include "services/MyGameAnalytics.h"
 
 namespace flow {
-
-inline SceneObject* TextObj(Engine& e, const std::string& name, SceneObject* parent = nullptr) {
-  SceneObject* o = e.CreateUi(name, parent);
-  o->text = TextElement{};
-  return o;
-}
-
-inline SceneObject* Node(Engine& e, const std::string& name, SceneObject* parent = nullptr) {
-  return e.CreateUi(name, parent);
-}
-
-// Buttons stand off the screen, so that finger taps on the board never land on them.
-inline SceneObject* ButtonObj(Engine& e, const std::string& name, SceneObject* parent = nullptr) {
-  SceneObject* o = e.CreateUi(name, parent);
-  o->button = Button{};
-  if (!parent) o->localPosition = {5000, 5000, 0};
-  return o;
-}
-
-// A level button: child 0 its number, child 1 its lock, child 2 its unlock effect.
-inline SceneObject* LevelButton(Engine& e, SceneObject* parent, int level, float y) {
-  SceneObject* b = ButtonObj(e, "Level" + std::to_string(level), parent);
-  b->localPosition = {0, y, 0};
-  SetText(TextObj(e, "Number", b), std::to_string(level));
-  Node(e, "Lock", b);
-  Node(e, "Effect", b)->SetActive(false);
-  return b;
-}
 
 // A player past the guided tutorial, `unlocked` the frontier and `coins` in the wallet.
 inline std::map<std::string, int> PastTutorial(int unlocked, int coins) {
@@ -83,7 +56,7 @@ struct World {
   std::map<MenuState, SceneObject*> panels;
   SceneObject* messageBox = nullptr;
   SceneObject* levelButtons = nullptr;  // the buttons' parent inside the scroll content
-  static constexpr int kButtons = 30;
+  int buttonCount = 0;                  // one level button per level
 
   // `prefs` are stored and `files` (paths under the data folder) written before the scene starts.
   explicit World(const std::map<std::string, int>& prefs = {}, const std::map<std::string, std::string>& files = {},
@@ -100,8 +73,9 @@ struct World {
     s.folder = std::make_unique<DataFolder>(dir.Path());
     s.random = std::make_unique<RandomSource>(seed);
     engine = std::make_unique<Engine>(std::move(s));
-    engine->RegisterScene(1, [this](Engine& e) { Build(e); });
+    Scenes::Register(*engine);
     engine->LoadScene(1);
+    Find();
   }
 
   Engine& E() { return *engine; }
@@ -110,6 +84,8 @@ struct World {
     for (int i = 0; i < frames; ++i) engine->StepHeadless();
   }
   std::string Text(SceneObject* o) const { return GetText(o); }
+  // The coin shower's caption: its last child, under the coins.
+  SceneObject* CoinsCaption() const { return gc->coinsAnimation->Child(gc->coinsAnimation->ChildCount() - 1); }
 
   // ---- boards ----
   // Tiles at `homes` (tile 1 first) with background cells there and at `empty`.
@@ -175,120 +151,28 @@ struct World {
   }
 
  private:
-  void Build(Engine& e) {
-    SceneObject* logText = TextObj(e, "MessageLog");
-    log = e.Create("MessageLOG")->AddBehaviour<MessageLOG>();
-    log->_txtMessageLog = logText;
-
-    SceneObject* gcObj = e.Create("GameController");
-    gc = gcObj->AddBehaviour<GameController>();
-    gc->MAX_LEVEL = 30;
-    gc->MovesCountText = TextObj(e, "MovesCountText");
-    gc->levelTitle = TextObj(e, "levelTitle");
-    gc->levelTask1 = TextObj(e, "levelTask1");
-    gc->levelTask2 = TextObj(e, "levelTask2");
-    gc->levelDesc = TextObj(e, "levelDesc");
-    gc->txtCoins = TextObj(e, "txtCoins");
-    gc->txtCoins_M = TextObj(e, "txtCoins_M");
-    gc->txtCoins_M2 = {TextObj(e, "txtCoins_M2a"), TextObj(e, "txtCoins_M2b")};
-    gc->textLvltxt = TextObj(e, "textLvltxt");
-    gc->levelReward = Node(e, "levelReward");
-    Node(e, "Icon", gc->levelReward);
-    TextObj(e, "RewardText", Node(e, "Badge", gc->levelReward));
-    // Skip dialog: backdrop, sliding panel (cost, coins, unlock, 3 spacers, title holder), info.
-    gc->levelSkipDialog = Node(e, "levelSkipDialog");
-    Node(e, "Backdrop", gc->levelSkipDialog);
-    SceneObject* panel = Node(e, "Panel", gc->levelSkipDialog);
-    TextObj(e, "Cost", panel);
-    TextObj(e, "Coins", panel);
-    TextObj(e, "Unlock", panel);
-    for (int i = 0; i < 3; ++i) Node(e, "Spacer", panel);
-    TextObj(e, "Title", Node(e, "TitleHolder", panel));
-    TextObj(e, "Info", Node(e, "InfoHolder", gc->levelSkipDialog));
-    gc->levelSkipDialog->SetActive(false);
-    for (float y : {-900.0f, 0.0f, 40.0f}) {
-      SceneObject* ref = Node(e, "SkipRef");
-      ref->localPosition = {0, y, 0};
-      gc->SkipPanelTweenRef.push_back(ref);
-    }
-    gc->earnCoinsDialog = Node(e, "earnCoinsDialog");
-    Node(e, "Backdrop", gc->earnCoinsDialog);
-    SceneObject* earnPanel = Node(e, "Panel", gc->earnCoinsDialog);
-    Node(e, "A", earnPanel);
-    Node(e, "B", earnPanel);
-    ButtonObj(e, "WatchVideo", earnPanel);
-    gc->earnCoinsDialog->SetActive(false);
-    gc->moreGamesDialog = Node(e, "moreGamesDialog");
-    gc->moreGamesDialog->SetActive(false);
-    gc->dailyRewardDialog = Node(e, "dailyRewardDialog");
-    gc->dailyRewardDialog->SetActive(false);
-    gc->rateDialog = Node(e, "rateDialog");
-    gc->coinsAnimation = Node(e, "coinsAnimation");
-    TextObj(e, "Caption", gc->coinsAnimation);
-    gc->coinsAnimation->SetActive(false);
-    // Hint arrows over the six neighbour cells of the marker's centre.
-    gc->hintObject = e.Create("hintObject");
-    for (Vec3 d : {Vec3{1, 0}, Vec3{-1, 0}, Vec3{0.5f, 0.86f}, Vec3{-0.5f, 0.86f}, Vec3{0.5f, -0.86f},
-                   Vec3{-0.5f, -0.86f}}) {
-      SceneObject* arrow = e.Create("Arrow", gc->hintObject);
-      arrow->localPosition = d;
-    }
-    gc->hintObject->SetActive(false);
-    gc->levelSetParticleEffect = e.Create("levelSetParticleEffect");
-    gc->levelSetParticleEffect->SetActive(false);
-    gc->ParticleEffect = e.Create("ParticleEffect");
-    gc->ParticleEffect->SetActive(false);
-    gc->StarthandMoveanim = e.Create("StarthandMoveanim");
-    gc->StarthandMoveanim->SetActive(false);
-    gc->TutorialBtn = ButtonObj(e, "TutorialBtn");
-    gc->btnSkipLevel = ButtonObj(e, "btnSkipLevel");
-    gc->BackBtnFinal = ButtonObj(e, "BackBtnFinal");
-
-    // Menus: one panel per state, the message box, level-complete panels, the level list.
-    SceneObject* menuObj = e.Create("MenuController");
-    menu = menuObj->AddBehaviour<MenuController>();
-    menu->gameController = gc;
-    for (int s = 0; s <= 7; ++s) {
-      SceneObject* p = Node(e, "Panel" + std::to_string(s));
-      panels[static_cast<MenuState>(s)] = p;
-      menu->menus.push_back({static_cast<MenuState>(s), p});
-    }
-    messageBox = Node(e, "MessageBox");
-    menu->txtMessage = TextObj(e, "txtMessage", messageBox);
-    messageBox->SetActive(false);
-    for (int i = 0; i < 3; ++i) {
-      SceneObject* lc = Node(e, "LvlComplete" + std::to_string(i));
-      Node(e, "Bg", lc)->sprite = SpriteRenderer{};
-      menu->LvlComplete.push_back(lc);
-    }
-    menu->GameoverMenu = Node(e, "GameoverMenu");
-    menu->BackbtnFinal = ButtonObj(e, "BackbtnFinal");
-    menu->levelsContainer = Node(e, "levelsContainer");
-    menu->levelsContainer->rect->height = 8000;
-    menu->levelsContainer->localPosition = {5000, 0, 0};
-    Node(e, "Header", menu->levelsContainer);
-    levelButtons = Node(e, "Buttons", menu->levelsContainer);
-    for (int k = 0; k < kButtons; ++k) LevelButton(e, levelButtons, k + 1, -200.0f * static_cast<float>(k));
-    menu->allLevels = levelButtons;
-    gc->levels = levelButtons;
-    menu->scrollRect = Node(e, "scrollRect");
-    menu->scrollRect->scroll = ScrollView{};
-    menu->scrollRect->localPosition = {5000, 0, 0};
-    menu->currentLevel = Node(e, "currentLevel");
-    menu->SmokeParticle = Node(e, "SmokeParticle");
-
-    powerUps = e.Create("PowerUps")->AddBehaviour<PowerUps>();
-    gc->powerUps = powerUps;
-    records = e.Create("CountSteps")->AddBehaviour<CountSteps>();
-    gc->countSteps = records;
-    ads = e.Create("Ads_Controller")->AddBehaviour<Ads_Controller>();
-    admob = e.Create("AdmobAds")->AddBehaviour<AdmobAds>();
-    analytics = e.Create("MyGameAnalytics")->AddBehaviour<MyGameAnalytics>();
-    SceneObject* tutObj = e.Create("Tutorial_M");
-    tutorial = tutObj->AddBehaviour<Tutorial_M>();
-    tutorial->T1Hand = e.Create("T1Hand");
-    tutorial->T2Hand = e.Create("T2Hand");
-    tutorial->MidImg = e.Create("MidImg");
+  // The real scene's objects the tests reach, found by the names the scene gives them.
+  void Find() {
+    gc = GameController::self;
+    menu = MenuController::self;
+    log = MessageLOG::_instance;
+    powerUps = gc->powerUps;
+    records = gc->countSteps;
+    ads = Behaviour<Ads_Controller>("Ads_Controller");
+    admob = Behaviour<AdmobAds>("AdmobAds");
+    analytics = Behaviour<MyGameAnalytics>("MyGameAnalytics");
+    tutorial = Tutorial_M::instance;
+    messageBox = menu->txtMessage->Parent();
+    levelButtons = menu->allLevels;
+    buttonCount = gc->MAX_LEVEL;
+    for (auto& [state, panel] : menu->menus) panels[state] = panel;
+  }
+  template <class T>
+  T* Behaviour(const std::string& objectName) {
+    SceneObject* o = engine->FindByName(objectName);
+    T* b = o ? o->GetBehaviour<T>() : nullptr;
+    if (!b) ADD_FAILURE() << "the scene has no " << objectName;
+    return b;
   }
 };
 

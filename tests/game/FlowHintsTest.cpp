@@ -75,7 +75,8 @@ TEST(FlowHints, SkipDialogShowsItsTextsAndSlidesInAndOut) {
   w.Step(7);
   EXPECT_FALSE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
   EXPECT_EQ(panel->localScale, (Vec3{0, 0, 0}));
-  EXPECT_EQ(panel->localPosition.y, -900);
+  EXPECT_EQ(panel->localPosition.y, w.gc->SkipPanelTweenRef[0]->localPosition.y);
+  EXPECT_LT(panel->localPosition.y, -Engine::kCanvasHeight / 2) << "hidden below the screen";
   EXPECT_TRUE(w.gc->levelSkipDialog->ActiveSelf()) << "the dialog itself stays active";
 }
 
@@ -163,7 +164,7 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
     EXPECT_EQ(w.Prefs().GetInt("myCoins"), w.gc->Coins);
     EXPECT_EQ(w.Text(w.gc->txtCoins_M), std::to_string(w.gc->Coins));
     EXPECT_TRUE(w.gc->coinsAnimation->ActiveSelf());
-    EXPECT_EQ(w.Text(w.gc->coinsAnimation->Child(0)), "+ " + std::to_string(gained) + " Coins");
+    EXPECT_EQ(w.Text(w.CoinsCaption()), "+ " + std::to_string(gained) + " Coins");
     EXPECT_EQ(w.Text(w.gc->levelSkipDialog->Child(2)->Child(0)),
               "Level Cost:\t<color=orange>60</color>\nMy Coins:\t\t" + std::to_string(w.gc->Coins) +
                   "\n\n\nUnlock next level with 60 coins");

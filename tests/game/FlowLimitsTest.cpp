@@ -126,9 +126,16 @@ TEST(FlowLimits, PauseStopsTheCountdownAndResumeContinuesIt) {
   EXPECT_NEAR(paused, 30 - 61.0f / 60, 1e-3);
   w.Step(600);
   EXPECT_EQ(w.gc->levelTime, paused);
-  // Taps are refused while paused.
-  w.Tap(t[0]);
+  // Taps are refused while paused: the pause screen covers the board, and a press that reaches
+  // the tile anyway is refused by the board.
+  SceneObject* cover = w.E().UiHit(w.E().WorldToScreen(t[0]->gameObject()->Position()));
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(cover->ActiveInHierarchy());
+  EXPECT_EQ(w.E().WorldHit(t[0]->gameObject()->Position()), t[0]->gameObject()) << "the tile is under the cover";
+  t[0]->OnPointerDown();
+  w.Settle();
   EXPECT_FALSE(t[0]->IsInPlace());
+  EXPECT_EQ(w.gc->MoveCount, 0);
   w.menu->BtnResume();
   EXPECT_EQ(w.menu->selectedMenu, MenuState::IN_GAME);
   EXPECT_TRUE(w.gc->isReady);

@@ -94,24 +94,24 @@ TEST(FlowMenus, ChangeMenuShowsTheStatesPanelsTheGameOverPanelAndTheBackButton) 
       w.menu->ChangeMenu(s);
       for (auto& [state, panel] : w.panels) EXPECT_EQ(panel->ActiveSelf(), static_cast<int>(state) == s);
       EXPECT_EQ(w.menu->GameoverMenu->ActiveSelf(), s == 5);
-      EXPECT_EQ(w.gc->BackBtnFinal->ActiveSelf(), s != 0);
-      if (s == 3) {
-        EXPECT_EQ(w.menu->BackbtnFinal->ActiveSelf(), tutorialDone == 1);
-      }
+      // One back button serves both controllers; in a level it shows only after the tutorial.
+      ASSERT_EQ(w.menu->BackbtnFinal, w.gc->BackBtnFinal);
+      EXPECT_EQ(w.gc->BackBtnFinal->ActiveSelf(), s != 0 && (s != 3 || tutorialDone == 1));
     }
   }
 }
 
 TEST(FlowMenus, LevelListScrollsMarksAndUnlocks) {
-  // MAX_LEVEL is 30 in this scene.
+  // The scene has 100 levels, four to a row: the first three rows fit the view's top half.
   struct Case {
     int u;
     const char* view;  // "top", "bottom", "between", or "" where the button cannot be reached
     bool marker;
   };
   const Case cases[] = {
-      {1, "top", true}, {9, "top", true}, {10, "between", true}, {20, "between", true},
-      {21, "bottom", true}, {30, "bottom", true}, {31, "", false},
+      {1, "top", true},        {9, "top", true},        {12, "top", true},       {13, "between", true},
+      {20, "between", true},   {60, "between", true},   {84, "between", true},   {91, "bottom", true},
+      {100, "bottom", true},   {101, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("u = " + std::to_string(c.u));
@@ -134,16 +134,16 @@ TEST(FlowMenus, LevelListScrollsMarksAndUnlocks) {
       EXPECT_EQ(w.menu->currentLevel->Position(), w.levelButtons->Child(c.u - 1)->Position());
     }
     // For the first half second every button shows its lock; then the unlocked ones drop it.
-    for (int k = 0; k < World::kButtons; ++k) EXPECT_TRUE(w.levelButtons->Child(k)->Child(1)->ActiveSelf());
+    for (int k = 0; k < w.buttonCount; ++k) EXPECT_TRUE(w.levelButtons->Child(k)->Child(1)->ActiveSelf());
     w.Step(31);
-    for (int k = 0; k < World::kButtons; ++k) {
+    for (int k = 0; k < w.buttonCount; ++k) {
       bool unlocked = k < c.u;
       EXPECT_EQ(w.levelButtons->Child(k)->Child(1)->ActiveSelf(), !unlocked) << k;
       EXPECT_EQ(w.levelButtons->Child(k)->Child(2)->ActiveSelf(), unlocked) << k;
     }
     EXPECT_TRUE(w.menu->SmokeParticle->ActiveSelf());
     w.Step(61);
-    for (int k = 0; k < World::kButtons; ++k) EXPECT_FALSE(w.levelButtons->Child(k)->Child(2)->ActiveSelf()) << k;
+    for (int k = 0; k < w.buttonCount; ++k) EXPECT_FALSE(w.levelButtons->Child(k)->Child(2)->ActiveSelf()) << k;
     EXPECT_FALSE(w.menu->SmokeParticle->ActiveSelf());
   }
 }

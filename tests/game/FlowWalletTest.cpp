@@ -79,14 +79,17 @@ TEST(FlowWallet, CoinShowerStartsInItsBoxAndHidesAfterThreeSeconds) {
   LogCapture log;
   World w(Player(100));
   SceneObject* shower = w.gc->coinsAnimation;
-  auto* script = shower->AddBehaviour<CoinsScript>();
-  for (int i = 0; i < 10; ++i) script->coins.push_back(w.E().CreateUi("Coin", shower));
+  auto* script = shower->GetBehaviour<CoinsScript>();
+  ASSERT_NE(script, nullptr);
+  ASSERT_FALSE(script->coins.empty());
   // The caption is the last child.
-  SceneObject* caption = flow::TextObj(w.E(), "Caption2", shower);
+  SceneObject* caption = shower->Child(static_cast<int>(shower->Children().size()) - 1);
+  ASSERT_TRUE(caption->text.has_value());
   SetText(caption, "+ 10 Coins");
-  w.Step(1);  // the new behaviour wakes
+  // The shower belongs to the level-complete screen.
+  w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_COMPLETE));
   shower->SetActive(true);
-  ASSERT_EQ(script->movements.size(), 10u);
+  ASSERT_EQ(script->movements.size(), script->coins.size());
   for (size_t i = 0; i < script->coins.size(); ++i) {
     Vec3 p = script->coins[i]->localPosition;
     EXPECT_GE(p.x, -300);
