@@ -1,5 +1,5 @@
-// Test fixture: a headless engine with a small scene holding the game controller, the board
-// generator with its containers and templates, the menus' message box and the guided tutorial.
+// Test fixture: the real main scene on a headless engine with a fresh store and data folder,
+// on the playing screen, with the board generator and the objects around it at hand.
 #pragma once
 #include <memory>
 #include <string>
@@ -16,9 +16,11 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/BoardTemplates.h"
+#include "scene/Scenes.h"
 #include "services/MyGameAnalytics.h"
 
 struct BoardScene {
+  TempDir dir;  // outlives the engine, whose teardown may still touch the folder
   std::unique_ptr<Engine> engine;
   GameController* gc = nullptr;
   InitializeLevel* init = nullptr;
@@ -44,6 +46,7 @@ struct BoardScene {
   BoardScene() : BoardScene(Options{}) {}
   explicit BoardScene(Options o) {
     Engine::Services s;
+    s.folder = std::make_unique<DataFolder>(dir.Path());
     s.random = std::make_unique<RandomSource>(o.seed);
     s.resources = o.resourceRoots.empty() ? std::make_unique<TextResources>()
                                           : std::make_unique<TextResources>(o.resourceRoots);
@@ -51,48 +54,27 @@ struct BoardScene {
     if (o.tutorialDone) engine->Prefs().SetInt(StaticStrings::M_Tutorial_Key, 1);
     if (o.bulbUsed) engine->Prefs().SetInt("bulbtutorial_Key", 1);
     engine->Prefs().SetInt("firstLoad", 1);
-    engine->RegisterScene(1, [this](Engine& e) { Build(e); });
+    Scenes::Register(*engine);
     engine->LoadScene(1);
+    Find();
     // On the playing screen: the controller's tick closes the board on any other screen.
-    menu->selectedMenu = MenuState::IN_GAME;
+    menu->ChangeMenu(static_cast<int>(MenuState::IN_GAME));
     InitializeLevel::hiddenField = {};
   }
 
-  void Build(Engine& e) {
-    SceneObject* root = e.Create("Board");
-    gc = e.Create("GameController", root)->AddBehaviour<GameController>();
-    init = e.Create("InitializeLevel", root)->AddBehaviour<InitializeLevel>();
-    init->tilesContainer = e.Create("Tiles", root);
-    init->bgTilesContainer = e.Create("BgTiles", root);
-    init->hexTileObj = BoardTemplates::HexTile;
-    init->bgTileObj = BoardTemplates::BgTile;
-    init->gameController = gc;
-    for (int i = 0; i < 2; ++i) bulbs.push_back(e.CreateUi("BulbPointer" + std::to_string(i)));
-    init->bulbTutorial = bulbs;
-    gc->initializer = init;
-    overlay = e.CreateUi("TouchOverlay");
-    overlay->SetActive(false);
-    gc->touchOverlay = overlay;
-    ground = e.Create("Ground", root);
-    gc->groundObject = ground;
-    effects = e.Create("GameEffects", root)->AddBehaviour<GameEffects>();
-    effects->particleSplashes = e.Create("Splashes", root);
-    effects->particleSplashes->particles = ParticleEmitter{};
-    gc->gameEffects = effects;
-    tutorials = e.Create("Tutorials", root)->AddBehaviour<Tutorials>();
-    tutorialPanel = e.CreateUi("TutorialPanel");
-    tutorialPanel->SetActive(false);
-    tutorials->tutorialPanel = tutorialPanel;
-    gc->tutorials = tutorials;
-    menu = e.Create("Menus", root)->AddBehaviour<MenuController>();
-    menu->gameController = gc;
-    SceneObject* box = e.CreateUi("MessageBox");
-    message = e.CreateUi("Message", box);
-    message->text = TextElement{};
-    box->SetActive(false);
-    menu->txtMessage = message;
-    tutorialM = e.Create("Tutorial_M", root)->AddBehaviour<Tutorial_M>();
-    e.Create("Analytics", root)->AddBehaviour<MyGameAnalytics>();
+  // The real scene's objects the tests reach, found through the controllers that hold them.
+  void Find() {
+    gc = GameController::self;
+    menu = MenuController::self;
+    tutorialM = Tutorial_M::instance;
+    init = gc->initializer;
+    tutorials = gc->tutorials;
+    effects = gc->gameEffects;
+    overlay = gc->touchOverlay;
+    ground = gc->groundObject;
+    message = menu->txtMessage;
+    tutorialPanel = tutorials->tutorialPanel;
+    bulbs = init->bulbTutorial;
   }
 
   void Frames(int n) {

@@ -82,7 +82,9 @@ TEST(TileTapTest, TapsAreIgnoredWhileTheBoardIsClosed) {
 TEST(TileTapTest, AStoneIsNotMovedByATap) {
   BoardScene s;
   s.BuildGenerated(5, 3, {3}, 0);  // rows 1, 2, 2: the stone stands next to the empty cell
+  // Open for play unshuffled: ready, and the shuffle's tap cover gone.
   s.gc->isReady = true;
+  s.overlay->SetActive(false);
   TileScript* stone = BoardScene::Script(s.gc->fixedTiles.at(0));
   ASSERT_LT(Vec3::Distance(stone->targetPos, InitializeLevel::hiddenField), 1.5f);
   const Vec3 empty = InitializeLevel::hiddenField;

@@ -134,6 +134,13 @@ struct World {
     gc->MoveCount = 0;
     gc->isReady = true;
   }
+  // A finger press on a button of the scene, which must be shown and usable, and its frame.
+  void Press(SceneObject* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(engine->IsButtonUsable(button)) << button->name << " cannot be pressed";
+    engine->QueuePress(button);
+    Step(1);
+  }
   // A finger tap on a tile, then frames until every slide has ended.
   void Tap(TileScript* t) {
     engine->QueueTapWorld(t->gameObject()->Position());

@@ -52,7 +52,8 @@ TEST(FlowHints, SkipDialogShowsItsTextsAndSlidesInAndOut) {
   World w(Player(130));
   w.gc->lastLevel = 5;
   w.gc->levelCost = 60;
-  w.gc->BtnSkip();
+  w.menu->ChangeMenu(static_cast<int>(MenuState::IN_GAME));
+  w.Press(w.gc->btnSkipLevel);
   SceneObject* panel = w.gc->levelSkipDialog->Child(1);
   EXPECT_TRUE(w.gc->levelSkipDialog->ActiveSelf());
   EXPECT_TRUE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
@@ -71,8 +72,8 @@ TEST(FlowHints, SkipDialogShowsItsTextsAndSlidesInAndOut) {
   EXPECT_LT(lowest, -300);
   EXPECT_GT(highest, 0);
   EXPECT_EQ(panel->localPosition.y, 0);
-  w.gc->SkipPanelClose();
-  w.Step(7);
+  w.Press(panel->FindChild("BtnClose"));
+  w.Step(6);
   EXPECT_FALSE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
   EXPECT_EQ(panel->localScale, (Vec3{0, 0, 0}));
   EXPECT_EQ(panel->localPosition.y, w.gc->SkipPanelTweenRef[0]->localPosition.y);
@@ -96,8 +97,8 @@ TEST(FlowHints, PaidSkipSolvesTheBoardOrOffersAVideo) {
     w.gc->lastLevel = 5;
     w.gc->levelCost = c.cost;
     w.gc->MoveCount = 4;
-    w.gc->BtnSkip();
-    w.gc->BtnUnlockLevel();
+    w.Press(w.gc->btnSkipLevel);
+    w.Press(w.gc->levelSkipDialog->Child(1)->FindChild("BtnUnlock"));
     w.Settle();
     if (c.paid) {
       EXPECT_EQ(w.gc->Coins, c.coins - c.cost);
@@ -155,7 +156,7 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
     w.admob->rewardAvailable = true;
     w.gc->levelCost = 60;
     w.gc->earnCoinsDialog->SetActive(true);
-    w.gc->BtnWatchVideo();
+    w.Press(w.gc->earnCoinsDialog->Child(1)->FindChild("BtnWatch"));
     EXPECT_EQ(w.admob->videosShown, 1);
     w.admob->FinishVideo();
     int gained = w.gc->Coins - 30;
