@@ -84,6 +84,19 @@ struct World {
     for (int i = 0; i < frames; ++i) engine->StepHeadless();
   }
   std::string Text(SceneObject* o) const { return GetText(o); }
+  // The object at `path` ("Name/Child/...") under `from`, by the names the scene gives them.
+  static SceneObject* At(SceneObject* from, const std::string& path) {
+    SceneObject* o = from;
+    size_t start = 0;
+    while (o && start <= path.size()) {
+      size_t end = path.find('/', start);
+      if (end == std::string::npos) end = path.size();
+      o = o->FindChild(path.substr(start, end - start));
+      start = end + 1;
+    }
+    if (!o) ADD_FAILURE() << "nothing at " << path << " under " << (from ? from->name : "null");
+    return o;
+  }
   // The coin shower's caption: its last child, under the coins.
   SceneObject* CoinsCaption() const { return gc->coinsAnimation->Child(gc->coinsAnimation->ChildCount() - 1); }
 

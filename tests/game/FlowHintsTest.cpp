@@ -57,10 +57,18 @@ TEST(FlowHints, SkipDialogShowsItsTextsAndSlidesInAndOut) {
   SceneObject* panel = w.gc->levelSkipDialog->Child(1);
   EXPECT_TRUE(w.gc->levelSkipDialog->ActiveSelf());
   EXPECT_TRUE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
-  EXPECT_EQ(w.Text(panel->Child(6)->Child(0)), "Skip Level 5");
-  EXPECT_EQ(w.Text(panel->Child(0)), "Level Cost: 60");
-  EXPECT_EQ(w.Text(panel->Child(1)), "Your Coins: 130");
-  EXPECT_EQ(w.Text(panel->Child(2)), "Unlock next level with 60 coins");
+  // Each line in the label named for it, and the lines read top to bottom in this order.
+  const std::pair<const char*, std::string> lines[] = {
+      {"Cost", "Level Cost: 60"}, {"Coins", "Your Coins: 130"}, {"Unlock", "Unlock next level with 60 coins"}};
+  float above = 1e9f;
+  for (auto& [name, text] : lines) {
+    SceneObject* label = World::At(panel, name);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(w.Text(label), text) << name;
+    EXPECT_LT(label->localPosition.y, above) << name << " reads below the line before it";
+    above = label->localPosition.y;
+  }
+  EXPECT_EQ(w.Text(World::At(panel, "TitleHolder/Title")), "Skip Level 5");
   // Down towards the hidden height, up past the resting height, back to rest.
   float lowest = panel->localPosition.y, highest = lowest;
   for (int i = 0; i < 30; ++i) {
@@ -72,7 +80,7 @@ TEST(FlowHints, SkipDialogShowsItsTextsAndSlidesInAndOut) {
   EXPECT_LT(lowest, -300);
   EXPECT_GT(highest, 0);
   EXPECT_EQ(panel->localPosition.y, 0);
-  w.Press(panel->FindChild("BtnClose"));
+  w.Press(World::At(panel, "BtnClose"));
   w.Step(6);
   EXPECT_FALSE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
   EXPECT_EQ(panel->localScale, (Vec3{0, 0, 0}));
@@ -98,7 +106,7 @@ TEST(FlowHints, PaidSkipSolvesTheBoardOrOffersAVideo) {
     w.gc->levelCost = c.cost;
     w.gc->MoveCount = 4;
     w.Press(w.gc->btnSkipLevel);
-    w.Press(w.gc->levelSkipDialog->Child(1)->FindChild("BtnUnlock"));
+    w.Press(World::At(w.gc->levelSkipDialog, "Panel/BtnUnlock"));
     w.Settle();
     if (c.paid) {
       EXPECT_EQ(w.gc->Coins, c.coins - c.cost);
@@ -111,7 +119,7 @@ TEST(FlowHints, PaidSkipSolvesTheBoardOrOffersAVideo) {
     } else {
       EXPECT_EQ(w.gc->Coins, c.coins);
       EXPECT_TRUE(w.gc->earnCoinsDialog->ActiveSelf());
-      EXPECT_EQ(w.gc->earnCoinsDialog->Child(1)->Child(2)->button->interactable, c.videoReady);
+      EXPECT_EQ(World::At(w.gc->earnCoinsDialog, "Panel/BtnWatch")->button->interactable, c.videoReady);
       EXPECT_FALSE(w.gc->IsComplete());
       EXPECT_TRUE(w.gc->isReady);
     }
@@ -156,7 +164,7 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
     w.admob->rewardAvailable = true;
     w.gc->levelCost = 60;
     w.gc->earnCoinsDialog->SetActive(true);
-    w.Press(w.gc->earnCoinsDialog->Child(1)->FindChild("BtnWatch"));
+    w.Press(World::At(w.gc->earnCoinsDialog, "Panel/BtnWatch"));
     EXPECT_EQ(w.admob->videosShown, 1);
     w.admob->FinishVideo();
     int gained = w.gc->Coins - 30;
@@ -166,7 +174,7 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
     EXPECT_EQ(w.Text(w.gc->txtCoins_M), std::to_string(w.gc->Coins));
     EXPECT_TRUE(w.gc->coinsAnimation->ActiveSelf());
     EXPECT_EQ(w.Text(w.CoinsCaption()), "+ " + std::to_string(gained) + " Coins");
-    EXPECT_EQ(w.Text(w.gc->levelSkipDialog->Child(2)->Child(0)),
+    EXPECT_EQ(w.Text(World::At(w.gc->levelSkipDialog, "Info/Text")),
               "Level Cost:\t<color=orange>60</color>\nMy Coins:\t\t" + std::to_string(w.gc->Coins) +
                   "\n\n\nUnlock next level with 60 coins");
     EXPECT_FALSE(w.gc->earnCoinsDialog->ActiveSelf());
