@@ -62,8 +62,8 @@ TEST(FlowCompletion, FrontierSolveUnlocksTheNextLevelAndAppendsItsRecord) {
   EXPECT_EQ(w.Text(w.CoinsCaption()), "+ 15 Coins");
   EXPECT_TRUE(w.gc->levelSetParticleEffect->ActiveSelf());
   // The level button of 6 drops its lock at once.
-  EXPECT_FALSE(w.levelButtons->Child(5)->Child(1)->ActiveSelf());
-  EXPECT_TRUE(w.levelButtons->Child(6)->Child(1)->ActiveSelf());
+  EXPECT_FALSE(w.Lock(6)->ActiveSelf());
+  EXPECT_TRUE(w.Lock(7)->ActiveSelf());
   // The level-complete screen opens 2 seconds after the solve; the effect goes 3 seconds later.
   w.Step(110);
   EXPECT_EQ(w.menu->selectedMenu, MenuState::IN_GAME);

@@ -97,6 +97,10 @@ struct World {
     if (!o) ADD_FAILURE() << "nothing at " << path << " under " << (from ? from->name : "null");
     return o;
   }
+  // Level `n`'s button in the list, and its lock and unlock effect.
+  SceneObject* LevelButton(int n) const { return At(levelButtons, "Level" + std::to_string(n)); }
+  SceneObject* Lock(int n) const { return At(LevelButton(n), "Lock"); }
+  SceneObject* UnlockEffect(int n) const { return At(LevelButton(n), "UnlockEffect"); }
   // The coin shower's caption: its last child, under the coins.
   SceneObject* CoinsCaption() const { return gc->coinsAnimation->Child(gc->coinsAnimation->ChildCount() - 1); }
 

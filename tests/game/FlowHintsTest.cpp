@@ -24,7 +24,7 @@ TEST(FlowHints, NinthPlacementStillPlacesTheMarkerTheTenthHidesIt) {
   EXPECT_EQ(w.gc->hintObject->Position(), (Vec3{0, 0, 0}));
   std::vector<bool> shown;
   for (auto& arrow : w.gc->hintObject->Children()) shown.push_back(arrow->ActiveSelf());
-  // Arrows in the fixture's order: east, west, north-east, north-west, south-east, south-west.
+  // Arrows in the scene's order: east, west, then the four diagonals.
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, false, false}));
   w.gc->HintPlacement();
   EXPECT_FALSE(w.gc->hintObject->ActiveSelf());
@@ -54,9 +54,9 @@ TEST(FlowHints, SkipDialogShowsItsTextsAndSlidesInAndOut) {
   w.gc->levelCost = 60;
   w.menu->ChangeMenu(static_cast<int>(MenuState::IN_GAME));
   w.Press(w.gc->btnSkipLevel);
-  SceneObject* panel = w.gc->levelSkipDialog->Child(1);
+  SceneObject* panel = World::At(w.gc->levelSkipDialog, "Panel");
   EXPECT_TRUE(w.gc->levelSkipDialog->ActiveSelf());
-  EXPECT_TRUE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
+  EXPECT_TRUE(World::At(w.gc->levelSkipDialog, "Backdrop")->ActiveSelf());
   // Each line in the label named for it, and the lines read top to bottom in this order.
   const std::pair<const char*, std::string> lines[] = {
       {"Cost", "Level Cost: 60"}, {"Coins", "Your Coins: 130"}, {"Unlock", "Unlock next level with 60 coins"}};
@@ -82,7 +82,7 @@ TEST(FlowHints, SkipDialogShowsItsTextsAndSlidesInAndOut) {
   EXPECT_EQ(panel->localPosition.y, 0);
   w.Press(World::At(panel, "BtnClose"));
   w.Step(6);
-  EXPECT_FALSE(w.gc->levelSkipDialog->Child(0)->ActiveSelf());
+  EXPECT_FALSE(World::At(w.gc->levelSkipDialog, "Backdrop")->ActiveSelf());
   EXPECT_EQ(panel->localScale, (Vec3{0, 0, 0}));
   EXPECT_EQ(panel->localPosition.y, w.gc->SkipPanelTweenRef[0]->localPosition.y);
   EXPECT_LT(panel->localPosition.y, -Engine::kCanvasHeight / 2) << "hidden below the screen";

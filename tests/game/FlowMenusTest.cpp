@@ -131,19 +131,19 @@ TEST(FlowMenus, LevelListScrollsMarksAndUnlocks) {
     }
     EXPECT_EQ(w.menu->currentLevel->ActiveSelf(), c.marker);
     if (c.marker) {
-      EXPECT_EQ(w.menu->currentLevel->Position(), w.levelButtons->Child(c.u - 1)->Position());
+      EXPECT_EQ(w.menu->currentLevel->Position(), w.LevelButton(c.u)->Position());
     }
     // For the first half second every button shows its lock; then the unlocked ones drop it.
-    for (int k = 0; k < w.buttonCount; ++k) EXPECT_TRUE(w.levelButtons->Child(k)->Child(1)->ActiveSelf());
+    for (int n = 1; n <= w.buttonCount; ++n) EXPECT_TRUE(w.Lock(n)->ActiveSelf()) << n;
     w.Step(31);
-    for (int k = 0; k < w.buttonCount; ++k) {
-      bool unlocked = k < c.u;
-      EXPECT_EQ(w.levelButtons->Child(k)->Child(1)->ActiveSelf(), !unlocked) << k;
-      EXPECT_EQ(w.levelButtons->Child(k)->Child(2)->ActiveSelf(), unlocked) << k;
+    for (int n = 1; n <= w.buttonCount; ++n) {
+      bool unlocked = n <= c.u;
+      EXPECT_EQ(w.Lock(n)->ActiveSelf(), !unlocked) << n;
+      EXPECT_EQ(w.UnlockEffect(n)->ActiveSelf(), unlocked) << n;
     }
     EXPECT_TRUE(w.menu->SmokeParticle->ActiveSelf());
     w.Step(61);
-    for (int k = 0; k < w.buttonCount; ++k) EXPECT_FALSE(w.levelButtons->Child(k)->Child(2)->ActiveSelf()) << k;
+    for (int n = 1; n <= w.buttonCount; ++n) EXPECT_FALSE(w.UnlockEffect(n)->ActiveSelf()) << n;
     EXPECT_FALSE(w.menu->SmokeParticle->ActiveSelf());
   }
 }
@@ -151,12 +151,12 @@ TEST(FlowMenus, LevelListScrollsMarksAndUnlocks) {
 TEST(FlowMenus, LockedLevelButtonIsRefusedWithAMessage) {
   LogCapture log;
   World w(Player(3));
-  w.gc->LevelUnlocker();
-  SceneObject* seven = w.levelButtons->Child(6);
-  ASSERT_TRUE(seven->Child(1)->ActiveSelf());
-  w.E().SetLastPressed(seven);
+  w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+  w.Step(31);  // the list's locks settle
+  ASSERT_TRUE(w.Lock(7)->ActiveSelf());
+  ASSERT_FALSE(w.Lock(3)->ActiveSelf());
   w.gc->lastLevel = 2;
-  w.gc->OnClicklevelFromLevelScreen(7);
+  w.Press(w.LevelButton(7));
   EXPECT_EQ(w.Text(w.menu->txtMessage), "Level 7 is locked!\nClear previous levels first.");
   EXPECT_TRUE(w.messageBox->ActiveSelf());
   EXPECT_EQ(w.gc->lastLevel, 2);

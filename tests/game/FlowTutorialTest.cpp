@@ -90,7 +90,7 @@ TEST(FlowTutorial, TutorialLevelStartTextsAndReward) {
     EXPECT_EQ(w.Text(w.gc->levelTask1), "Arrange all tiles");
     EXPECT_EQ(w.Text(w.gc->levelDesc), "Arrange all tiles");
     EXPECT_EQ(w.gc->rewardCoins, c.reward);
-    EXPECT_EQ(w.Text(w.gc->levelReward->Child(1)->Child(0)), std::to_string(c.reward));
+    EXPECT_EQ(w.Text(World::At(w.gc->levelReward, "Reward/Text")), std::to_string(c.reward));
     EXPECT_EQ(w.gc->btnSkipLevel->ActiveSelf(), c.skipShown);
     EXPECT_EQ(w.gc->levelCost, 20);
     EXPECT_EQ(w.menu->selectedMenu, MenuState::IN_GAME);
