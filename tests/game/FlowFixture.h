@@ -105,16 +105,18 @@ struct World {
   SceneObject* CoinsCaption() const { return gc->coinsAnimation->Child(gc->coinsAnimation->ChildCount() - 1); }
 
   // ---- boards ----
-  // Tiles at `homes` (tile 1 first) with background cells there and at `empty`.
+  // Tiles at `homes` (tile 1 first) with background cells there and at `empty`, in the scene's
+  // board containers as the generator leaves them.
   std::vector<TileScript*> PlaceBoard(const std::vector<Vec3>& homes, Vec3 empty) {
     std::vector<TileScript*> scripts;
+    InitializeLevel* init = gc->initializer;
     for (Vec3 h : homes) {
-      SceneObject* t = engine->Instantiate(BoardTemplates::HexTile, h);
+      SceneObject* t = engine->Instantiate(init->hexTileObj, h, init->tilesContainer);
       gc->tiles.push_back(t);
       scripts.push_back(t->GetBehaviour<TileScript>());
-      gc->bgTiles.push_back(engine->Instantiate(BoardTemplates::BgTile, h));
+      gc->bgTiles.push_back(engine->Instantiate(init->bgTileObj, h, init->bgTilesContainer));
     }
-    gc->bgTiles.push_back(engine->Instantiate(BoardTemplates::BgTile, empty));
+    gc->bgTiles.push_back(engine->Instantiate(init->bgTileObj, empty, init->bgTilesContainer));
     InitializeLevel::hiddenField = empty;
     return scripts;
   }
