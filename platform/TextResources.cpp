@@ -1,4 +1,4 @@
-// Finds text resources next to the executable, in the install folder or in the source tree.
+// Finds text resources beside the executable or in the install's data folder.
 #include "platform/TextResources.h"
 
 #include <filesystem>
@@ -13,10 +13,14 @@ std::vector<std::string> TextResources::DefaultRoots() {
   std::vector<std::string> roots;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) roots.push_back((exe.parent_path().parent_path() / "share" / "tessaro").string());
-  // TESSARO_INSTALL_LEVELS and TESSARO_SOURCE_LEVELS name the levels folders themselves.
-  roots.push_back(fs::path(TESSARO_INSTALL_LEVELS).parent_path().string());
-  roots.push_back(fs::path(TESSARO_SOURCE_LEVELS).parent_path().string());
+  if (!ec) {
+    // Found relative to the executable first, so a moved or copied install keeps its levels:
+    // the build tree has them beside it, an install in <prefix>/share/tessaro.
+    fs::path dir = exe.parent_path();
+    roots.push_back(dir.string());
+    roots.push_back((dir.parent_path() / "share" / "tessaro").string());
+  }
+  roots.push_back(TESSARO_INSTALL_DATA);
   return roots;
 }
 
@@ -24,7 +28,7 @@ std::optional<std::string> TextResources::Load(const std::string& name) const {
   // Resource names are relative paths inside a root; refuse anything that climbs out.
   if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return std::nullopt;
   for (const auto& root : roots_) {
-    for (const fs::path p : {fs::path(root) / name, fs::path(root) / (name + ".txt")}) {
+    for (const fs::path& p : {fs::path(root) / name, fs::path(root) / (name + ".txt")}) {
       std::error_code ec;
       if (!fs::is_regular_file(p, ec)) continue;
       std::ifstream in(p, std::ios::binary);

@@ -1,4 +1,4 @@
-// Text resources loaded by name ("levels/39"), searched in the source tree and install folders.
+// Text resources loaded by name ("levels/39"), searched beside the executable and in the install.
 #pragma once
 #include <optional>
 #include <string>

@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tessaro need.
-# Only missing packages are installed; without root the apt-get line is printed instead.
-#   scripts/install-deps.sh           what the game and its tests need
+# Installs the Debian packages that building and playing Tessaro need, and on request those
+# of its tests. Only missing packages are installed; without root the apt-get line is printed.
+#   scripts/install-deps.sh           what building and playing the game needs
+#   scripts/install-deps.sh --test    also the test tools (GoogleTest, Google Benchmark, Xvfb,
+#                                     xdotool, clang for the fuzz build)
 #   scripts/install-deps.sh --bench   also what the hand-run window benchmark needs
 set -euo pipefail
 
-PACKAGES=(
+PLAY=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsqlite3-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+)
+TEST=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool python3
   clang libclang-rt-14-dev
 )
-if [ "${1:-}" = "--bench" ]; then
-  # bench/window_bench.sh: its map timer, and Fifteen to compare with.
-  PACKAGES+=(libx11-dev sgt-puzzles)
-fi
+# bench/window_bench.sh: its map timer, and Fifteen to compare with.
+BENCH=(libx11-dev sgt-puzzles)
+
+PACKAGES=("${PLAY[@]}")
+case "${1:-}" in
+  "") ;;
+  --test) PACKAGES+=("${TEST[@]}") ;;
+  --bench) PACKAGES+=("${TEST[@]}" "${BENCH[@]}") ;;
+  *) echo "usage: $0 [--test | --bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
