@@ -28,6 +28,8 @@ const char* kUsage =
     "  --data-dir DIR        keep stored progress in DIR (default $XDG_DATA_HOME/tessaro)\n"
     "  --seed N              seed the random source, for repeatable runs\n"
     "  --renderer NAME       'software' (default) or 'accelerated'\n"
+    "  --unpaced             with --script in a window: run the frames as fast as they are\n"
+    "                        drawn instead of 60 a second\n"
     "  --help                show this help\n"
     "  --version             show the version\n";
 
@@ -37,6 +39,7 @@ struct Options {
   std::optional<std::string> dataDir;
   std::optional<uint32_t> seed;
   std::string renderer = "software";
+  bool unpaced = false;
 };
 
 int UsageError(const std::string& msg) {
@@ -110,6 +113,8 @@ int main(int argc, char** argv) {
       uint32_t s = 0;
       if (!value(v) || !ParseSeed(v, s)) return UsageError("--seed needs a whole number");
       opt.seed = s;
+    } else if (a == "--unpaced") {
+      opt.unpaced = true;
     } else if (a == "--renderer") {
       if (!value(v) || (v != "software" && v != "accelerated")) return UsageError("--renderer is 'software' or 'accelerated'");
       opt.renderer = v;
@@ -118,6 +123,7 @@ int main(int argc, char** argv) {
     }
   }
   if (opt.headless && !opt.script) return UsageError("--headless needs --script");
+  if (opt.unpaced && !opt.script) return UsageError("--unpaced needs --script");
   // Checked before anything starts, so that a bad script leaves the data folder untouched.
   std::ifstream scriptFile;
   if (opt.script && *opt.script != "-") {
@@ -181,6 +187,7 @@ int main(int argc, char** argv) {
     SdlOptions so;
     so.renderer = opt.renderer;
     so.dataDir = dataDir;
+    so.paceFixedFrames = !opt.unpaced;
     so.windowStateFile = dataDir + "/window.json";
     if (!backend->Open(engine, so)) {
       std::cerr << "tessaro: could not open the window\n";
@@ -194,7 +201,8 @@ int main(int argc, char** argv) {
 
   ScriptRunner::Hooks hooks;
   if (backend) {
-    // A script in a window steps exactly 1/60 s a frame, as headless, while a person watches.
+    // A script in a window steps exactly 1/60 s a frame, as headless, while a person watches
+    // (at 60 frames a second) or a test waits (unpaced).
     hooks.frame = [&] { backend->StepFixedFrame(); };
     hooks.screenshot = [&](const std::string& path) { return backend->Screenshot(path); };
   } else {

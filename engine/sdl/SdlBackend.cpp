@@ -390,7 +390,7 @@ struct SdlBackend::Impl {
       // the next poll would stop at the marker: the input would wait a frame longer.
       SDL_FlushEvent(SDL_POLLSENTINEL);
       deadline = Clock::now();
-    } else if (running) {
+    } else if (running && (!fixed || opts.paceFixedFrames)) {
       // Sleep to the next frame's start; after a long frame, start counting afresh instead
       // of rushing several frames to catch up.
       deadline += kFramePeriod;

@@ -13,6 +13,9 @@ struct SdlOptions {
   std::string dataDir;              // the data folder (window state lives there)
   bool pauseOnFocusLoss = false;    // send application pause when the window loses focus
   std::string windowStateFile;      // remembered size and position; relative to dataDir; "" to forget
+  // Whether StepFixedFrame sleeps to hold 60 frames a second, for a person watching; without,
+  // a scripted run in a window goes as fast as its frames are drawn.
+  bool paceFixedFrames = true;
 };
 
 class SdlBackend {
@@ -34,7 +37,8 @@ class SdlBackend {
   // False once the window was closed or the game asked to quit.
   bool StepFrame();
   // The same frame, but the engine steps exactly 1/60 s whatever the clock says, so that a
-  // scripted run plays the same in a window as it does headless.
+  // scripted run plays the same in a window as it does headless; it sleeps to hold 60 frames
+  // a second only when the options' paceFixedFrames asks, and never waits idle.
   bool StepFixedFrame();
   // Runs frames until StepFrame returns false, then closes; the process exit code.
   int Run();

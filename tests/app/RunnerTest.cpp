@@ -326,6 +326,7 @@ TEST(CommandLine, BadOptionsExitTwoWithALineOnStandardError) {
       {{"--data-dir"}, "--data-dir"},
       {{"--script"}, "--script"},
       {{"--renderer", "fancy"}, "--renderer"},
+      {{"--unpaced"}, "--unpaced"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);

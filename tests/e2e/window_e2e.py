@@ -7,6 +7,10 @@ clicks the play button where it is drawn, plays the first tutorial level by clic
 the dump names, and checks from the dump and from a screenshot that the level-complete screen
 shows. Then it plays on as a person would: the second tutorial level, levels 1 and 2, level 3
 paused and resumed, the back key out to the level list and the main menu, and the sound muted.
+
+The game runs unpaced, so its frames cost no sleeping. A click reaches the game whenever the X
+server delivers it, so after each one the script steps frames until the dump shows its effect;
+the frames it then lets pass are game time for an animation to end, the same in every run.
 """
 import json
 import os
@@ -19,6 +23,8 @@ import time
 from pngread import png_pixels
 
 CANVAS_W, CANVAS_H = 1080.0, 1920.0
+# How long, in real time, an input may take to show in the dump before the test fails.
+INPUT_TIMEOUT_S = 20.0
 
 
 def free_display():
@@ -32,7 +38,7 @@ class Game:
     def __init__(self, binary, display, data_dir):
         env = dict(os.environ, DISPLAY=f":{display}")
         env.pop("WAYLAND_DISPLAY", None)
-        self.p = subprocess.Popen([binary, "--data-dir", data_dir, "--seed", "11", "--script", "-"],
+        self.p = subprocess.Popen([binary, "--data-dir", data_dir, "--seed", "11", "--unpaced", "--script", "-"],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
 
     def send(self, line):
@@ -45,6 +51,21 @@ class Game:
         if not line:
             raise RuntimeError("the game ended early (exit code %s)" % self.p.poll())
         return json.loads(line)
+
+    def wait_for(self, what, pred, settle=0):
+        """Steps frames until pred(dump) holds, then `settle` frames more; the dump after them."""
+        deadline = time.monotonic() + INPUT_TIMEOUT_S
+        d = self.dump()
+        while not pred(d):
+            if time.monotonic() > deadline:
+                raise AssertionError(f"waited {INPUT_TIMEOUT_S} s for {what}; the last dump: menu {d['menu']}, "
+                                     f"shown {d['shown']}, isReady {d['isReady']}, moves {d['MoveCount']}")
+            self.send("frames 2")
+            d = self.dump()
+        if settle:
+            self.send(f"frames {settle}")
+            d = self.dump()
+        return d
 
 
 def xdotool(display, *args):
@@ -91,11 +112,20 @@ def main():
                 break
             time.sleep(0.05)
         game = Game(binary, display, data_dir)
+        # The main menu comes in for a while before its buttons take clicks.
         game.send("frames 150")
         d = game.dump()
         assert d["menu"] == "MAIN", d["menu"]
 
-        wid = xdotool(display, "search", "--name", "Tessaro").split()[0]
+        deadline = time.monotonic() + INPUT_TIMEOUT_S
+        while True:
+            try:
+                wid = xdotool(display, "search", "--onlyvisible", "--name", "Tessaro").split()[0]
+                break
+            except subprocess.CalledProcessError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.02)
         geo = xdotool(display, "getwindowgeometry", "--shell", wid)
         size = dict(kv.split("=") for kv in geo.split())
         w, h = float(size["WIDTH"]), float(size["HEIGHT"])
@@ -108,98 +138,84 @@ def main():
             ppu = h / (2 * cam["size"])
             return w / 2 + (x - cam["x"]) * ppu, h / 2 - (y - cam["y"]) * ppu
 
-        # The play button sits at canvas (0, 60).
-        click(display, wid, *canvas_to_window(0, 60))
-        game.send("frames 30")
-        d = game.dump()
-        assert d["menu"] == "IN_GAME", ("play did not start the tutorial", d["menu"])
-        game.send("frames 90")  # the board is laid out cell by cell
-        d = game.dump()
-        assert "touchOverlay" in d["shown"], d["shown"]
-        click(display, wid, *canvas_to_window(0, -520))  # "Tap to shuffle"
-        game.send("frames 90")
-        d = game.dump()
-        assert d["isReady"], "the board did not become ready after the shuffle"
+        def in_game(d):
+            return d["menu"] == "IN_GAME" and "touchOverlay" in d["shown"]
+
+        def shuffle(name):
+            # The board is laid out cell by cell before the shuffle takes a tap.
+            game.send("frames 120")
+            click(display, wid, *canvas_to_window(0, -520))  # "Tap to shuffle"
+            return game.wait_for(f"{name}: the board to be ready after the shuffle", lambda d: d["isReady"])
 
         def solve(d):
             for label in solution(game):
                 tile = next(t for t in d["tiles"] if t["label"] == label)
+                moves = d["MoveCount"]
                 click(display, wid, *world_to_window(tile["pos"][0], tile["pos"][1], d["camera"]))
-                game.send("frames 45")
-                d = game.dump()
+                d = game.wait_for(f"tile {label} to slide",
+                                  lambda d: d["MoveCount"] == moves + 1 and not any(t["isMoving"] for t in d["tiles"]))
             return d
 
-        def shuffle_and_solve(name):
-            game.send("frames 120")  # the board is laid out cell by cell
-            d = game.dump()
-            assert d["menu"] == "IN_GAME" and "touchOverlay" in d["shown"], (name, d["menu"], d["shown"])
-            click(display, wid, *canvas_to_window(0, -520))  # "Tap to shuffle"
-            game.send("frames 90")
-            d = game.dump()
-            assert d["isReady"], (name, "the board did not become ready after the shuffle")
-            return d
+        def completed(name):
+            # The level-complete card takes clicks as soon as it shows; the few frames after it
+            # are a margin, and enough to draw its title for the screenshot.
+            return game.wait_for(f"{name} to be completed",
+                                 lambda d: d["menu"] == "LEVEL_COMPLETE" and "levelComplete" in d["shown"], settle=10)
 
+        def next_level(name):
+            click(display, wid, *canvas_to_window(0, -170))  # Next
+            game.wait_for(f"{name} to start", in_game)
+            return shuffle(name)
+
+        # The play button sits at canvas (0, 60).
+        click(display, wid, *canvas_to_window(0, 60))
+        game.wait_for("play to start the tutorial", in_game)
+        d = shuffle("tutorial 1")
         d = solve(d)
-        game.send("frames 200")
-        d = game.dump()
-        assert d["menu"] == "LEVEL_COMPLETE", ("level not completed", d["menu"])
-        assert "levelComplete" in d["shown"], d["shown"]
+        d = completed("tutorial 1")
 
         shot = os.path.join(data_dir, "complete.png")
         game.send(f"screenshot {shot}")
 
         # Next: the second tutorial level, then the first real levels.
-        click(display, wid, *canvas_to_window(0, -170))
-        d = shuffle_and_solve("tutorial 2")
+        d = next_level("tutorial 2")
         d = solve(d)
-        game.send("frames 200")
-        d = game.dump()
-        assert d["menu"] == "LEVEL_COMPLETE", ("tutorial 2 not completed", d["menu"])
+        d = completed("tutorial 2")
         for level in (1, 2):
-            click(display, wid, *canvas_to_window(0, -170))  # Next
-            d = shuffle_and_solve(f"level {level}")
+            d = next_level(f"level {level}")
             assert d["texts"]["levelTitle"] == f"Level {level}", d["texts"]["levelTitle"]
             if level == 1:
-                # The bulb hint is pointed out on the first ordinary board: use it once.
+                # The bulb hint is pointed out on the first ordinary board: use it once. The first
+                # tap also ends the pointing out; the second shows the tiles again, which the dump
+                # does not tell, but X delivers it before the taps that follow.
                 click(display, wid, *canvas_to_window(0, -850))
-                game.send("frames 20")
+                game.wait_for("the bulb's pointing out to end", lambda d: d["prefs"].get("bulbtutorial_Key") == 1,
+                              settle=20)
                 click(display, wid, *canvas_to_window(0, -850))
                 game.send("frames 20")
                 d = game.dump()
             d = solve(d)
-            game.send("frames 200")
-            d = game.dump()
-            assert d["menu"] == "LEVEL_COMPLETE", (f"level {level} not completed", d["menu"])
+            d = completed(f"level {level}")
             assert d["texts"]["MovesCountText"].startswith("Your Moves: "), d["texts"]["MovesCountText"]
         assert d["prefs"]["unlockedLevel"] == 3, d["prefs"]
 
         # Level 3, paused and resumed.
-        click(display, wid, *canvas_to_window(0, -170))
-        d = shuffle_and_solve("level 3")
+        d = next_level("level 3")
         click(display, wid, *canvas_to_window(440, 870))  # pause
-        game.send("frames 20")
-        d = game.dump()
-        assert d["menu"] == "PAUSE" and "pause" in d["shown"], (d["menu"], d["shown"])
+        # The pause panel slides in before its buttons take clicks.
+        game.wait_for("the pause panel", lambda d: d["menu"] == "PAUSE" and "pause" in d["shown"], settle=20)
         click(display, wid, *canvas_to_window(0, 110))  # resume
-        game.send("frames 20")
-        d = game.dump()
-        assert d["menu"] == "IN_GAME" and d["isReady"], ("resume did not give the board back", d["menu"])
+        game.wait_for("resume to give the board back", lambda d: d["menu"] == "IN_GAME" and d["isReady"])
 
         # The back key leaves the level for the list, then the list for the main menu.
         key(display, wid, "Escape")
-        game.send("frames 20")
-        d = game.dump()
-        assert d["menu"] == "LEVEL_SELECTION" and not d["tiles"], (d["menu"], len(d["tiles"]))
+        game.wait_for("the level list", lambda d: d["menu"] == "LEVEL_SELECTION" and not d["tiles"], settle=20)
         key(display, wid, "Escape")
-        game.send("frames 20")
-        d = game.dump()
-        assert d["menu"] == "MAIN", d["menu"]
+        game.wait_for("the main menu", lambda d: d["menu"] == "MAIN", settle=20)
 
         # The sound button on the main menu mutes the game, and the choice is stored.
         click(display, wid, *canvas_to_window(-420, 870))
-        game.send("frames 20")
-        d = game.dump()
-        assert d["prefs"].get("mute") == 1, d["prefs"]
+        game.wait_for("the mute to be stored", lambda d: d["prefs"].get("mute") == 1)
 
         game.send("quit")
         game.p.stdin.close()

@@ -221,6 +221,28 @@ TEST_F(SdlBackendTest, ScriptedFramesNeverIdle) {
   EXPECT_EQ(engine.UnscaledTicks(), kTicksPerSecond * 40 / 60) << "a sixtieth each, however quiet";
 }
 
+TEST_F(SdlBackendTest, ScriptedFramesHoldSixtyASecondOnlyWhenPaced) {
+  constexpr int kFrames = 30;
+  // Each paced frame ends on its 1/60 s beat; the first starts the count.
+  constexpr auto kPacedAtLeast = std::chrono::microseconds(16667 * (kFrames - 1));
+  auto run = [&](bool paced) {
+    SdlOptions o;
+    o.headless = true;
+    o.width = o.height = 200;
+    o.paceFixedFrames = paced;
+    EXPECT_TRUE(backend.Open(engine, o));
+    int64_t before = engine.UnscaledTicks();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kFrames; ++i) EXPECT_TRUE(backend.StepFixedFrame());
+    auto wall = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(engine.UnscaledTicks() - before, kTicksPerSecond * kFrames / 60) << "game time is the same either way";
+    backend.Close();
+    return wall;
+  };
+  EXPECT_GE(run(true), kPacedAtLeast);
+  EXPECT_LT(run(false), kPacedAtLeast) << "unpaced frames do not sleep";
+}
+
 TEST_F(SdlBackendTest, ResizeLaysOutWithTheNewDrawableSize) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   backend.ResizeWindow(800, 600);
