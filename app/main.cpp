@@ -188,7 +188,9 @@ int main(int argc, char** argv) {
     so.renderer = opt.renderer;
     so.dataDir = dataDir;
     so.paceFixedFrames = !opt.unpaced;
-    so.windowStateFile = dataDir + "/window.json";
+    // The window's position and size as four numbers; older versions called the file window.json.
+    so.windowStateFile = dataDir + "/window-geometry.txt";
+    so.formerWindowStateFile = dataDir + "/window.json";
     if (!backend->Open(engine, so)) {
       std::cerr << "tessaro: could not open the window\n";
       return 1;

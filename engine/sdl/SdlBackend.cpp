@@ -86,6 +86,7 @@ struct SdlBackend::Impl {
   long redraws = 0;
   std::string driver;
   std::string statePath;
+  std::string formerStatePath;
   WindowState windowed;  // last size and position while not fullscreen
   Clock::time_point lastFrame{};
   Clock::time_point deadline{};
@@ -265,7 +266,9 @@ struct SdlBackend::Impl {
     if (windowed.w <= 0 || windowed.h <= 0) return;
     std::ostringstream out;
     out << windowed.x << ' ' << windowed.y << ' ' << windowed.w << ' ' << windowed.h << '\n';
-    DataFolder::ReplaceAtomically(statePath, out.str());
+    if (DataFolder::ReplaceAtomically(statePath, out.str()) && !formerStatePath.empty() &&
+        DataFolder::FileExists(formerStatePath))
+      DataFolder::Delete(formerStatePath);
   }
 
   // The remembered window, or the requested size centred (shrunk to fit a small screen).
@@ -273,9 +276,11 @@ struct SdlBackend::Impl {
     WindowState s{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(kMinWindow, opts.width),
                   std::max(kMinWindow, opts.height)};
     std::string text;
-    if (!statePath.empty() && DataFolder::FileExists(statePath)) {
+    std::string path = statePath;
+    if (!path.empty() && !DataFolder::FileExists(path) && !formerStatePath.empty()) path = formerStatePath;
+    if (!path.empty() && DataFolder::FileExists(path)) {
       WindowState saved;
-      if (DataFolder::ReadAll(statePath, text) && ParseWindowState(text, saved)) {
+      if (DataFolder::ReadAll(path, text) && ParseWindowState(text, saved)) {
         s.w = saved.w;
         s.h = saved.h;
         if (OnSomeDisplay(saved)) {
@@ -284,7 +289,7 @@ struct SdlBackend::Impl {
         }
         return s;
       }
-      DebugLog::Log("Ignoring a damaged window state file " + statePath);
+      DebugLog::Log("Ignoring a damaged window state file " + path);
     }
     SDL_Rect usable;
     if (driver != "dummy" && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
@@ -428,10 +433,11 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   m = Impl{};
   m.engine = &engine;
   m.opts = options;
-  if (!options.windowStateFile.empty()) {
-    const std::string& f = options.windowStateFile;
-    m.statePath = f[0] == '/' || options.dataDir.empty() ? f : options.dataDir + "/" + f;
-  }
+  auto inDataDir = [&](const std::string& f) {
+    return f.empty() || f[0] == '/' || options.dataDir.empty() ? f : options.dataDir + "/" + f;
+  };
+  m.statePath = inDataDir(options.windowStateFile);
+  if (!m.statePath.empty()) m.formerStatePath = inDataDir(options.formerWindowStateFile);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

@@ -13,6 +13,9 @@ struct SdlOptions {
   std::string dataDir;              // the data folder (window state lives there)
   bool pauseOnFocusLoss = false;    // send application pause when the window loses focus
   std::string windowStateFile;      // remembered size and position; relative to dataDir; "" to forget
+  // A name the state file had before: read when windowStateFile does not exist yet, and
+  // removed once the state is saved under the new name.
+  std::string formerWindowStateFile;
   // Whether StepFixedFrame sleeps to hold 60 frames a second, for a person watching; without,
   // a scripted run in a window goes as fast as its frames are drawn.
   bool paceFixedFrames = true;

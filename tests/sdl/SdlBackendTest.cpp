@@ -291,6 +291,34 @@ TEST_F(SdlBackendTest, WindowSizeIsRememberedBetweenRuns) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(SdlBackendTest, AStateFileUnderItsFormerNameIsReadOnceAndReplaced) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tessaro-sdl-old-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  SdlOptions o;
+  o.dataDir = dir.string();
+  o.windowStateFile = "window.txt";
+  o.formerWindowStateFile = "window.json";
+  ASSERT_TRUE(DataFolder::WriteAll((dir / "window.json").string(), "0 0 600 800\n"));
+  ASSERT_TRUE(backend.Open(engine, o));
+  EXPECT_EQ(engine.ScreenWidth(), 600);
+  EXPECT_EQ(engine.ScreenHeight(), 800);
+  backend.ResizeWindow(640, 820);
+  backend.Close();
+  EXPECT_FALSE(std::filesystem::exists(dir / "window.json")) << "saved under the new name, the old file goes";
+  std::string saved;
+  ASSERT_TRUE(DataFolder::ReadAll((dir / "window.txt").string(), saved));
+  EXPECT_NE(saved.find("640 820"), std::string::npos) << saved;
+
+  // Once the new file exists, a former one left beside it is not read.
+  ASSERT_TRUE(DataFolder::WriteAll((dir / "window.json").string(), "0 0 300 300\n"));
+  ASSERT_TRUE(backend.Open(engine, o));
+  EXPECT_EQ(engine.ScreenWidth(), 640);
+  EXPECT_EQ(engine.ScreenHeight(), 820);
+  backend.Close();
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(SdlBackendTest, ScreenshotToAnUnwritablePathFailsCleanly) {
   ASSERT_TRUE(OpenHeadless(300, 300));
   LogCapture log;
