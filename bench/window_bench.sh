@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
 done
 fifteen=/usr/games/sgt-fifteen
 for need in Xvfb gcc python3; do
-  command -v "$need" >/dev/null || { echo "$need is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+  command -v "$need" >/dev/null || { echo "$need is missing (scripts/install-deps.sh --bench installs it)" >&2; exit 1; }
 done
 [ -x "$binary" ] || { echo "no game binary at $binary" >&2; exit 1; }
 [ -x "$fifteen" ] || { echo "$fifteen is missing (scripts/install-deps.sh --bench installs it)" >&2; exit 1; }

@@ -99,7 +99,7 @@ def main():
     binary = sys.argv[1]
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
-            print(f"{tool} is not installed (scripts/install-deps.sh installs it)", file=sys.stderr)
+            print(f"{tool} is not installed (scripts/install-deps.sh --test installs it)", file=sys.stderr)
             return 1
     display = free_display()
     xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1280x24", "-nolisten", "tcp"],
