@@ -17,6 +17,8 @@
 #include "platform/Engine.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scene/Scenes.h"
+#include "scene/art/GameArt.h"
+#include "scene/sounds/GameSounds.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
 
@@ -161,6 +163,9 @@ int main(int argc, char** argv) {
   }
   if (!opt.headless) services.app = std::make_unique<DesktopAppServices>();
 
+  // The pictures and sounds are named by the game; the backends draw and play them by name.
+  GameArt::Register();
+  GameSounds::Register();
   std::unique_ptr<SdlBackend> backend;
   if (!opt.headless) {
     // The window plays its sounds through the sound device (silently when there is none).

@@ -1,9 +1,10 @@
-// The game's sound effects, generated in code as 16-bit PCM; no sound file is ever loaded.
+// Turns sound recipes into 16-bit PCM clips; no sound file is ever loaded.
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "platform/SoundRecipes.h"
 
 namespace audio {
 
@@ -21,14 +22,9 @@ struct SoundClip {
   bool Empty() const { return samples.empty(); }
 };
 
-// The names of the effects, in the order SynthesiseAll returns them.
-const std::vector<std::string>& ClipNames();
-
-// One effect by name. An unknown name gives a clip with that name and no samples
-// (this library has no log; the caller reports it).
-SoundClip Synthesise(std::string_view name);
-
-// All eight effects, in ClipNames() order. Deterministic: every call gives the same samples.
-std::vector<SoundClip> SynthesiseAll();
+// Draws the recipe on a canvas of its length and channels, removes any offset, fades the
+// ends to silence and brings the peak to -3 dBFS. Deterministic: every call gives the same
+// samples. A recipe that draws nothing gives silence of its length.
+SoundClip Render(const SoundRecipe& recipe);
 
 }  // namespace audio

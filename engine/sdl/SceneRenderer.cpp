@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/sdl/Shapes.h"
+#include "platform/Drawings.h"
 #include "platform/DebugLog.h"
 
 using sdlgfx::P;
@@ -21,10 +22,8 @@ using sdlgfx::Rgba;
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kHexRadius = 0.57735027f;  // circumradius of a hexagon 1 across its flats
-constexpr float kTileGap = 0.06f;          // world units left between neighbouring tiles
 
-Rgba FromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Rgba FromColor(const Color& c) { return Rgba::From(c); }
 
 Rgba Grey(const Rgba& c) {
   float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -32,78 +31,9 @@ Rgba Grey(const Rgba& c) {
   return c.Mix(g, 0.8f).Mix(Rgba{0.75f, 0.75f, 0.75f, c.a}, 0.25f).Alpha(0.75f);
 }
 
-// Maps local pixel coordinates (y up, rotated about the centre) to the screen (y down).
-struct Frame {
-  float cx = 0, cy = 0, c = 1, s = 0;
-  P Map(float x, float y) const { return {cx + x * c - y * s, cy - (x * s + y * c)}; }
-};
-
-// One face being drawn: a box of w x h pixels around a frame; shapes are given in units of
-// the box (-0.5 .. 0.5 across), so the same face fits a tile, an icon or a particle.
-struct Face {
-  Frame f;
-  float w = 1, h = 1;
-  float unit = 1;  // pixels per design unit (a canvas pixel, or 1/100 world unit)
-  P U(float ux, float uy, float dx = 0, float dy = 0) const { return f.Map(ux * w + dx, uy * h + dy); }
-  std::vector<P> Map(const std::vector<P>& unitPts, float dx = 0, float dy = 0) const {
-    std::vector<P> out;
-    out.reserve(unitPts.size());
-    for (const P& p : unitPts) out.push_back(U(p.x, p.y, dx, dy));
-    return out;
-  }
-  // Scales unit points about the centre and shifts them by unit offsets.
-  static std::vector<P> Scale(const std::vector<P>& pts, float k, float ox = 0, float oy = 0) {
-    std::vector<P> out;
-    out.reserve(pts.size());
-    for (const P& p : pts) out.push_back({p.x * k + ox, p.y * k + oy});
-    return out;
-  }
-  static std::vector<P> Rotate(const std::vector<P>& pts, float deg) {
-    float c = std::cos(deg * kPi / 180), s = std::sin(deg * kPi / 180);
-    std::vector<P> out;
-    out.reserve(pts.size());
-    for (const P& p : pts) out.push_back({p.x * c - p.y * s, p.x * s + p.y * c});
-    return out;
-  }
-  float MinPx() const { return std::min(std::fabs(w), std::fabs(h)); }
-};
-
-std::vector<P> HexUnit() {
-  std::vector<P> v;
-  for (int i = 0; i < 6; ++i) {
-    float a = (90.0f + 60.0f * i) * kPi / 180.0f;
-    v.push_back({kHexRadius * std::cos(a), kHexRadius * std::sin(a)});
-  }
-  return v;
-}
-
-std::vector<P> StarUnit(float outer, float inner, int points = 5) {
-  std::vector<P> v;
-  for (int i = 0; i < points * 2; ++i) {
-    float r = i % 2 == 0 ? outer : inner;
-    float a = (90.0f + 180.0f * i / points) * kPi / 180.0f;
-    v.push_back({r * std::cos(a), r * std::sin(a)});
-  }
-  return v;
-}
-
-std::vector<P> Rect(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+using Face = PaintBox;
 
 int Segments(float radiusPx) { return std::clamp(static_cast<int>(radiusPx * 0.7f), 12, 72); }
-
-// Light from above: outline points facing up are lighter, those facing down darker.
-std::vector<Rgba> Bevel(const std::vector<P>& screenPts, P centre, float extent, Rgba base, float light, float dark) {
-  std::vector<Rgba> out;
-  out.reserve(screenPts.size());
-  for (const P& p : screenPts) {
-    float up = extent > 0 ? std::clamp(-(p.y - centre.y) / extent, -1.0f, 1.0f) : 0;
-    float k = up >= 0 ? 1 + light * up : 1 + dark * up;
-    Rgba c = base.Scaled(k);
-    c.a = base.a;
-    out.push_back(c);
-  }
-  return out;
-}
 
 struct Look {
   bool pressed = false;
@@ -385,195 +315,33 @@ struct SceneRenderer::Impl {
 
   // ---- faces ----
 
-  void Shadow(const std::vector<P>& pts, float dy, float feather, float alpha) {
-    std::vector<P> s = pts;
-    for (P& p : s) p.y += dy;
-    batch.Fill(s, {0.05f, 0.07f, 0.1f, alpha}, feather, feather * 0.1f);
-  }
-
-  void BevelFill(const std::vector<P>& pts, P centre, float extent, Rgba base, float light, float dark) {
-    auto rim = Bevel(pts, centre, extent, base, light, dark);
-    batch.Fill(pts, base, 1.0f, 0.0f, &rim);
-  }
-
-  void HexTile(const Face& f, Rgba col, bool shadow, float bevel) {
-    const auto hex = HexUnit();
-    float size = f.MinPx();
-    P c = f.U(0, 0);
-    auto outer = f.Map(hex);
-    if (shadow) Shadow(outer, size * 0.035f, size * 0.09f, 0.35f * col.a);
-    BevelFill(outer, c, size * kHexRadius, col, 0.22f * bevel, 0.28f * bevel);
-    auto inner = f.Map(Face::Scale(hex, 0.84f));
-    BevelFill(inner, c, size * kHexRadius * 0.84f, col, -0.03f * bevel, -0.05f * bevel);
-  }
-
-  void Stone(const Face& f, Rgba tint, bool broken) {
-    Rgba stone = Rgba{0.58f, 0.59f, 0.62f, 1}.Mul(tint);
-    if (broken) stone = stone.Scaled(1.12f);
-    HexTile(f, stone, true, 1.4f);
-    const auto hex = HexUnit();
-    // A few flat facets and speckles read as rock.
-    std::vector<P> facetA{{-0.28f, 0.12f}, {-0.05f, 0.30f}, {0.14f, 0.18f}, {0.02f, -0.02f}, {-0.22f, -0.06f}};
-    std::vector<P> facetB{{0.06f, -0.08f}, {0.28f, 0.04f}, {0.30f, -0.18f}, {0.10f, -0.30f}};
-    batch.Fill(f.Map(facetA), stone.Scaled(1.08f));
-    batch.Fill(f.Map(facetB), stone.Scaled(0.9f));
-    const P dots[] = {{-0.18f, -0.24f}, {0.2f, 0.24f}, {-0.32f, 0.02f}, {0.0f, 0.1f}, {0.22f, -0.06f}};
-    const float radii[] = {0.035f, 0.03f, 0.025f, 0.02f, 0.028f};
-    for (int i = 0; i < 5; ++i)
-      batch.Fill(f.Map(sdlgfx::Ellipse(dots[i], radii[i], radii[i] * 0.8f, 10)), stone.Scaled(0.72f));
-    if (broken) {
-      Rgba crack{0.15f, 0.15f, 0.17f, 0.9f * tint.a};
-      float w = std::max(1.2f, f.MinPx() * 0.028f);
-      batch.Stroke(f.Map({{-0.02f, 0.46f}, {0.04f, 0.22f}, {-0.06f, 0.05f}, {0.08f, -0.14f}, {0.02f, -0.44f}}), w, crack);
-      batch.Stroke(f.Map({{-0.06f, 0.05f}, {-0.26f, -0.02f}, {-0.4f, 0.1f}}), w * 0.8f, crack);
-      batch.Stroke(f.Map({{0.08f, -0.14f}, {0.3f, -0.1f}, {0.42f, -0.2f}}), w * 0.8f, crack);
+  // The drawing primitives, as the registered pictures see them.
+  struct ScenePainter final : Painter {
+    Impl& m;
+    explicit ScenePainter(Impl& impl) : m(impl) {}
+    void Polygon(const std::vector<PaintPoint>& pts, Rgba centre, float feather, float grow,
+                 const std::vector<Rgba>* rim) override {
+      m.batch.Fill(pts, centre, feather, grow, rim);
     }
-    (void)hex;
-  }
+    void Polyline(const std::vector<PaintPoint>& pts, float width, Rgba color, bool closed) override {
+      m.batch.Stroke(pts, width, color, closed);
+    }
+    void Text(const std::string& text, PaintPoint centre, float px, Rgba color, bool bold) override {
+      TextElement t;
+      t.text = text;
+      t.color = Color{color.r, color.g, color.b, color.a};
+      t.bold = bold;
+      m.DrawText(t, centre.x, centre.y, px, 0, 0, Look{});
+    }
+    void Image(const std::string& name, const PaintBox& box, Rgba tint) override { m.DrawFace(name, box, tint); }
+  };
+  ScenePainter painter{*this};
 
-  void Check(const Face& f, float cx, float cy, float s, Rgba col) {
-    float w = std::max(1.5f, f.MinPx() * 0.05f);
-    batch.Stroke(f.Map({{cx - s, cy}, {cx - s * 0.3f, cy - s * 0.65f}, {cx + s, cy + s * 0.7f}}), w, col);
-  }
-
-  void RoundedPanel(const Face& f, Rgba col, float radiusUnits) {
+  // What an unknown picture name draws: a plain rounded box, so a missing picture shows.
+  void PlainBox(const Face& f, Rgba col) {
     float hw = std::fabs(f.w) * 0.5f, hh = std::fabs(f.h) * 0.5f;
-    float rad = std::min(radiusUnits * f.unit, std::min(hw, hh));
-    int seg = std::clamp(static_cast<int>(rad * 0.4f), 3, 16);
-    auto local = sdlgfx::RoundRect(-hw, -hh, hw, hh, rad, seg);
-    std::vector<P> pts;
-    for (const P& p : local) pts.push_back(f.f.Map(p.x, p.y));
-    Shadow(pts, 10 * f.unit, 28 * f.unit, 0.3f * col.a);
-    BevelFill(pts, f.U(0, 0), hh, col, 0.05f, 0.04f);
-  }
-
-  void Pill(const Face& f, Rgba col, const Look& look) {
-    float hw = std::fabs(f.w) * 0.5f, hh = std::fabs(f.h) * 0.5f;
-    float rad = std::min(hw, hh);
-    int seg = std::clamp(static_cast<int>(rad * 0.3f), 4, 18);
-    float depth = std::min(8 * f.unit, hh * 0.3f);
-    // The pressed face sinks towards its base; the base itself stays where it was.
-    float sink = look.pressed ? depth * 0.6f : 0;
-    auto at = [&](float dy) {
-      std::vector<P> pts;
-      for (const P& p : sdlgfx::RoundRect(-hw, -hh + dy, hw, hh + dy, rad, seg)) pts.push_back(f.f.Map(p.x, p.y));
-      return pts;
-    };
-    Rgba face = look.pressed ? col.Scaled(0.86f) : col;
-    if (!look.pressed) Shadow(at(-depth), 6 * f.unit, 18 * f.unit, 0.3f * col.a);
-    batch.Fill(at(-depth + sink), col.Scaled(0.68f));
-    auto top = at(0);
-    BevelFill(top, f.U(0, 0), hh, face, 0.12f, 0.06f);
-    // A soft highlight along the upper half.
-    std::vector<P> hl;
-    for (const P& p : sdlgfx::RoundRect(-hw + rad * 0.5f, hh * 0.15f, hw - rad * 0.5f, hh * 0.75f, rad * 0.5f, seg))
-      hl.push_back(f.f.Map(p.x, p.y));
-    batch.Fill(hl, {1, 1, 1, 0.14f * col.a}, std::max(2.0f, hh * 0.2f));
-  }
-
-  void Coin(const Face& f, Rgba tint) {
-    Rgba gold = Rgba{1.0f, 0.78f, 0.22f, 1}.Mul(tint);
-    float rpx = f.MinPx() * 0.5f;
-    int seg = Segments(rpx);
-    Shadow(f.Map(sdlgfx::Ellipse({0, 0}, 0.5f, 0.5f, seg)), rpx * 0.08f, rpx * 0.2f, 0.3f * tint.a);
-    batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.5f, 0.5f, seg)), gold.Scaled(0.78f));
-    auto inner = f.Map(sdlgfx::Ellipse({0, 0}, 0.4f, 0.4f, seg));
-    BevelFill(inner, f.U(0, 0), rpx * 0.8f, gold, 0.15f, 0.1f);
-    batch.Fill(f.Map(StarUnit(0.24f, 0.1f)), gold.Scaled(0.82f));
-    batch.Stroke(f.Map(sdlgfx::Arc({0, 0}, 0.44f, 100, 170, 10)), std::max(1.0f, rpx * 0.06f), {1, 1, 1, 0.55f * tint.a});
-  }
-
-  void Hand(const Face& f, Rgba tint) {
-    Rgba skin = tint;
-    Rgba line{0.16f, 0.17f, 0.22f, 0.9f * tint.a};
-    float o = std::max(1.5f, f.MinPx() * 0.035f);
-    // Seen from the back, pointing up: the index finger rises on the thumb's side and the
-    // other fingers fold over the palm beside it.
-    std::vector<std::vector<P>> parts = {
-        sdlgfx::RoundRect(-0.22f, -0.06f, -0.04f, 0.48f, 0.09f, 5),  // index finger
-        sdlgfx::RoundRect(-0.24f, -0.46f, 0.27f, 0.1f, 0.13f, 6),    // palm
-        sdlgfx::RoundRect(-0.06f, -0.02f, 0.1f, 0.17f, 0.07f, 4),    // folded fingers
-        sdlgfx::RoundRect(0.06f, -0.05f, 0.2f, 0.14f, 0.07f, 4),
-        sdlgfx::RoundRect(0.15f, -0.1f, 0.29f, 0.08f, 0.07f, 4),
-        Face::Rotate(sdlgfx::RoundRect(-0.08f, -0.1f, 0.08f, 0.16f, 0.08f, 4), 30),  // thumb
-    };
-    for (P& p : parts[5]) {
-      p.x -= 0.26f;
-      p.y -= 0.16f;
-    }
-    for (auto& part : parts) batch.Fill(f.Map(part), line, 1.0f, o);
-    for (auto& part : parts) batch.Fill(f.Map(part), skin);
-  }
-
-  void Icon(const std::string& name, const Face& f, Rgba col) {
-    float stroke = std::max(1.5f, f.MinPx() * 0.1f);
-    Rgba dark = col.Scaled(0.35f);
-    if (name == "arrow") {
-      batch.Fill(f.Map({{-0.4f, 0.02f}, {0.4f, 0.02f}, {0.0f, 0.5f}}), col);
-      batch.Fill(f.Map(Rect(-0.14f, -0.5f, 0.14f, 0.06f)), col);
-    } else if (name == "lock") {
-      batch.Stroke(f.Map(sdlgfx::Arc({0, 0.1f}, 0.2f, 0, 180, 14)), f.MinPx() * 0.09f, col.Scaled(0.85f));
-      batch.Stroke(f.Map({{-0.2f, 0.1f}, {-0.2f, 0.0f}}), f.MinPx() * 0.09f, col.Scaled(0.85f));
-      batch.Stroke(f.Map({{0.2f, 0.1f}, {0.2f, 0.0f}}), f.MinPx() * 0.09f, col.Scaled(0.85f));
-      auto body = f.Map(sdlgfx::RoundRect(-0.32f, -0.46f, 0.32f, 0.06f, 0.08f, 4));
-      BevelFill(body, f.U(0, -0.2f), f.MinPx() * 0.26f, col, 0.12f, 0.12f);
-      batch.Fill(f.Map(sdlgfx::Ellipse({0, -0.16f}, 0.07f, 0.07f, 12)), dark);
-      batch.Fill(f.Map({{-0.035f, -0.18f}, {0.035f, -0.18f}, {0.05f, -0.34f}, {-0.05f, -0.34f}}), dark);
-    } else if (name == "star") {
-      batch.Fill(f.Map(StarUnit(0.5f, 0.21f)), col);
-    } else if (name == "bulb") {
-      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0.1f}, 0.3f, 0.32f, 24)), col);
-      batch.Fill(f.Map({{-0.16f, -0.1f}, {0.16f, -0.1f}, {0.12f, -0.22f}, {-0.12f, -0.22f}}), col);
-      batch.Fill(f.Map(sdlgfx::RoundRect(-0.13f, -0.44f, 0.13f, -0.22f, 0.05f, 3)), col.Scaled(0.6f));
-      batch.Stroke(f.Map({{-0.13f, -0.31f}, {0.13f, -0.31f}}), std::max(1.0f, f.MinPx() * 0.025f), col.Scaled(0.4f));
-      batch.Stroke(f.Map(sdlgfx::Arc({0, 0.1f}, 0.19f, 110, 160, 6)), std::max(1.0f, f.MinPx() * 0.05f), {1, 1, 1, 0.7f * col.a});
-    } else if (name == "hammer") {
-      auto handle = Face::Rotate(sdlgfx::RoundRect(-0.06f, -0.5f, 0.06f, 0.22f, 0.05f, 3), -35);
-      auto head = Face::Rotate(sdlgfx::RoundRect(-0.3f, 0.14f, 0.3f, 0.4f, 0.05f, 3), -35);
-      batch.Fill(f.Map(handle), Rgba{0.72f, 0.5f, 0.3f, 1}.Mul(col));
-      BevelFill(f.Map(head), f.U(0.15f, 0.2f), f.MinPx() * 0.2f, Rgba{0.7f, 0.72f, 0.76f, 1}.Mul(col), 0.2f, 0.2f);
-    } else if (name == "portal") {
-      int seg = Segments(f.MinPx() * 0.5f);
-      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.5f, 0.5f, seg)), Rgba{0.45f, 0.3f, 0.85f, 1}.Mul(col), 1, 0);
-      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.36f, 0.36f, seg)), Rgba{0.3f, 0.55f, 0.95f, 1}.Mul(col));
-      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.2f, 0.2f, seg)), Rgba{0.08f, 0.06f, 0.2f, 1}.Mul(col));
-      batch.Stroke(f.Map(sdlgfx::Arc({0, 0}, 0.28f, 20, 200, 14)), std::max(1.0f, f.MinPx() * 0.04f), {1, 1, 1, 0.6f * col.a});
-    } else if (name == "gear") {
-      std::vector<P> g;
-      for (int t = 0; t < 8; ++t) {
-        float a0 = t * 45.0f;
-        const float angles[4] = {a0 - 13, a0 - 8, a0 + 8, a0 + 13};
-        const float radii[4] = {0.36f, 0.5f, 0.5f, 0.36f};
-        for (int i = 0; i < 4; ++i) {
-          float a = angles[i] * kPi / 180;
-          g.push_back({radii[i] * std::cos(a), radii[i] * std::sin(a)});
-        }
-      }
-      batch.Fill(f.Map(g), col);
-      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.15f, 0.15f, 16)), dark);
-    } else if (name == "sound" || name == "soundOff") {
-      batch.Fill(f.Map(Rect(-0.42f, -0.13f, -0.22f, 0.13f)), col);
-      batch.Fill(f.Map({{-0.22f, -0.13f}, {-0.22f, 0.13f}, {-0.02f, 0.32f}, {-0.02f, -0.32f}}), col);
-      if (name == "sound") {
-        batch.Stroke(f.Map(sdlgfx::Arc({-0.02f, 0}, 0.18f, -45, 45, 8)), stroke * 0.7f, col);
-        batch.Stroke(f.Map(sdlgfx::Arc({-0.02f, 0}, 0.34f, -50, 50, 12)), stroke * 0.7f, col);
-      } else {
-        batch.Stroke(f.Map({{0.1f, 0.14f}, {0.38f, -0.14f}}), stroke * 0.7f, col);
-        batch.Stroke(f.Map({{0.1f, -0.14f}, {0.38f, 0.14f}}), stroke * 0.7f, col);
-      }
-    } else if (name == "back") {
-      batch.Stroke(f.Map({{0.05f, 0.3f}, {-0.28f, 0.0f}, {0.05f, -0.3f}}), stroke, col);
-      batch.Stroke(f.Map({{-0.26f, 0.0f}, {0.34f, 0.0f}}), stroke, col);
-    } else if (name == "pause") {
-      batch.Fill(f.Map(sdlgfx::RoundRect(-0.26f, -0.34f, -0.08f, 0.34f, 0.04f, 3)), col);
-      batch.Fill(f.Map(sdlgfx::RoundRect(0.08f, -0.34f, 0.26f, 0.34f, 0.04f, 3)), col);
-    } else {
-      float hw = std::fabs(f.w) * 0.5f, hh = std::fabs(f.h) * 0.5f;
-      float rad = std::min(std::min(hw, hh) * 0.25f, 12 * f.unit);
-      std::vector<P> pts;
-      for (const P& p : sdlgfx::RoundRect(-hw, -hh, hw, hh, rad, 4)) pts.push_back(f.f.Map(p.x, p.y));
-      batch.Fill(pts, col);
-    }
+    float rad = std::min(std::min(hw, hh) * 0.25f, 12 * f.unit);
+    batch.Fill(f.MapPixels(Outlines::RoundRect(-hw, -hh, hw, hh, rad, 4)), col);
   }
 
   // ---- face cache ----
@@ -593,11 +361,6 @@ struct SceneRenderer::Impl {
   uint64_t faceRenders = 0;
   float screenW = 0, screenH = 0;
 
-  static bool Cacheable(const std::string& name) {
-    return name == "hex" || name == "hexHome" || name == "hexGlow" || name == "stone" || name == "stoneBroken" ||
-           name == "cell";
-  }
-
   void EvictFaces() {
     if (draws % 120 != 0 && faces.size() < 256) return;
     for (auto it = faces.begin(); it != faces.end();) {
@@ -613,11 +376,13 @@ struct SceneRenderer::Impl {
   // Renders the face at the origin on black and on white with a software renderer of its
   // own: the two pictures give each pixel's coverage and its colour exactly, which drawing
   // onto a transparent texture would not (the blend darkens soft edges there).
-  bool MakeFaceTexture(const std::string& name, Face f, Rgba tint, const Look& look, FaceEntry& entry) {
-    f.f = {0, 0, 1, 0};
+  bool MakeFaceTexture(const Drawing& drawing, Face f, Rgba tint, FaceEntry& entry) {
+    f.cx = f.cy = 0;
+    f.c = 1;
+    f.s = 0;
     sdlgfx::ShapeBatch shapes(nullptr);
     std::swap(batch, shapes);
-    DrawShapes(name, f, tint, look);
+    drawing.draw(painter, f, tint);
     std::swap(batch, shapes);
     const auto& v = shapes.Vertices();
     if (v.empty()) return false;
@@ -691,8 +456,8 @@ struct SceneRenderer::Impl {
 
   // True when the face was copied from the cache. Only unrotated faces of a size seen at
   // least twice are cached: a size seen once is most likely a frame of a scaling tween.
-  bool DrawCachedFace(const std::string& name, const Face& f, Rgba tint, const Look& look) {
-    if (!Cacheable(name) || f.f.s != 0 || f.f.c != 1 || f.w <= 0 || f.h <= 0) return false;
+  bool DrawCachedFace(const std::string& name, const Drawing& drawing, const Face& f, Rgba tint) {
+    if (!drawing.cacheable || f.s != 0 || f.c != 1 || f.w <= 0 || f.h <= 0) return false;
     int qw = static_cast<int>(std::lround(f.w)), qh = static_cast<int>(std::lround(f.h));
     if (qw < 4 || qh < 4 || qw > 1024 || qh > 1024) return false;
     SDL_Color c = sdlgfx::ToSdl(tint);
@@ -705,14 +470,14 @@ struct SceneRenderer::Impl {
       Face sized = f;
       sized.w = static_cast<float>(qw);
       sized.h = static_cast<float>(qh);
-      if (!MakeFaceTexture(name, sized, tint, look, entry)) {
+      if (!MakeFaceTexture(drawing, sized, tint, entry)) {
         entry.failed = true;
         return false;
       }
     }
     batch.Flush();
     // Whole pixels: the software renderer copies unscaled textures pixel for pixel.
-    SDL_Rect dst{static_cast<int>(std::lround(f.f.cx)) - entry.ox, static_cast<int>(std::lround(f.f.cy)) - entry.oy,
+    SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - entry.ox, static_cast<int>(std::lround(f.cy)) - entry.oy,
                  entry.w, entry.h};
     SDL_RenderCopy(r, entry.texture, nullptr, &dst);
     return true;
@@ -723,64 +488,25 @@ struct SceneRenderer::Impl {
   bool OffScreen(const Face& f) const {
     if (screenW <= 0 || screenH <= 0) return false;
     float reach = 0.75f * std::max(std::fabs(f.w), std::fabs(f.h)) + 64 * f.unit + 4;
-    return f.f.cx + reach < 0 || f.f.cx - reach > screenW || f.f.cy + reach < 0 || f.f.cy - reach > screenH;
+    return f.cx + reach < 0 || f.cx - reach > screenW || f.cy + reach < 0 || f.cy - reach > screenH;
   }
 
-  void DrawFace(const std::string& name, const Face& f, Rgba tint, const Look& look) {
+  void DrawFace(const std::string& name, const Face& f, Rgba tint) {
     if (tint.a <= 0.002f || f.MinPx() < 0.5f) return;
-    if (look.disabled) tint = Grey(tint);
-    else if (look.pressed && name != "button") tint = tint.Scaled(0.85f);
+    const Drawing* drawing = Drawings::Find(name);
+    if (f.disabled) tint = Grey(tint);
+    else if (f.pressed && !(drawing && drawing->drawsPressed)) tint = tint.Scaled(0.85f);
     if (OffScreen(f)) return;
-    if (DrawCachedFace(name, f, tint, look)) return;
-    DrawShapes(name, f, tint, look);
-  }
-
-  void DrawShapes(const std::string& name, const Face& f, Rgba tint, const Look& look) {
-    if (name == "hex") {
-      HexTile(f, tint, true, 1.0f);
-    } else if (name == "hexHome") {
-      // Home is told by a light ring and a check mark as well as by colour.
-      Rgba home = Rgba{0.56f, 0.86f, 0.6f, 1}.Mul(tint);
-      HexTile(f, home, true, 1.0f);
-      Rgba mark{1, 1, 1, 0.92f * tint.a};
-      float w = std::max(1.5f, f.MinPx() * 0.045f);
-      batch.Stroke(f.Map(Face::Scale(HexUnit(), 0.74f)), w, mark, true);
-      Check(f, 0.0f, -0.31f, 0.075f, mark);
-    } else if (name == "hexGlow") {
-      // A solved board glows: a warm halo and an amber face that the white numbers read on.
-      float size = f.MinPx();
-      Rgba halo = Rgba{1.0f, 0.85f, 0.45f, 0.55f}.Mul(tint);
-      batch.Fill(f.Map(Face::Scale(HexUnit(), 1.12f)), halo, size * 0.22f, size * 0.06f);
-      HexTile(f, Rgba{0.98f, 0.7f, 0.28f, 1}.Mul(tint), true, 1.0f);
-    } else if (name == "highlight") {
-      float size = f.MinPx();
-      batch.Fill(f.Map(HexUnit()), tint, size * 0.22f, size * 0.06f);
-    } else if (name == "stone" || name == "stoneBroken") {
-      Stone(f, tint, name == "stoneBroken");
-    } else if (name == "cell") {
-      auto outer = f.Map(Face::Scale(HexUnit(), 1.02f));
-      batch.Fill(outer, tint.Scaled(0.78f));
-      auto inner = f.Map(Face::Scale(HexUnit(), 0.93f), 0, -f.MinPx() * 0.012f);
-      batch.Fill(inner, tint);
-    } else if (name == "panel") {
-      RoundedPanel(f, tint, 32);
-    } else if (name == "button") {
-      Pill(f, tint, look);
-    } else if (name == "circle") {
-      batch.Fill(f.Map(sdlgfx::Ellipse({0, 0}, 0.5f, 0.5f, Segments(f.MinPx() * 0.5f))), tint);
-    } else if (name == "coin") {
-      Coin(f, tint);
-    } else if (name == "hand") {
-      Hand(f, tint);
-    } else {
-      Icon(name, f, tint);
-    }
+    if (!drawing) return PlainBox(f, tint);
+    if (DrawCachedFace(name, *drawing, f, tint)) return;
+    drawing->draw(painter, f, tint);
   }
 
   // ---- particles ----
 
-  void DrawParticles(const SceneObject* o, bool ui, Vec3 canvasOffset, const Look& look) {
+  void DrawParticles(const SceneObject* o, bool ui, Vec3 canvasOffset, bool disabled) {
     const ParticleEmitter& pe = *o->particles;
+    const ParticleLook* look = Drawings::FindParticle(pe.kind);
     Vec3 scale = o->LossyScale();
     float unitPx = (ui ? k : ppu) * std::fabs(scale.x);
     for (const Particle& p : pe.particles) {
@@ -788,25 +514,21 @@ struct SceneRenderer::Impl {
       Vec3 wp = o->TransformPoint(p.position);
       Vec3 s = ui ? e->CanvasToScreen(wp + canvasOffset) : e->WorldToScreen(wp);
       Rgba col = FromColor(p.color);
-      if (look.disabled) col = Grey(col);
+      if (disabled) col = Grey(col);
       float size = p.size * unitPx;
       Face f;
       float rot = (o->Rotation() + p.rotation) * kPi / 180;
-      f.f = {s.x, s.y, std::cos(rot), std::sin(rot)};
+      f.cx = s.x;
+      f.cy = s.y;
+      f.c = std::cos(rot);
+      f.s = std::sin(rot);
+      f.w = f.h = size;
       f.unit = ui ? k : ppu / 100;
-      if (pe.kind == "smoke") {
-        float rad = size * (0.6f + 0.8f * t);
-        batch.Fill(sdlgfx::Ellipse({s.x, s.y}, rad, rad, Segments(rad)), col.Alpha(0.55f * (1 - t)), rad, -rad * 0.3f);
-      } else if (pe.kind == "confetti") {
-        f.w = size;
-        f.h = size * 0.55f;
-        batch.Fill(f.Map(Rect(-0.5f, -0.5f, 0.5f, 0.5f)), col.Alpha(t > 0.8f ? (1 - t) * 5 : 1));
-      } else if (pe.kind == "stars") {
-        f.w = f.h = size;
-        batch.Fill(f.Map(StarUnit(0.5f, 0.22f)), col.Alpha(1 - t * t));
-      } else {  // splash and anything else: round drops that shrink and fade
+      if (look) {
+        look->draw(painter, f, col, t);
+      } else {  // round drops that shrink and fade
         float rad = size * 0.5f * (1 - 0.5f * t);
-        batch.Fill(sdlgfx::Ellipse({s.x, s.y}, rad, rad, Segments(rad)), col.Alpha(1 - t));
+        batch.Fill(Outlines::Ellipse({s.x, s.y}, rad, rad, Segments(rad)), col.Alpha(1 - t));
       }
     }
   }
@@ -836,10 +558,14 @@ struct SceneRenderer::Impl {
     Vec3 sc = o->LossyScale();
     float deg = o->Rotation();
     Face f;
-    f.f = {s.x, s.y, 1, 0};
-    if (deg != 0) f.f = {s.x, s.y, std::cos(deg * kPi / 180), std::sin(deg * kPi / 180)};
-    bool hexFace = o->sprite->sprite.rfind("hex", 0) == 0 || o->sprite->sprite.rfind("stone", 0) == 0;
-    float base = hexFace ? 1.0f - kTileGap : 1.0f;
+    f.cx = s.x;
+    f.cy = s.y;
+    if (deg != 0) {
+      f.c = std::cos(deg * kPi / 180);
+      f.s = std::sin(deg * kPi / 180);
+    }
+    const Drawing* drawing = Drawings::Find(o->sprite->sprite);
+    float base = drawing ? drawing->worldSize : 1.0f;
     f.w = base * sc.x * ppu;
     f.h = base * sc.y * ppu;
     f.unit = ppu / 100 * std::fabs(sc.x);
@@ -923,14 +649,14 @@ struct SceneRenderer::Impl {
     Vec3 s = e->WorldToScreen(o->Position());
     Vec3 sc = o->LossyScale();
     if (it.kind == 0) {
-      DrawFace(o->sprite->sprite, WorldFace(o), FromColor(o->sprite->color), none);
+      DrawFace(o->sprite->sprite, WorldFace(o), FromColor(o->sprite->color));
     } else if (it.kind == 1) {
       float px = o->text->fontSize / 100.0f * ppu * std::fabs(sc.y);
       float boxW = o->rect ? o->rect->width / 100.0f * ppu * std::fabs(sc.x) : 0;
       float boxH = o->rect ? o->rect->height / 100.0f * ppu * std::fabs(sc.y) : 0;
       DrawText(*o->text, s.x, s.y, px, boxW, boxH, none);
     } else {
-      DrawParticles(o, false, {}, none);
+      DrawParticles(o, false, {}, false);
     }
   }
 
@@ -1002,17 +728,22 @@ struct SceneRenderer::Impl {
     if (o->sprite) {
       float rot = o->Rotation() * kPi / 180;
       Face f;
-      f.f = {s.x, s.y, std::cos(rot), std::sin(rot)};
+      f.cx = s.x;
+      f.cy = s.y;
+      f.c = std::cos(rot);
+      f.s = std::sin(rot);
+      f.pressed = look.pressed;
+      f.disabled = look.disabled;
       f.w = w;
       f.h = h;
       f.unit = k * std::fabs(sc.y);
-      DrawFace(o->sprite->sprite, f, FromColor(o->sprite->color), look);
+      DrawFace(o->sprite->sprite, f, FromColor(o->sprite->color));
     }
     if (o->text) {
       float px = o->text->fontSize * k * std::fabs(sc.y);
       DrawText(*o->text, s.x, s.y, px, o->rect ? std::fabs(w) : 0, o->rect ? std::fabs(h) : 0, look);
     }
-    if (o->particles && !o->particles->particles.empty()) DrawParticles(o, true, offset, look);
+    if (o->particles && !o->particles->particles.empty()) DrawParticles(o, true, offset, look.disabled);
     if (o->scroll && o->rect) {
       PushClip(ScreenRect(o, offset));
       // The engine places the content (child 0) from the scroll position; here it is clipped.

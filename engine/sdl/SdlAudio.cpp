@@ -28,11 +28,11 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::SynthesiseClips() {
   // Clip by clip, each published as soon as it exists; a closing game stops between clips.
-  for (const std::string& name : audio::ClipNames()) {
+  for (const SoundRecipe& recipe : SoundRecipes::All()) {
     if (stop_) return;
-    auto clip = std::make_shared<const audio::SoundClip>(audio::Synthesise(name));
+    auto clip = std::make_shared<const audio::SoundClip>(audio::Render(recipe));
     std::lock_guard<std::mutex> lock(clipsMutex_);
-    clips_[name] = std::move(clip);
+    clips_[recipe.name] = std::move(clip);
   }
   {
     std::lock_guard<std::mutex> lock(clipsMutex_);
@@ -110,8 +110,7 @@ void SdlAudio::PlayOneShot(const std::string& clip) {
   if (!c) {
     // A known clip missing here is still being synthesised (the game has just started):
     // it goes unheard, with no complaint.
-    const auto& names = audio::ClipNames();
-    if (std::find(names.begin(), names.end(), clip) == names.end())
+    if (!SoundRecipes::Find(clip))
       DebugLog::Log("Unknown sound clip \"" + clip + "\"");
     return;
   }

@@ -24,7 +24,8 @@ class SdlAudio final : public AudioSource {
   // silent: plays are still recorded, nothing is heard, nothing fails.
   static std::vector<std::string> DefaultDrivers() { return {"", "dummy"}; }
 
-  // Starts synthesising the clips in the background; opens no device.
+  // Starts synthesising the clips of every registered sound recipe in the background (so the
+  // recipes are registered first); opens no device.
   explicit SdlAudio(std::vector<std::string> drivers = DefaultDrivers());
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;

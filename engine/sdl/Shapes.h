@@ -4,22 +4,13 @@
 
 #include <vector>
 
+#include "platform/Painter.h"
+
 namespace sdlgfx {
 
-struct P {
-  float x = 0, y = 0;
-};
-
-// Colour with float channels 0..1 (straight alpha).
-struct Rgba {
-  float r = 1, g = 1, b = 1, a = 1;
-  Rgba Scaled(float k) const { return {r * k, g * k, b * k, a}; }
-  Rgba Alpha(float k) const { return {r, g, b, a * k}; }
-  Rgba Mul(const Rgba& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-  Rgba Mix(const Rgba& o, float t) const {
-    return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
-  }
-};
+// The shapes are the window backend's side of the drawing primitives.
+using P = PaintPoint;
+using Rgba = ::Rgba;
 
 SDL_Color ToSdl(const Rgba& c);
 
@@ -55,10 +46,5 @@ class ShapeBatch {
   std::vector<int> idx_;
   int calls_ = 0;
 };
-
-// Outlines as point lists (any space; the caller maps them to the screen).
-std::vector<P> Ellipse(P c, float rx, float ry, int segments);
-std::vector<P> Arc(P c, float r, float fromDeg, float toDeg, int segments);
-std::vector<P> RoundRect(float x0, float y0, float x1, float y1, float radius, int cornerSegments);
 
 }  // namespace sdlgfx

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "engine/audio/Mixer.h"
+#include "platform/SoundRecipes.h"
+#include "scene/sounds/GameSounds.h"
 
 namespace {
 
@@ -170,7 +172,9 @@ TEST(Mixer, CopiedClipOutlivesTheCaller) {
 
 TEST(Mixer, PlaysSynthesisedClipsToTheirEnd) {
   Mixer m(audio::kSampleRate, 2);
-  const auto clips = audio::SynthesiseAll();
+  GameSounds::Register();
+  std::vector<SoundClip> clips;
+  for (const SoundRecipe& r : SoundRecipes::All()) clips.push_back(audio::Render(r));
   for (const auto& c : clips) ASSERT_TRUE(m.Play(c)) << c.name;
   int longest = 0;
   for (const auto& c : clips) longest = std::max(longest, c.Frames());

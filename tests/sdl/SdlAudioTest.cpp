@@ -7,11 +7,20 @@
 
 #include "SdlTestSupport.h"
 #include "engine/sdl/SdlAudio.h"
+#include "platform/SoundRecipes.h"
+#include "scene/sounds/GameSounds.h"
 
 using namespace sdltest;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The audio source makes the clips of the registered recipes as soon as it exists, so the
+// game's recipes are registered before any test of this binary runs.
+struct GameSoundsEnvironment : ::testing::Environment {
+  void SetUp() override { GameSounds::Register(); }
+};
+[[maybe_unused]] const auto* const kGameSounds = ::testing::AddGlobalTestEnvironment(new GameSoundsEnvironment);
 
 // What the window backend does once its first frame is shown: clips ready, device opened.
 void MakeReady(SdlAudio& a) {
@@ -49,7 +58,8 @@ TEST(SdlAudioTest, RunsSilentWhenNoDriverOpens) {
 TEST(SdlAudioTest, EveryClipIsReadyAndUnknownNamesAreLogged) {
   SdlAudio a({"dummy"});
   MakeReady(a);
-  for (const std::string& name : audio::ClipNames()) EXPECT_TRUE(a.HasClip(name)) << name;
+  ASSERT_FALSE(SoundRecipes::All().empty());
+  for (const SoundRecipe& r : SoundRecipes::All()) EXPECT_TRUE(a.HasClip(r.name)) << r.name;
   LogCapture log;
   a.PlayOneShot("noSuchClip");
   EXPECT_TRUE(log.Contains("noSuchClip"));
@@ -62,7 +72,8 @@ TEST(SdlAudioTest, NothingOpensOrSoundsUntilAsked) {
   EXPECT_FALSE(a.DeviceTried()) << "the constructor leaves the device to the first frame";
   EXPECT_FALSE(a.DeviceOpen());
   // Plays while the clips may still be in the making: recorded, unheard, no complaint.
-  for (int i = 0; i < 200; ++i) a.PlayOneShot(audio::ClipNames()[i % audio::ClipNames().size()]);
+  const auto& recipes = SoundRecipes::All();
+  for (int i = 0; i < 200; ++i) a.PlayOneShot(recipes[i % recipes.size()].name);
   EXPECT_EQ(a.played.size(), 200u);
   EXPECT_EQ(a.Mixer().ActiveVoices(), 0) << "nothing queues up to sound at once later";
   EXPECT_FALSE(log.Contains("Unknown")) << "a known clip that is not ready is no error";

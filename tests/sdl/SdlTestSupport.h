@@ -12,6 +12,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "scene/art/GameArt.h"
 
 namespace sdltest {
 
@@ -55,7 +56,10 @@ struct LogCapture {
 class SdlFixture : public ::testing::Test {
  protected:
   // Every test draws off-screen, with or without an X server around.
-  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    GameArt::Register();
+  }
 
   bool OpenHeadless(int w, int h) {
     SdlOptions o;

@@ -1,0 +1,34 @@
+// The game's pictures and particle looks by name: registered at start-up, drawn by the window backend.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Painter.h"
+
+struct Drawing {
+  std::function<void(Painter&, const PaintBox&, Rgba tint)> draw;
+  // A board face: drawn once per size and colour into a picture and then only copied.
+  bool cacheable = false;
+  // The share of a world unit the face fills in the board (tiles leave a gap to their neighbours).
+  float worldSize = 1.0f;
+  // Shows its own pressed look; other pictures on a held button are only darkened.
+  bool drawsPressed = false;
+};
+
+// One particle: the box is centred on it, turned with it, `size` pixels across; t runs 0..1 over its life.
+struct ParticleLook {
+  std::function<void(Painter&, const PaintBox&, Rgba color, float t)> draw;
+};
+
+// Registering a name again replaces what it drew. Registration happens before anything draws;
+// the lists are not guarded for changes made while a frame is being drawn.
+class Drawings {
+ public:
+  static void Register(const std::string& name, Drawing drawing);
+  static const Drawing* Find(const std::string& name);
+  static std::vector<std::string> Names();
+
+  static void RegisterParticle(const std::string& kind, ParticleLook look);
+  static const ParticleLook* FindParticle(const std::string& kind);
+};

@@ -1,0 +1,13 @@
+// One call that registers every picture of the game.
+#include "scene/art/GameArt.h"
+
+namespace GameArt {
+
+void Register() {
+  RegisterTiles();
+  RegisterControls();
+  RegisterIcons();
+  RegisterParticles();
+}
+
+}  // namespace GameArt

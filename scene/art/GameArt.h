@@ -1,0 +1,12 @@
+// The game's pictures (tile faces, stones, buttons, icons) and particle looks, registered by name.
+#pragma once
+
+namespace GameArt {
+// Registers everything below; calling it again changes nothing.
+void Register();
+
+void RegisterTiles();      // board faces: cells, tiles, home and solved tiles, stones
+void RegisterControls();   // panels and buttons
+void RegisterIcons();      // coin, hand, circle and the small symbols on buttons
+void RegisterParticles();  // smoke, confetti, stars (other kinds fall back to round drops)
+}  // namespace GameArt
