@@ -1,4 +1,5 @@
-// Draws the scene tree with SDL: the board through the camera, then the interface canvas.
+// Draws the scene tree with SDL: the board through the camera, then the interface canvas; sprites
+// are the pictures registered by name in Drawings.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,7 @@ class SceneRenderer final : public Renderer {
   uint64_t TextRenders() const;
   size_t CachedTexts() const;
   bool FontsAvailable() const;
-  // How many board faces (tiles, cells, stones) have been drawn into a texture for reuse.
+  // How many faces of pictures registered as cacheable have been drawn into a texture for reuse.
   uint64_t FaceRenders() const;
   // Forgets the kept picture of the board's back layer (its texture's contents are lost
   // when the renderer resets its targets).
@@ -37,10 +38,6 @@ class SceneRenderer final : public Renderer {
   uint64_t LayerRenders() const;
   // Triangle batches sent in the last Draw (a cheap gauge of drawing work).
   int LastBatchCalls() const;
-
-  // How far a scroll view's content (its child 0) is raised, in canvas pixels: the content
-  // is laid out with its top at the view's top (what position 1 shows), and position 0
-  // raises it by the whole overflow so that its bottom shows.
 
   // A hash of everything Draw reads; equal values mean an identical picture.
   static uint64_t Signature(const Engine& engine);

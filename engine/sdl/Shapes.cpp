@@ -57,6 +57,14 @@ std::vector<P> Miters(const std::vector<P>& pts, bool closed, float outwardSign)
 
 SDL_Color ToSdl(const Rgba& c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
+Rgba Grey(const Rgba& c) {
+  float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  Rgba g{l, l, l, c.a};
+  return c.Mix(g, 0.8f).Mix(Rgba{0.75f, 0.75f, 0.75f, c.a}, 0.25f).Alpha(0.75f);
+}
+
+int Segments(float radiusPx) { return std::clamp(static_cast<int>(radiusPx * 0.7f), 12, 72); }
+
 int ShapeBatch::Add(P p, const Rgba& c) {
   SDL_Vertex v;
   v.position = {p.x, p.y};

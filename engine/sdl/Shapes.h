@@ -14,6 +14,11 @@ using Rgba = ::Rgba;
 
 SDL_Color ToSdl(const Rgba& c);
 
+// How a disabled control's colours look: mostly grey, lighter and half see-through.
+Rgba Grey(const Rgba& c);
+// Enough outline points for a round edge of this radius in pixels to look round.
+int Segments(float radiusPx);
+
 // Collects triangles and sends them in one call; flush before drawing anything else
 // (textures, clip changes), or the order on screen is lost.
 class ShapeBatch {

@@ -1,0 +1,50 @@
+// Making and copying the back layer's picture.
+#include "engine/sdl/BackLayer.h"
+
+#include <SDL.h>
+
+void BackLayer::Drop() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  valid_ = false;
+}
+
+bool BackLayer::Draw(sdlgfx::ShapeBatch& batch, uint64_t hash, int w, int h, sdlgfx::Rgba bg,
+                     const std::function<void()>& drawContent) {
+  if (!(valid_ && hash == hash_)) {
+    bool still = hash == lastHash_;
+    lastHash_ = hash;
+    if (!still || !Make(batch, w, h, bg, drawContent)) return false;
+    hash_ = hash;
+  }
+  SDL_RenderCopy(r_, layer_, nullptr, nullptr);
+  return true;
+}
+
+bool BackLayer::Make(sdlgfx::ShapeBatch& batch, int w, int h, sdlgfx::Rgba bg,
+                     const std::function<void()>& drawContent) {
+  if (w <= 0 || h <= 0) return false;
+  if (!layer_ || w_ != w || h_ != h) {
+    Drop();
+    layer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_) return false;
+    w_ = w;
+    h_ = h;
+    // Opaque: copied over whatever is there, without blending a single pixel.
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+  }
+  valid_ = false;
+  batch.Flush();
+  if (SDL_SetRenderTarget(r_, layer_) != 0) return false;
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  SDL_Color c = sdlgfx::ToSdl(bg);
+  SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(r_);
+  drawContent();
+  batch.Flush();
+  SDL_SetRenderTarget(r_, nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  valid_ = true;
+  ++renders_;
+  return true;
+}

@@ -1,0 +1,35 @@
+// The board's still back layer (cells and their labels) kept as one opaque picture and copied whole.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/sdl/Shapes.h"
+
+class BackLayer {
+ public:
+  explicit BackLayer(SDL_Renderer* renderer) : r_(renderer) {}
+  ~BackLayer() { Drop(); }
+  BackLayer(const BackLayer&) = delete;
+  BackLayer& operator=(const BackLayer&) = delete;
+
+  // True when the layer was copied to the screen. `hash` is of everything the layer shows;
+  // the picture is made afresh (by drawContent, drawing into the layer over `bg`) only when
+  // the hash held still since the last frame: while the layer moves, the caller draws it
+  // piece by piece, which is cheaper than a picture used once.
+  bool Draw(sdlgfx::ShapeBatch& batch, uint64_t hash, int w, int h, sdlgfx::Rgba bg,
+            const std::function<void()>& drawContent);
+  // Forgets the picture (a renderer reset loses the contents of target textures).
+  void Drop();
+  // How many times the picture has been made.
+  uint64_t Renders() const { return renders_; }
+
+ private:
+  bool Make(sdlgfx::ShapeBatch& batch, int w, int h, sdlgfx::Rgba bg, const std::function<void()>& drawContent);
+
+  SDL_Renderer* r_;
+  SDL_Texture* layer_ = nullptr;
+  int w_ = 0, h_ = 0;
+  bool valid_ = false;
+  uint64_t hash_ = 0, lastHash_ = 0;
+  uint64_t renders_ = 0;
+};

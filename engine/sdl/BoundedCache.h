@@ -1,0 +1,70 @@
+// A by-name cache of drawn pictures that forgets what went unused and never grows past a bound.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+// Time is counted in draws. An entry unused for `idleDraws` goes at the next sweep; sweeps run
+// every `sweepEvery` draws, and at every draw once `limit` entries are held, when everything
+// not used in the current draw goes too (counters that change every frame would otherwise
+// pile up). `Release` frees what an entry owns (a texture) as it is dropped.
+template <class Value, class Release>
+class BoundedCache {
+ public:
+  BoundedCache(size_t limit, uint64_t idleDraws, uint64_t sweepEvery, Release release = Release{})
+      : limit_(limit), idle_(idleDraws), every_(sweepEvery), release_(std::move(release)) {}
+  ~BoundedCache() { Clear(); }
+  BoundedCache(const BoundedCache&) = delete;
+  BoundedCache& operator=(const BoundedCache&) = delete;
+
+  // The entry, marked as used in draw `now`; nullptr when there is none.
+  Value* Find(const std::string& key, uint64_t now) {
+    auto it = slots_.find(key);
+    if (it == slots_.end()) return nullptr;
+    it->second.lastUse = now;
+    return &it->second.value;
+  }
+  // The entry, made from `Value{}` when there is none, marked as used in draw `now`.
+  Value& Touch(const std::string& key, uint64_t now) {
+    Slot& s = slots_[key];
+    s.lastUse = now;
+    return s.value;
+  }
+  Value& Insert(std::string key, Value value, uint64_t now) {
+    auto [it, fresh] = slots_.try_emplace(std::move(key));
+    if (!fresh) release_(it->second.value);
+    it->second.value = std::move(value);
+    it->second.lastUse = now;
+    return it->second.value;
+  }
+
+  void Sweep(uint64_t now) {
+    if (now % every_ != 0 && slots_.size() < limit_) return;
+    for (auto it = slots_.begin(); it != slots_.end();) {
+      if (it->second.lastUse + idle_ < now || (slots_.size() >= limit_ && it->second.lastUse != now)) {
+        release_(it->second.value);
+        it = slots_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void Clear() {
+    for (auto& [key, slot] : slots_) release_(slot.value);
+    slots_.clear();
+  }
+  size_t Size() const { return slots_.size(); }
+
+ private:
+  struct Slot {
+    Value value{};
+    uint64_t lastUse = 0;
+  };
+  size_t limit_;
+  uint64_t idle_, every_;
+  Release release_;
+  std::unordered_map<std::string, Slot> slots_;
+};

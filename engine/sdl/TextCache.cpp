@@ -1,0 +1,206 @@
+// Fonts, the cache of rendered text runs, and the layout of a text block with colour mark-up.
+#include "engine/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/DebugLog.h"
+
+using sdlgfx::Rgba;
+
+namespace {
+
+struct Span {
+  std::string text;
+  Rgba color;
+};
+
+bool ParseHexColor(const std::string& s, size_t pos, size_t len, Rgba& out) {
+  if (len != 6 && len != 8) return false;
+  unsigned v[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < len / 2; ++i) {
+    unsigned x = 0;
+    for (size_t j = 0; j < 2; ++j) {
+      char ch = s[pos + i * 2 + j];
+      x <<= 4;
+      if (ch >= '0' && ch <= '9') x |= static_cast<unsigned>(ch - '0');
+      else if (ch >= 'a' && ch <= 'f') x |= static_cast<unsigned>(ch - 'a' + 10);
+      else if (ch >= 'A' && ch <= 'F') x |= static_cast<unsigned>(ch - 'A' + 10);
+      else return false;
+    }
+    v[i] = x;
+  }
+  out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+  return true;
+}
+
+// Splits `<color=#rrggbb>..</color>` mark-up into coloured runs, line by line. A tag that
+// does not parse stays in the text as written, so a typo shows instead of vanishing.
+std::vector<std::vector<Span>> ParseMarkup(const std::string& s, const Rgba& base) {
+  std::vector<std::vector<Span>> lines(1);
+  std::vector<Rgba> stack{base};
+  std::string cur;
+  auto flush = [&] {
+    if (!cur.empty()) lines.back().push_back({cur, stack.back()});
+    cur.clear();
+  };
+  for (size_t i = 0; i < s.size();) {
+    char ch = s[i];
+    if (ch == '\n') {
+      flush();
+      lines.emplace_back();
+      ++i;
+      continue;
+    }
+    if (ch == '\r') {
+      ++i;
+      continue;
+    }
+    if (ch == '<') {
+      if (s.compare(i, 8, "</color>") == 0) {
+        flush();
+        if (stack.size() > 1) stack.pop_back();
+        i += 8;
+        continue;
+      }
+      if (s.compare(i, 8, "<color=#") == 0) {
+        size_t close = s.find('>', i + 8);
+        Rgba c;
+        if (close != std::string::npos && ParseHexColor(s, i + 8, close - (i + 8), c)) {
+          flush();
+          stack.push_back({c.r, c.g, c.b, c.a * base.a});
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    cur.push_back(ch);
+    ++i;
+  }
+  flush();
+  return lines;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontDir) : r_(renderer), fontDir_(std::move(fontDir)) {
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) DebugLog::Log(std::string("Text drawing is off: TTF_Init failed: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+  texts_.Clear();
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+void TextCache::Release::operator()(Entry& e) const {
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  e.texture = nullptr;
+}
+
+TTF_Font* TextCache::Font(int px, bool bold) {
+  auto key = std::make_pair(px, bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (ttfReady_) {
+    std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    font = TTF_OpenFont(path.c_str(), px);
+    if (!font && !fontWarned_) {
+      fontWarned_ = true;
+      DebugLog::Log("Cannot open font " + path + ": " + TTF_GetError() + "; texts are not drawn");
+    }
+  }
+  fonts_[key] = font;  // a failure is remembered too, so it is not retried every frame
+  return font;
+}
+
+// The cache is keyed on the opaque colour: fading texts change only the alpha modulation,
+// so a fade does not render a new texture every frame.
+TextCache::Entry* TextCache::Run(const std::string& s, int px, const Rgba& c, bool bold, uint64_t draw) {
+  SDL_Color col = sdlgfx::ToSdl({c.r, c.g, c.b, 1});
+  char prefix[48];
+  std::snprintf(prefix, sizeof prefix, "%d|%02x%02x%02x|%d|", px, col.r, col.g, col.b, bold ? 1 : 0);
+  std::string key = prefix + s;
+  if (Entry* hit = texts_.Find(key, draw)) return hit;
+  TTF_Font* font = Font(px, bold);
+  if (!font) return nullptr;
+  Entry entry;
+  SDL_Surface* surf = TTF_RenderUTF8_Blended(font, s.c_str(), col);
+  ++renders_;
+  if (surf) {
+    entry.texture = SDL_CreateTextureFromSurface(r_, surf);
+    entry.w = surf->w;
+    entry.h = surf->h;
+    SDL_FreeSurface(surf);
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  } else {
+    // Blank runs (only spaces) and broken UTF-8 still take their room on the line.
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0) {
+      entry.w = w;
+      entry.h = h;
+    }
+  }
+  return &texts_.Insert(std::move(key), entry, draw);
+}
+
+void TextCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bold, int align, Rgba base, float cx,
+                   float cy, float px, float boxW, float boxH, uint64_t draw) {
+  if (text.empty() || px < 3) return;
+  int ipx = std::clamp(static_cast<int>(std::lround(px)), 3, 512);
+  if (base.a <= 0.002f) return;
+  TTF_Font* font = Font(ipx, bold);
+  if (!font) return;
+  auto lines = ParseMarkup(text, base);
+  struct Placed {
+    Entry* entry;
+    float alpha;
+  };
+  std::vector<std::vector<Placed>> placed(lines.size());
+  std::vector<float> widths(lines.size(), 0);
+  float maxW = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (const Span& run : lines[i]) {
+      Entry* te = Run(run.text, ipx, run.color, bold, draw);
+      if (!te) continue;
+      placed[i].push_back({te, run.color.a});
+      widths[i] += static_cast<float>(te->w);
+    }
+    maxW = std::max(maxW, widths[i]);
+  }
+  float skip = static_cast<float>(TTF_FontLineSkip(font));
+  float blockH = skip * static_cast<float>(lines.size());
+  float fit = 1;
+  if (boxW > 0 && maxW > boxW) fit = std::min(fit, boxW / maxW);
+  if (boxH > 0 && blockH > boxH) fit = std::min(fit, boxH / blockH);
+  batch.Flush();
+  float y = cy - blockH * fit * 0.5f;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    float lw = widths[i] * fit;
+    float x;
+    float halfBox = boxW > 0 ? boxW * 0.5f : 0;
+    if (align < 0) x = cx - halfBox;
+    else if (align > 0) x = cx + halfBox - lw;
+    else x = cx - lw * 0.5f;
+    // Whole pixels keep unscaled glyphs crisp.
+    if (fit == 1) x = std::round(x);
+    float ly = fit == 1 ? std::round(y) : y;
+    for (const Placed& p : placed[i]) {
+      if (p.entry->texture) {
+        SDL_SetTextureAlphaMod(p.entry->texture, static_cast<uint8_t>(std::lround(std::clamp(p.alpha, 0.0f, 1.0f) * 255)));
+        SDL_FRect dst{x, ly, p.entry->w * fit, p.entry->h * fit};
+        SDL_RenderCopyF(r_, p.entry->texture, nullptr, &dst);
+      }
+      x += p.entry->w * fit;
+    }
+    y += skip * fit;
+  }
+}

@@ -1,0 +1,51 @@
+// Texts drawn with SDL_ttf: fonts opened once per size, each coloured run rendered once and then copied.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/sdl/BoundedCache.h"
+#include "engine/sdl/Shapes.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+class TextCache {
+ public:
+  // Fonts are DejaVuSans(-Bold).ttf from fontDir.
+  TextCache(SDL_Renderer* renderer, std::string fontDir);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Draws a text block with `<color=#rrggbb>` mark-up centred on (cx, cy), `px` pixels high;
+  // boxW/boxH (pixels, 0 for none) are the rectangle it is aligned in (align -1 left, 0
+  // centre, 1 right) and shrunk to fit. Flushes `batch` first so the text lands on top.
+  void Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bold, int align, sdlgfx::Rgba color, float cx,
+            float cy, float px, float boxW, float boxH, uint64_t draw);
+  // Once a draw, before anything is drawn.
+  void Sweep(uint64_t draw) { texts_.Sweep(draw); }
+
+  TTF_Font* Font(int px, bool bold);
+  uint64_t Renders() const { return renders_; }
+  size_t Cached() const { return texts_.Size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  struct Release {
+    void operator()(Entry& e) const;
+  };
+  Entry* Run(const std::string& s, int px, const sdlgfx::Rgba& c, bool bold, uint64_t draw);
+
+  SDL_Renderer* r_;
+  std::string fontDir_;
+  bool ttfReady_ = false;
+  bool fontWarned_ = false;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  // Texts unused for a few seconds go; counters that tick every frame would otherwise pile up.
+  BoundedCache<Entry, Release> texts_{1500, 240, 120};
+  uint64_t renders_ = 0;
+};
