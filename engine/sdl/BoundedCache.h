@@ -7,9 +7,10 @@
 #include <utility>
 
 // Time is counted in draws. An entry unused for `idleDraws` goes at the next sweep; sweeps run
-// every `sweepEvery` draws, and at every draw once `limit` entries are held, when everything
-// not used in the current draw goes too (counters that change every frame would otherwise
-// pile up). `Release` frees what an entry owns (a texture) as it is dropped.
+// every `sweepEvery` draws, and at every draw once `limit` entries are held, when entries not
+// used in the current draw go as well until the cache is below the bound (counters that change
+// every frame would otherwise pile up). `Release` frees what an entry owns (a texture) as it
+// is dropped.
 template <class Value, class Release>
 class BoundedCache {
  public:

@@ -1,4 +1,4 @@
-// Panels and push buttons: soft-shadowed rounded boxes, and pills that sink when pressed.
+// Panels and push buttons: soft-shadowed rounded boxes, pills that sink when pressed, flat backdrops.
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +37,13 @@ void Pill(Painter& p, const PaintBox& f, Rgba col) {
   p.Polygon(hl, {1, 1, 1, 0.14f * col.a}, std::max(2.0f, hh * 0.2f));
 }
 
+// A flat box with slightly rounded corners: backdrops and dimmers.
+void FlatBox(Painter& p, const PaintBox& f, Rgba col) {
+  float hw = std::fabs(f.w) * 0.5f, hh = std::fabs(f.h) * 0.5f;
+  float rad = std::min(std::min(hw, hh) * 0.25f, 12 * f.unit);
+  p.Polygon(f.MapPixels(Outlines::RoundRect(-hw, -hh, hw, hh, rad, 4)), col);
+}
+
 }  // namespace
 
 namespace GameArt {
@@ -49,6 +56,13 @@ void RegisterControls() {
   button.draw = Pill;
   button.drawsPressed = true;
   Drawings::Register("button", button);
+  Drawing rect;
+  rect.draw = FlatBox;
+  Drawings::Register("rect", rect);
+  // A tap target that shows nothing.
+  Drawing none;
+  none.draw = [](Painter&, const PaintBox&, Rgba) {};
+  Drawings::Register("none", none);
 }
 
 }  // namespace GameArt

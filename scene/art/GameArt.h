@@ -6,7 +6,7 @@ namespace GameArt {
 void Register();
 
 void RegisterTiles();      // board faces: cells, tiles, home and solved tiles, stones
-void RegisterControls();   // panels and buttons
+void RegisterControls();   // panels, buttons, flat backdrops, invisible tap targets
 void RegisterIcons();      // coin, hand, circle and the small symbols on buttons
 void RegisterParticles();  // smoke, confetti, stars (other kinds fall back to round drops)
 }  // namespace GameArt
