@@ -7,8 +7,8 @@
 
 #include "platform/Vec3.h"
 
-// A drawn shape. The sprite names a face that the renderer knows how to draw
-// ("hex", "hexHome", "hexGlow", "stone", "stoneBroken", "cell", "panel", "circle", ...).
+// A drawn shape. The sprite names a picture registered in Drawings; an unknown name draws a
+// plain box in the colour, so it shows.
 struct SpriteRenderer {
   std::string sprite;
   Color color{};
@@ -18,7 +18,7 @@ struct SpriteRenderer {
 // A line or block of text. Colour mark-up `<color=#rrggbb>..</color>` is allowed in `text`.
 struct TextElement {
   std::string text;
-  float fontSize = 48;  // in reference canvas pixels (or world units * 100 on the board)
+  float fontSize = 48;  // in reference canvas pixels (or world units * 100 in the world)
   Color color{0.2f, 0.2f, 0.25f, 1};
   int align = 0;  // -1 left, 0 centre, 1 right
   bool bold = false;
@@ -40,7 +40,7 @@ struct Button {
   std::function<void()> onClick;  // used when `operation` is empty
 };
 
-// A circle collider of the board (world units, before scale).
+// A circle collider in the world (world units, before scale).
 struct Collider2D {
   float radius = 0.5f;
   bool enabled = true;
@@ -66,7 +66,7 @@ struct Particle {
   Color color{};
 };
 struct ParticleEmitter {
-  std::string kind;  // "splash", "smoke", "confetti", "stars"
+  std::string kind;  // a look registered with Drawings::RegisterParticle; unknown kinds are round drops
   float speed = 2, lifetime = 0.8f, size = 0.15f, gravity = 0;
   std::vector<Color> palette{Color{}};
   std::vector<Particle> particles;

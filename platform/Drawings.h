@@ -8,9 +8,9 @@
 
 struct Drawing {
   std::function<void(Painter&, const PaintBox&, Rgba tint)> draw;
-  // A board face: drawn once per size and colour into a picture and then only copied.
+  // Drawn once per size and colour into a picture and then only copied (faces seen often alike).
   bool cacheable = false;
-  // The share of a world unit the face fills in the board (tiles leave a gap to their neighbours).
+  // The share of a world unit the face fills in the world (less leaves a gap to its neighbours).
   float worldSize = 1.0f;
   // Shows its own pressed look; other pictures on a held button are only darkened.
   bool drawsPressed = false;

@@ -22,7 +22,7 @@ struct Rgba {
 
 // Where one picture goes: a box of w x h screen pixels around a centre, turned by (c, s).
 // Pictures are designed in units of the box (-0.5 .. 0.5 across, y up), so the same picture
-// fits a tile, an icon or a particle.
+// fits a world face, an interface element or a particle.
 struct PaintBox {
   float cx = 0, cy = 0, c = 1, s = 0;
   float w = 1, h = 1;

@@ -1,4 +1,4 @@
-// The board's still back layer (cells and their labels) kept as one opaque picture and copied whole.
+// The world's still back layer (its farthest faces and texts) kept as one opaque picture and copied whole.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-// The board's faces drawn once per size and colour into a texture, then only copied.
+// Cacheable faces drawn once per size and colour into a texture, then only copied.
 #include "engine/sdl/FaceCache.h"
 
 #include <SDL.h>

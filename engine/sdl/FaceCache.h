@@ -1,4 +1,4 @@
-// The board's faces, drawn once per size and colour into a texture and then only copied: their
+// Faces registered as cacheable, drawn once per size and colour into a texture and then only copied: their
 // soft edges and shadows are most of the drawing work of a frame, above all for the software
 // renderer, which fills triangles pixel by pixel.
 #pragma once

@@ -1,4 +1,4 @@
-// Draws the scene tree with SDL: the board through the camera, then the interface canvas.
+// Draws the scene tree with SDL: the world through the camera, then the interface canvas.
 #include "engine/sdl/SceneRenderer.h"
 
 #include <SDL.h>
@@ -219,7 +219,7 @@ struct SceneRenderer::Impl {
 
   // ---- back layer ----
 
-  static constexpr size_t kMinLayerSprites = 16;  // a small board is cheaper to draw than to copy whole
+  static constexpr size_t kMinLayerSprites = 16;  // a small world is cheaper to draw than to copy whole
   static constexpr float kBackDepth = 0.1f;
   BackLayer layer{r};
   Rgba bg;
@@ -267,7 +267,7 @@ struct SceneRenderer::Impl {
   void DrawWorld() {
     std::vector<Item> items;
     for (const auto& c : e->WorldRoot()->Children()) CollectWorld(c.get(), items);
-    // Farther (larger z) first: the background layer at z 2 lies behind the tiles at z 0.
+    // Farther (larger z) first: a background layer at z 2 lies behind faces at z 0.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.z != b.z) return a.z > b.z;
       if (a.order != b.order) return a.order < b.order;
@@ -275,9 +275,9 @@ struct SceneRenderer::Impl {
       return a.seq < b.seq;
     });
     size_t start = 0;
-    // The farthest faces and texts (the board's cells and their labels just in front) rarely
+    // The farthest faces and texts (a background and the labels just in front) rarely
     // change: while they hold still they are kept as one opaque picture, copied in place of
-    // the clear and of every cell.
+    // the clear and of every face.
     size_t back = 0;
     while (back < items.size() && items[back].kind != 2 && items[back].z >= items[0].z - kBackDepth) ++back;
     if (back >= kMinLayerSprites && DrawBackLayer(items, back)) start = back;

@@ -1,4 +1,4 @@
-// Draws the scene tree with SDL: the board through the camera, then the interface canvas; sprites
+// Draws the scene tree with SDL: the world through the camera, then the interface canvas; sprites
 // are the pictures registered by name in Drawings.
 #pragma once
 #include <cstdint>
@@ -22,7 +22,7 @@ class SceneRenderer final : public Renderer {
   // Clears and draws the whole frame; does not present.
   void Draw(Engine& engine) override;
 
-  // Shown wherever neither the board nor the interface draws (the letterbox too).
+  // Shown wherever neither the world nor the interface draws (the letterbox too).
   Color background = Color::Rgb(36, 46, 58);
 
   // How many text textures have been rendered since creation, and how many are cached.
@@ -31,7 +31,7 @@ class SceneRenderer final : public Renderer {
   bool FontsAvailable() const;
   // How many faces of pictures registered as cacheable have been drawn into a texture for reuse.
   uint64_t FaceRenders() const;
-  // Forgets the kept picture of the board's back layer (its texture's contents are lost
+  // Forgets the kept picture of the world's back layer (its texture's contents are lost
   // when the renderer resets its targets).
   void DropPictures();
   // How many times that picture has been drawn.
