@@ -39,5 +39,4 @@ void CoinsScript::Update() {
     // Added once per frame, not scaled by the frame time.
     m.y += 20;
   }
-  engine().MarkDirty();
 }

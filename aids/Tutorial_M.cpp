@@ -81,7 +81,6 @@ void Tutorial_M::Update() {
     return;
   }
   if (Near(T1Hand->Position(), p)) TargetPos = e;
-  engine().MarkDirty();
 }
 
 void Tutorial_M::TutorialIsActive() {

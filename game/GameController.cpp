@@ -18,7 +18,6 @@
 
 void SetText(SceneObject* obj, const std::string& value) {
   if (obj && obj->text) {
-    if (obj->text->text != value) obj->engine().MarkDirty();
     obj->text->text = value;
   }
 }

@@ -48,7 +48,6 @@ void GameController::HintPlacement() {
 void GameController::GlowTile(float a) {
   for (const ObjRef& t : tiles)
     if (SceneObject* face = Face(t); face && face->sprite) face->sprite->color.a = a;
-  engine().MarkDirty();
 }
 
 Routine GameController::GlowAllTile() {

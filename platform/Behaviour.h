@@ -56,7 +56,8 @@ class Behaviour {
 
  private:
   friend class SceneObject;
-  friend class Engine;
+  friend class SceneLifecycle;
+  friend class InputDispatcher;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

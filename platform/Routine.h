@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+class FrameClock;
+
 // Waits in seconds of scaled game time.
 struct WaitSeconds {
   float seconds;
@@ -18,6 +20,8 @@ class Routine {
     int64_t wakeTick = 0;     // scaled ticks
     uint64_t wakeFrame = 0;   // never resumed before this frame
     bool byTime = false;
+    // The clock of the engine that runs this routine; its waits are measured on it.
+    const FrameClock* clock = nullptr;
 
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -52,6 +56,10 @@ class Routine {
   bool Done() const { return !h_ || h_.done(); }
   void Resume() { if (h_ && !h_.done()) h_.resume(); }
   const promise_type& Promise() const { return h_.promise(); }
+  // Binds the routine to the clock its waits read; the scheduler does this before the first step.
+  void BindClock(const FrameClock* clock) {
+    if (h_) h_.promise().clock = clock;
+  }
 
  private:
   void Reset() {

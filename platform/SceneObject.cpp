@@ -37,7 +37,6 @@ void SceneObject::SetActive(bool active) {
   bool was = ActiveInHierarchy();
   activeSelf_ = active;
   NotifyActiveChanged(was);
-  engine_->MarkDirty();
 }
 
 void SceneObject::NotifyActiveChanged(bool wasActive) {
@@ -104,7 +103,6 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
                   ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
   NotifyActiveChanged(was);
-  engine_->MarkDirty();
 }
 
 float SceneObject::WorldRotationRad() const { return Rotation() * kDegToRad; }
@@ -159,7 +157,6 @@ void SceneObject::SetPosition(const Vec3& world) {
   } else {
     localPosition = parent_->InverseTransformPoint(world);
   }
-  engine_->MarkDirty();
 }
 
 void SceneObject::Attach(std::unique_ptr<Behaviour> b) {

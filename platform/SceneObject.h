@@ -103,7 +103,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   uint64_t Id() const { return id_; }
 
  private:
-  friend class Engine;
+  friend class SceneLifecycle;
+  friend class SceneTree;
   void Attach(std::unique_ptr<Behaviour> b);
   void NotifyActiveChanged(bool wasActive);
   float WorldRotationRad() const;

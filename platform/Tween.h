@@ -12,6 +12,34 @@ enum class Ease { Linear, OutQuad, InQuad, InOutQuad, OutBack, OutCubic };
 
 enum class TweenProperty { LocalY, WorldY, LocalPosition, WorldPosition, Scale, Rotation, ShakeScale, Alpha, Custom };
 
+// What a tween animates and where it ends.
+struct TweenSpec {
+  SceneObject* target = nullptr;
+  TweenProperty property = TweenProperty::Custom;
+  Vec3 to{};
+  float duration = 0;
+  // shake
+  float strength = 0;
+  int vibrato = 10;
+  float randomness = 90;
+  bool fadeOut = true;
+  std::function<void(float)> setter;  // Custom
+  float fromValue = 0;                // Custom
+};
+
+// Eased progress for a linear progress `t` in [0, 1].
+float ApplyEase(Ease ease, float t);
+
+// Where a tween starts: read from its target when it is started.
+struct TweenStart {
+  Vec3 from{};
+  float fromValue = 0;
+  uint32_t shakeSeed = 0;
+};
+TweenStart ReadTweenStart(const TweenSpec& spec, uint64_t id);
+// Sets the target's property for a progress in [0, 1] (already eased); at 1 exactly the end value.
+void ApplyTween(const TweenSpec& spec, const TweenStart& start, float progress);
+
 // A started tween; setters return the handle so calls can be chained.
 class TweenHandle {
  public:

@@ -152,7 +152,6 @@ void InitializeLevel::FrameCamera(boardlogic::BoardBounds& bounds, const Vec3& p
   if (auto frame = bounds.Frame()) {
     engine().camera.position = frame->position;
     engine().camera.orthographicSize = frame->orthographicSize;
-    engine().MarkDirty();
   }
 }
 

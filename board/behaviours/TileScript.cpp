@@ -51,7 +51,6 @@ void TileScript::Update() {
   }
   const float t = std::clamp(maxStep, 0.0f, 1.0f);
   targetOffset = targetOffset * (1 - t);
-  engine().MarkDirty();
 }
 
 void TileScript::OnPointerDown() {
@@ -145,7 +144,6 @@ void TileScript::PortToEmpty() {
     ts->targetOffset = (other->Position() - here) * 0.5f;
     ts->isMoving = true;
   }
-  engine().MarkDirty();
 }
 
 void TileScript::EndPorting() {
@@ -156,5 +154,4 @@ void TileScript::EndPorting() {
 
 void TileScript::SetFace(const std::string& sprite) {
   if (tileSprite && tileSprite->sprite) tileSprite->sprite->sprite = sprite;
-  engine().MarkDirty();
 }

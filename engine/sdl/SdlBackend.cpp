@@ -247,9 +247,7 @@ struct SdlBackend::Impl {
   }
 
   void MaybeDraw(Engine& e) {
-    // Consumed but not trusted: input marks the engine dirty even when nothing on screen
-    // changes. The signature covers everything the scene renderer reads, so it decides.
-    e.TakeDirty();
+    // The signature covers everything the scene renderer reads, so it decides.
     if (!scene) return;
     uint64_t sig = SceneRenderer::Signature(e);
     if (!forceRedraw && sig == lastSignature) return;

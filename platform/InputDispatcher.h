@@ -1,0 +1,69 @@
+// Input of an engine: queued pointer, tap, press, back and wheel events, delivered as taps on
+// colliders, button clicks, drag gestures and scrolling in the frame's input phase.
+#pragma once
+#include <deque>
+
+#include "platform/SceneObject.h"
+#include "platform/Vec3.h"
+
+class Operations;
+class SceneTree;
+class Viewport;
+
+class InputDispatcher {
+ public:
+  InputDispatcher(const SceneTree& tree, const Viewport& viewport, Operations& ops)
+      : tree_(tree), viewport_(viewport), ops_(ops) {}
+
+  void QueuePointerDown(Vec3 screen) { queue_.push_back({Event::Down, screen, {}, 0}); }
+  void QueuePointerMove(Vec3 screen) { queue_.push_back({Event::Move, screen, {}, 0}); }
+  void QueuePointerUp(Vec3 screen) { queue_.push_back({Event::Up, screen, {}, 0}); }
+  void QueueTapWorld(Vec3 world) { queue_.push_back({Event::TapWorld, world, {}, 0}); }
+  void QueuePress(SceneObject* button) { queue_.push_back({Event::Press, {}, ObjRef(button), 0}); }
+  void QueueBack() { queue_.push_back({Event::Back, {}, {}, 0}); }
+  void QueueWheel(Vec3 screen, float delta) { queue_.push_back({Event::Wheel, screen, {}, delta}); }
+
+  // Delivers everything queued, in order.
+  void Deliver();
+  // Forgets the queue and every gesture in progress (a new scene).
+  void Reset();
+
+  bool PointerHeld() const { return pointerHeld_; }
+  Vec3 PointerPosition() const { return pointerPos_; }
+  bool BackPressed() const { return backThisFrame_; }
+  SceneObject* LastPressed() const { return lastPressed_.Get(); }
+  void SetLastPressed(SceneObject* obj) { lastPressed_ = obj; }
+  SceneObject* UiHit(Vec3 screen) const;
+
+ private:
+  struct Event {
+    enum Kind { Down, Move, Up, TapWorld, Press, Back, Wheel } kind;
+    Vec3 point{};
+    ObjRef target;
+    float amount = 0;
+  };
+  void Down(Vec3 screen);
+  void Move(Vec3 screen);
+  void Up(Vec3 screen);
+  void TapWorld(Vec3 world);
+  void Click(SceneObject* button);
+  // A press on a collider of the board: its started, enabled behaviours hear it.
+  static void PointerDownOn(SceneObject* obj);
+  // Runs `f` on each started, enabled behaviour of the object (the ones that hear input).
+  template <class F>
+  static void EachListening(SceneObject* obj, F&& f);
+
+  const SceneTree& tree_;
+  const Viewport& viewport_;
+  Operations& ops_;
+  std::deque<Event> queue_;
+  bool pointerHeld_ = false;
+  Vec3 pointerPos_{};
+  bool backThisFrame_ = false;
+  ObjRef lastPressed_;
+  ObjRef pressedButton_;
+  ObjRef dragCandidate_;
+  bool dragging_ = false;
+  Vec3 pressPos_{};
+  Vec3 lastDragPos_{};
+};
