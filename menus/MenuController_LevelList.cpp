@@ -1,11 +1,9 @@
 // The level selection screen: scroll placement, current-level marker and the unlock animation.
-#include <algorithm>
-#include <cmath>
-
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "menus/SoundsManager.h"
 #include "platform/Engine.h"
+#include "platform/ScrollLayout.h"
 
 void MenuController::PrepareLevelList() {
   int u = engine().Prefs().GetInt("unlockedLevel", 1);
@@ -14,13 +12,9 @@ void MenuController::PrepareLevelList() {
   SceneObject* list = levelsContainer ? levelsContainer->Child(1) : nullptr;
   SceneObject* b = list ? list->Child(u - 1) : nullptr;
   if (levelsContainer && levelsContainer->rect && b && scrollRect && scrollRect->scroll && scrollRect->rect) {
-    float h = levelsContainer->rect->height;
-    // Our buttons hang below the top of the content; `y` is the depth of the button's centre
-    // below that top. The position puts that button in the middle of the view.
-    float y = -b->localPosition.y;
-    float view = scrollRect->rect->height;
-    float pos = h > view ? 1 - (y - view / 2) / (h - view) : 1;
-    pos = std::clamp(pos, 0.0f, 1.0f);
+    // Our buttons hang below the top of the content; `-localPosition.y` is the depth of the
+    // button's centre below that top. The position puts that button in the middle of the view.
+    float pos = ScrollLayout::PositionCentring(scrollRect->rect->height, levelsContainer->rect->height, -b->localPosition.y);
     if (u > maxLevel - 10)
       pos = 0;
     else if (u <= 9)
