@@ -292,6 +292,72 @@ TEST(EngineScenes, BehavioursAddedAfterLoadWakeOnTheNextTick) {
   EXPECT_EQ(j.lines, (std::vector<std::string>{"Awake:Late", "Enable:Late", "Start:Late", "Update:Late"}));
 }
 
+// The three ways behaviours wake (a scene load, a template, an addition between builds) share
+// one rule: every Awake before any Start, in creation order, and an object destroyed before its
+// wake-up gets no hooks at all.
+TEST(EngineScenes, EveryWakeUpRunsAwakesThenStartsAndSkipsWhatWasDestroyed) {
+  // Makes A, a doomed object and B, destroying the doomed one at once.
+  auto makeThree = [](Engine& e, Journal* j, SceneObject* parent) {
+    AddProbe(e, "A", j, parent);
+    e.Destroy(AddProbe(e, "Doomed", j, parent)->gameObject());
+    AddProbe(e, "B", j, parent);
+  };
+  const std::vector<std::string> expected{"Awake:A", "Enable:A", "Awake:B", "Enable:B", "Start:A", "Start:B"};
+  const struct {
+    const char* name;
+    // Returns the journal's lines as they were when the wake-up should have happened.
+    std::function<std::vector<std::string>(Engine&, Journal*)> run;
+  } cases[] = {
+      {"scene load",
+       [&](Engine& e, Journal* j) {
+         LoadTestScene(e, [&, j](Engine& en) { makeThree(en, j, nullptr); });
+         return j->lines;
+       }},
+      {"template inside a tick",
+       [&](Engine& e, Journal* j) {
+         LoadTestScene(e, [](Engine&) {});
+         Probe* driver = AddProbe(e, "Driver", nullptr);
+         bool done = false;
+         std::vector<std::string> seen;
+         driver->onUpdate = [&] {
+           if (done) return;
+           done = true;
+           // Waiting for a wake-up outside any build, then destroyed in the same frame,
+           // when a template wakes everything that waits.
+           e.Destroy(AddProbe(e, "Doomed", j)->gameObject());
+           e.Instantiate([&](Engine& en, Vec3) {
+             SceneObject* root = en.Create("Root");
+             AddProbe(en, "A", j, root);
+             AddProbe(en, "B", j, root);
+             return root;
+           }, {});
+           seen = j->lines;
+         };
+         Frames(e, 1);
+         driver->onUpdate = nullptr;
+         return seen;
+       }},
+      {"addition between frames",
+       [&](Engine& e, Journal* j) {
+         LoadTestScene(e, [](Engine&) {});
+         makeThree(e, j, nullptr);
+         Frames(e, 1);
+         std::vector<std::string> lines;
+         for (const auto& l : j->lines)
+           if (l.rfind("Update:", 0) != 0) lines.push_back(l);
+         return lines;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal j;
+    Engine e;
+    EXPECT_EQ(c.run(e, &j), expected);
+    Frames(e, 2);
+    EXPECT_FALSE(j.Has("Awake:Doomed") || j.Has("Destroy:Doomed")) << "a destroyed object never wakes";
+  }
+}
+
 // ---- input ----
 
 // A screen of 540 x 960 pixels, a world collider under the canvas centre and, per case,

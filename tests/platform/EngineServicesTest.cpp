@@ -206,4 +206,39 @@ TEST(RandomSourceRanges, StayInsideAndRepeatWithTheSeed) {
   EXPECT_EQ(a.Range(0, 1000000), fresh.Range(0, 1000000));
 }
 
+// An engine given no folder must never reach the player's real one (tests make many such
+// engines); it gets a private temporary folder that goes with it.
+TEST(EngineDataFolder, ABareEngineWorksInAPrivateFolderThatGoesWithIt) {
+  TempDir player, home;
+  ScopedEnv xdg("XDG_DATA_HOME", player.Path());
+  ScopedEnv homeEnv("HOME", home.Path());
+  std::string path;
+  {
+    Engine e;
+    path = e.Folder().Path();
+    EXPECT_NE(path, DataFolder::DefaultRoot());
+    EXPECT_NE(path.rfind(player.Path(), 0), 0u) << path << " lies in the player's data folder";
+    EXPECT_NE(path.rfind(home.Path(), 0), 0u) << path << " lies in the home folder";
+    ASSERT_TRUE(e.Folder().Ensure());
+    ASSERT_TRUE(DataFolder::WriteAll(path + "/records.json", "{}"));
+    Engine other;
+    EXPECT_NE(other.Folder().Path(), path) << "each bare engine has its own folder";
+  }
+  EXPECT_FALSE(DataFolder::DirectoryExists(path)) << "the folder and its files go with the engine";
+  EXPECT_TRUE(player.Names().empty());
+  EXPECT_TRUE(home.Names().empty());
+}
+
+TEST(EngineDataFolder, AGivenFolderIsUsedAndKept) {
+  TempDir dir;
+  {
+    Engine::Services s;
+    s.folder = std::make_unique<DataFolder>(dir.Path());
+    Engine e(std::move(s));
+    EXPECT_EQ(e.Folder().Path(), dir.Path());
+    ASSERT_TRUE(DataFolder::WriteAll(dir / "records.json", "{}"));
+  }
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"records.json"});
+}
+
 }  // namespace

@@ -57,6 +57,44 @@ TEST(EngineRoutines, AWaitTakesTheFramesItsSecondsSpan) {
   }
 }
 
+// Records on which frame of `e` each wait ended.
+Routine WaitOnce(Engine& e, bool bySeconds, std::vector<uint64_t>* ends) {
+  if (bySeconds)
+    co_await WaitSeconds{0.1f};
+  else
+    co_await WaitFrame{};
+  ends->push_back(e.FrameCount());
+}
+
+// Two engines at different times: the one made last is the "current" one, but a routine's
+// waits are measured on the engine that runs it.
+TEST(EngineRoutines, WaitsCountOnTheEngineThatRunsThem) {
+  const struct {
+    const char* name;
+    bool bySeconds;
+    int runnerFrames, otherFrames;
+    uint64_t end;  // frame of the runner
+  } cases[] = {
+      {"seconds, runner ahead", true, 100, 0, 106},
+      {"seconds, runner behind", true, 0, 100, 6},
+      {"frame, runner ahead", false, 100, 0, 101},
+      {"frame, runner behind", false, 0, 1000, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine runner;
+    Frames(runner, c.runnerFrames);
+    Engine other;
+    Frames(other, c.otherFrames);
+    ASSERT_EQ(&Engine::Current(), &other);
+    std::vector<uint64_t> ends;
+    runner.StartRoutine(nullptr, WaitOnce(runner, c.bySeconds, &ends));
+    Frames(runner, 10);
+    Frames(other, 10);
+    EXPECT_EQ(ends, std::vector<uint64_t>{c.end});
+  }
+}
+
 TEST(EngineRoutines, AWaitStartedInATickCountsFromThatFrame) {
   std::vector<uint64_t> ends;
   Engine e;

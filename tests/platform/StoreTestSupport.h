@@ -1,4 +1,4 @@
-// Shared helpers of the store and data folder tests: a fresh temp folder and captured log lines.
+// Shared helpers of the store and data folder tests: a fresh temp folder, a scoped environment variable and captured log lines.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,11 +7,36 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/DebugLog.h"
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 // A new, empty folder for one test, removed with everything in it afterwards.
 class TempDir {
