@@ -5,6 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/FrameClock.h"
+#include "platform/SceneWalk.h"
 
 void CallScheduler::Schedule(Behaviour* owner, const std::string& name, std::function<void()> fn, double delay,
                              double period) {

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneWalk.h"
+#include "platform/IdCounter.h"
 
 class Behaviour;
+class SceneObject;
 class FrameClock;
 
 class CallScheduler {

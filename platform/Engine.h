@@ -21,6 +21,7 @@
 #include "platform/DiagnosticNames.h"
 #include "platform/FrameClock.h"
 #include "platform/HitTests.h"
+#include "platform/IdCounter.h"
 #include "platform/InputDispatcher.h"
 #include "platform/NotificationScheduler.h"
 #include "platform/Operations.h"

@@ -5,6 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/FrameClock.h"
+#include "platform/SceneWalk.h"
 
 RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) {
   for (auto& r : routines_)

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/Routine.h"
-#include "platform/SceneWalk.h"
+#include "platform/IdCounter.h"
 
 class Behaviour;
+class SceneObject;
 class FrameClock;
 
 class RoutineScheduler {

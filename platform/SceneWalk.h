@@ -1,6 +1,5 @@
-// Small helpers over the scene tree shared by the engine's parts: a depth-first walk and a liveness test.
+// Helpers over the scene tree shared by the engine's parts: a depth-first walk and a liveness test.
 #pragma once
-#include <cstdint>
 #include <memory>
 
 #include "platform/SceneObject.h"
@@ -18,10 +17,3 @@ inline bool ObjectAlive(const std::weak_ptr<SceneObject>& w) {
   auto p = w.lock();
   return p && !p->IsDestroyed();
 }
-
-// One sequence of ids shared by routines, calls and tweens: the order of scheduling across
-// them, and the tweens' shake seeds, come from it.
-struct IdCounter {
-  uint64_t next = 1;
-  uint64_t Take() { return next++; }
-};

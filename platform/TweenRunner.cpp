@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/FrameClock.h"
+#include "platform/SceneWalk.h"
 #include "platform/SceneObject.h"
 
 uint64_t TweenRunner::Start(const TweenSpec& spec) {

@@ -5,10 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/SceneWalk.h"
+#include "platform/IdCounter.h"
 #include "platform/Tween.h"
 
 class FrameClock;
+class SceneObject;
 
 class TweenRunner {
  public:
