@@ -32,6 +32,8 @@ const char* kUsage =
     "  --renderer NAME       'software' (default) or 'accelerated'\n"
     "  --unpaced             with --script in a window: run the frames as fast as they are\n"
     "                        drawn instead of 60 a second\n"
+    "  --verbose             also write the debug log to standard error (it is always kept in\n"
+    "                        tessaro.log in the data folder)\n"
     "  --help                show this help\n"
     "  --version             show the version\n";
 
@@ -42,6 +44,7 @@ struct Options {
   std::optional<uint32_t> seed;
   std::string renderer = "software";
   bool unpaced = false;
+  bool verbose = false;
 };
 
 int UsageError(const std::string& msg) {
@@ -103,6 +106,8 @@ int main(int argc, char** argv) {
     } else if (a == "--version") {
       std::cout << "tessaro " << TESSARO_VERSION << "\n";
       return 0;
+    } else if (a == "--verbose") {
+      opt.verbose = true;
     } else if (a == "--headless") {
       opt.headless = true;
     } else if (a == "--script") {
@@ -146,6 +151,10 @@ int main(int argc, char** argv) {
   }
   auto folder = std::make_unique<DataFolder>(dataDir);
   folder->Ensure();
+  // Debug lines (the records file's chatter, the sound device's complaints) stay off the
+  // player's terminal unless asked for.
+  DebugLog::SetVerbose(opt.verbose);
+  DebugLog::OpenFile(dataDir + "/tessaro.log");
 
   Engine* enginePtr = nullptr;
   Engine::Services services;
@@ -197,10 +206,9 @@ int main(int argc, char** argv) {
     so.windowStateFile = dataDir + "/window-geometry.txt";
     so.formerWindowStateFile = dataDir + "/window.json";
     if (!backend->Open(engine, so)) {
-      std::cerr << "tessaro: could not open the window\n";
+      std::cerr << "tessaro: could not open the window (see " << dataDir << "/tessaro.log)\n";
       return 1;
     }
-    DebugLog::OpenFile(dataDir + "/tessaro.log");
   }
   engine.LoadScene(0);
 

@@ -1,14 +1,18 @@
-// Debug log lines to standard error, an optional file and registered observers.
+// Debug log lines to a rotated file, standard error and registered observers.
 #include "platform/DebugLog.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <vector>
 
 namespace {
 struct LogState {
   std::ofstream file;
+  std::string path;
+  uint64_t maxBytes = DebugLog::kDefaultMaxFileBytes;
+  uint64_t written = 0;
+  bool verbose = false;
   bool quiet = false;
   std::vector<std::pair<DebugLog::Sink, void*>> sinks;
 };
@@ -16,26 +20,57 @@ LogState& State() {
   static LogState s;
   return s;
 }
+
+void Rotate(LogState& s) {
+  s.file.close();
+  std::error_code ec;
+  std::filesystem::rename(s.path, s.path + ".1", ec);
+  s.file.open(s.path, std::ios::trunc);
+  s.written = 0;
+}
+
+void ToFile(LogState& s, std::string_view line) {
+  if (!s.file.is_open()) return;
+  // Rotating before the line keeps a file from ever passing its bound by more than one line.
+  if (s.written > 0 && s.written + line.size() + 1 > s.maxBytes) Rotate(s);
+  s.file << line << '\n';
+  s.file.flush();
+  s.written += line.size() + 1;
+}
+
+void ToStderr(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+}
+
+void Write(std::string_view line, bool toStderr) {
+  auto& s = State();
+  if (toStderr && !s.quiet) ToStderr(line);
+  ToFile(s, line);
+  for (auto& [sink, ctx] : s.sinks) sink(line, ctx);
+}
 }  // namespace
 
 namespace DebugLog {
-void Log(std::string_view line) {
-  auto& s = State();
-  if (!s.quiet) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-  }
-  if (s.file.is_open()) {
-    s.file << line << '\n';
-    s.file.flush();
-  }
-  for (auto& [sink, ctx] : s.sinks) sink(line, ctx);
-}
-void OpenFile(const std::string& path) {
+void Log(std::string_view line) { Write(line, State().verbose); }
+void Warn(std::string_view line) { Write(line, true); }
+void OpenFile(const std::string& path, uint64_t maxBytes) {
   auto& s = State();
   s.file.close();
+  s.path = path;
+  s.maxBytes = maxBytes;
+  std::error_code ec;
+  uint64_t size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+  s.written = ec ? 0 : size;
   s.file.open(path, std::ios::app);
 }
+void CloseFile() {
+  auto& s = State();
+  s.file.close();
+  s.path.clear();
+  s.written = 0;
+}
+void SetVerbose(bool verbose) { State().verbose = verbose; }
 void SetQuiet(bool quiet) { State().quiet = quiet; }
 void AddSink(Sink sink, void* ctx) { State().sinks.emplace_back(sink, ctx); }
 void RemoveSink(Sink sink, void* ctx) {

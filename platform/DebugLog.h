@@ -1,13 +1,22 @@
-// The platform's debug log: one line per call, to standard error and optionally a log file.
+// The platform's debug log: debug lines to a bounded log file (and to standard error when
+// verbose), warnings to standard error always.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace DebugLog {
-// Writes one line to standard error (and to the log file, when one is open).
+// A debug line: to the log file when one is open, to standard error only when verbose.
 void Log(std::string_view line);
-// Also mirror every line to this file (the windowed game keeps one in the data folder).
-void OpenFile(const std::string& path);
+// A line the player should see: to standard error (unless quiet) and to the log file.
+void Warn(std::string_view line);
+// Writes every line to this file. When it grows past `maxBytes` it is renamed to `path` + ".1"
+// (replacing the older one) and a fresh file is started, so the newest lines are kept.
+inline constexpr uint64_t kDefaultMaxFileBytes = 2u * 1024 * 1024;
+void OpenFile(const std::string& path, uint64_t maxBytes = kDefaultMaxFileBytes);
+void CloseFile();
+// Debug lines also go to standard error (the command line's --verbose).
+void SetVerbose(bool verbose);
 // Silences standard error (tests that provoke many log lines); the file still gets them.
 void SetQuiet(bool quiet);
 // Observers see every line; tests use this to check that a failure was logged.

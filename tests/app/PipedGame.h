@@ -21,7 +21,9 @@ namespace runner_test {
 // Standard error (the debug log) goes to a file: an unread pipe would fill up and stall the game.
 class PipedGame {
  public:
-  PipedGame(const std::string& dataDir, const std::string& home, const std::string& errFile, int seed)
+  // `binary` is the game's executable (a copy of it, to give it resources of its own).
+  PipedGame(const std::string& dataDir, const std::string& home, const std::string& errFile, int seed,
+            const std::string& binary = TESSARO_BINARY)
       : errFile_(errFile) {
     signal(SIGPIPE, SIG_IGN);  // a game that died must fail the test, not kill it
     int toChild[2], fromChild[2];
@@ -41,8 +43,9 @@ class PipedGame {
       for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
       // Never the real data folder of whoever runs the tests.
       setenv("XDG_DATA_HOME", home.c_str(), 1);
-      execl(TESSARO_BINARY, TESSARO_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--script", "-", "--seed",
-            seedText.c_str(), static_cast<char*>(nullptr));
+      // --verbose: the debug log comes to standard error too, for the failure messages.
+      execl(binary.c_str(), binary.c_str(), "--headless", "--verbose", "--data-dir", dataDir.c_str(), "--script", "-",
+            "--seed", seedText.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(toChild[0]);
