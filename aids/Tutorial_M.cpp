@@ -56,7 +56,8 @@ void Tutorial_M::Start() {
 void Tutorial_M::Update() {
   if (!isTutorial || engine().Prefs().GetInt(StaticStrings::M_Tutorial_Key, 0) == 1) return;
   GameController* gc = GameController::self;
-  if (!gc || !gc->isReady) {
+  // A real level started by its number while the tutorial is pending has no pointer.
+  if (!gc || !gc->isReady || gc->levelByNumber) {
     TutorialFinshed();
     return;
   }

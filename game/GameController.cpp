@@ -62,6 +62,13 @@ void GameController::Start() {
     prefs.SetInt(StaticStrings::M_Tutorial_Key, 1);
     if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = true;
   }
+  // A replay of the tutorial never outlives its run: one left by quitting is ended here, or
+  // the next-level button would start the same level for ever.
+  if (prefs.GetInt(StaticStrings::settingBtnTutorial_Key, 0) == 1 &&
+      prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) == 1) {
+    prefs.SetInt(StaticStrings::settingBtnTutorial_Key, 0);
+    prefs.SetInt(StaticStrings::M_Tutorial_Lvl_Key, 3);
+  }
   // 4.
   DateTime today = engine().Clock().LocalNow();
   int dayDiff = today.dayOfYear - prefs.GetInt("rewardDay", 0);
@@ -132,8 +139,10 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
     }
   }
   // 2-7.
+  const int levelBefore = lastLevel;
   lastLevel = levelNum;
   CleanScene();
+  levelByNumber = true;
   if (Tutorial_M::instance) Tutorial_M::instance->ClearLists();
   if (levelSkipDialog) levelSkipDialog->SetActive(false);
   if (earnCoinsDialog) earnCoinsDialog->SetActive(false);
@@ -141,6 +150,12 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
   rewardCoins = 0;
   // 8. The board builds over the following frames; the rest runs at once.
   LevelCatalogue::Apply(*this, levelNum);
+  // A level whose board cannot be read has said so in the message box; the player stays on
+  // the screen they came from instead of an empty playing screen.
+  if (initializer && initializer->BoardRefused()) {
+    lastLevel = levelBefore;
+    return;
+  }
   // 9-10.
   SetText(levelTask2, "");
   SetText(levelTask1, "");
@@ -191,6 +206,12 @@ void GameController::CleanScene() {
   // A player who leaves while the board is still being built or shuffled must not find its
   // tiles still arriving behind the menus, nor the shuffle prompt over the next level's build.
   if (initializer) initializer->StopRunning();
+  // The solve's display, the game over and the glow belong to the board being cleared.
+  for (uint64_t id : levelTimers_) StopRoutine(id);
+  levelTimers_.clear();
+  glowInTile = false;
+  levelEnded_ = false;
+  if (StarthandMoveanim) StarthandMoveanim->SetActive(false);
   if (touchOverlay) touchOverlay->SetActive(false);
   for (auto* list : {&tiles, &fixedTiles, &bgTiles})
     for (auto& o : *list)

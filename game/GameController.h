@@ -91,6 +91,9 @@ class GameController : public Behaviour {
   std::vector<int> randomLevels;
   std::vector<SceneObject*> SkipPanelTweenRef;
   float Settingtweenpeed = 0.1f;
+  // Level-scoped: the board was started by its level number, so it plays as that level even
+  // while the guided tutorial is still pending (set by BtnStartLevel, cleared by M_TutorialStart).
+  bool levelByNumber = false;
   bool notification = true;
   std::vector<SceneObject*> notificationImg;  // [0] on, [1] off
   static constexpr const char* Notification_OFF_Key = "Notification_Key";
@@ -119,6 +122,9 @@ class GameController : public Behaviour {
   void M_TutorialStart(int levelNum);
   void TutorialLoadLevel(const std::vector<int>& blockedCells, int algoNum);
   void TutorialStartAgain();
+  // Ends a tutorial replay that the player leaves before finishing it: the tutorial keys go
+  // back to what they were before the replay. Nothing happens outside a replay.
+  void LeaveTutorialReplay();
 
   // ---- completion and progression ----
   bool IsComplete();
@@ -152,11 +158,19 @@ class GameController : public Behaviour {
 
   // Writes `Coins` into every coin balance text.
   void RefreshCoinTexts();
+  // Whether the current board was solved or lost (its end screen is on its way or showing).
+  bool LevelEnded() const { return levelEnded_; }
 
  private:
   // The tick's level-limit work, kept apart from the glow and the pointer.
   void TickLimits();
   bool gameOverReported_ = false;
+  // Level-scoped: the solve's display, the game over's screen change and the glow, cancelled
+  // when the player leaves the level so that they cannot act on the next one.
+  std::vector<uint64_t> levelTimers_;
+  bool levelEnded_ = false;
+  // The tutorial level key as it was before a replay, put back when the replay is left.
+  int tutorialLvlBeforeReplay_ = 3;
 };
 
 // Text helpers used across the game: the text of a text element object.

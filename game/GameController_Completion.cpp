@@ -1,5 +1,6 @@
 // Completion and progression: judging a solved board, the reward, the unlock, the move record,
 // the level-complete screen, the rate prompt, interstitial pacing and the end-screen buttons.
+#include <algorithm>
 #include <string>
 
 #include "aids/PowerUps.h"
@@ -37,8 +38,9 @@ void GameController::CompleteCheck() {
   }
   // 2-4.
   isReady = false;
-  StartRoutine(GlowAllTile());
-  CallFunctionWithDelay(
+  levelEnded_ = true;
+  levelTimers_.push_back(StartRoutine(GlowAllTile()));
+  levelTimers_.push_back(StartRoutine(FunctionWithDelay(
       [this] {
         if (coinsAnimation) coinsAnimation->SetActive(true);
         if (MenuController::self) MenuController::self->ChangeMenu(static_cast<int>(MenuState::LEVEL_COMPLETE));
@@ -50,7 +52,7 @@ void GameController::CompleteCheck() {
           if (p.GetInt("playCount", 1) % 3 == 0 && p.GetInt("rated", 0) == 0 && rateDialog) rateDialog->SetActive(true);
         }
       },
-      2.0f);
+      2.0f)));
   // 5.
   if (powerUps) {
     powerUps->AddCoins(rewardCoins);
@@ -62,8 +64,8 @@ void GameController::CompleteCheck() {
   // 6.
   if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
   if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
-  // 7. A guided tutorial level pays, and that is all.
-  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0) return;
+  // 7. A guided tutorial level pays, and that is all; a level started by its number is itself.
+  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber) return;
   // 8.
   int unlocked = prefs.GetInt("unlockedLevel", 1);
   SetText(MovesCountText, "Your Moves: " + std::to_string(MoveCount));
@@ -118,7 +120,7 @@ void GameController::CompleteCheck() {
 
 void GameController::BtnNextLevel() {
   auto& prefs = engine().Prefs();
-  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0) {
+  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0 || levelByNumber) {
     if (lastLevel < MAX_LEVEL) {
       if (prefs.GetInt(StaticStrings::settingBtnTutorial_Key, 0) == 1) {
         BtnStartLevel(lastLevel, false);
@@ -142,6 +144,10 @@ void GameController::BtnNextLevel() {
       if (prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) != 0) {
         // Replayed from the settings: back to the level the player left for it.
         prefs.SetInt(StaticStrings::settingBtnTutorial_Key, 0);
+        // A replay started before any level was played has no level to go back to: the
+        // player goes on at the frontier.
+        if (lastLevel < 1) lastLevel = prefs.GetInt(StaticStrings::LastLevel_key, 0);
+        if (lastLevel < 1) lastLevel = std::clamp(prefs.GetInt("unlockedLevel", 1), 1, MAX_LEVEL);
         BtnStartLevel(lastLevel, false);
       } else {
         prefs.SetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 1);

@@ -4,6 +4,7 @@
 #include "board/behaviours/InitializeLevel.h"
 #include "game/BoardTiles.h"
 #include "game/GameController.h"
+#include "menus/MenuController.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "services/AdmobAds.h"
@@ -105,6 +106,11 @@ void GameController::BtnUnlockLevel() {
   // was open) would take the coins and solve nothing.
   if (!isReady) {
     DebugLog::Log("BtnUnlockLevel: the board is not in play; the skip is not charged");
+    // The player is told why nothing happened instead of a button that only darkens.
+    SkipPanelClose();
+    if (MenuController::self)
+      MenuController::self->ShowMessage(levelEnded_ ? "This level is already over."
+                                                    : "Shuffle the board first,\nthen you can skip the level.");
     return;
   }
   if (Coins < levelCost) {

@@ -26,7 +26,13 @@ void GameController::Update() {
     }
   }
   // 2-3. Leaving the playing screen (pause included) stops the board; the tick goes on once.
-  if (!isReady) return;
+  if (!isReady) {
+    // The idle hand points at a board in play only: not before the shuffle, nor under the
+    // end cards.
+    timer = 0;
+    if (StarthandMoveanim && StarthandMoveanim->ActiveSelf()) StarthandMoveanim->SetActive(false);
+    return;
+  }
   if (MenuController::self && MenuController::self->selectedMenu != MenuState::IN_GAME) isReady = false;
   // 4. The idle reminder is only for players past the guided tutorial.
   if (engine().Prefs().GetInt(StaticStrings::M_Tutorial_Key, 0) == 1) {
@@ -70,11 +76,12 @@ void GameController::TickLimits() {
   if (!over) return;
   // Clearing isReady first makes the game over happen once: later ticks stop before the limits.
   isReady = false;
+  levelEnded_ = true;
   ExplodeEffect();
-  CallFunctionWithDelay(
+  levelTimers_.push_back(StartRoutine(FunctionWithDelay(
       [] {
         if (MenuController::self) MenuController::self->ChangeMenu(static_cast<int>(MenuState::GAME_OVER));
       },
-      1.0f);
+      1.0f)));
   if (reported && MyGameAnalytics::_instance) MyGameAnalytics::_instance->EndGameRound(engine().Prefs().GetInt("myCoins"));
 }

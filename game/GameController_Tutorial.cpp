@@ -13,6 +13,7 @@ void GameController::M_TutorialStart(int levelNum) {
   auto& prefs = engine().Prefs();
   // 1-3.
   CleanScene();
+  levelByNumber = false;
   if (Tutorial_M::instance) Tutorial_M::instance->ClearLists();
   if (levelSkipDialog) levelSkipDialog->SetActive(false);
   if (earnCoinsDialog) earnCoinsDialog->SetActive(false);
@@ -69,10 +70,24 @@ void GameController::TutorialLoadLevel(const std::vector<int>& blockedCells, int
 void GameController::TutorialStartAgain() {
   auto& prefs = engine().Prefs();
   if (MenuController::self) MenuController::self->SettingPanelClose();
+  tutorialLvlBeforeReplay_ = prefs.GetInt(StaticStrings::M_Tutorial_Lvl_Key, 3);
   prefs.SetInt(StaticStrings::M_Tutorial_Lvl_Key, 1);
   prefs.SetInt(StaticStrings::M_Tutorial_Key, 0);
   M_TutorialStart(prefs.GetInt(StaticStrings::M_Tutorial_Lvl_Key));
   prefs.SetInt(StaticStrings::LastLevel_key, lastLevel);
   prefs.SetInt(StaticStrings::settingBtnTutorial_Key, 1);
   if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = false;
+}
+
+void GameController::LeaveTutorialReplay() {
+  auto& prefs = engine().Prefs();
+  if (prefs.GetInt(StaticStrings::settingBtnTutorial_Key, 0) != 1 ||
+      prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) == 0)
+    return;
+  // Left half-way, a replay would keep the real levels playing as tutorial boards.
+  prefs.SetInt(StaticStrings::M_Tutorial_Key, 1);
+  prefs.SetInt(StaticStrings::M_Tutorial_Lvl_Key, tutorialLvlBeforeReplay_);
+  prefs.SetInt(StaticStrings::settingBtnTutorial_Key, 0);
+  if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = true;
+  if (Tutorial_M::instance) Tutorial_M::instance->TutorialFinshed();
 }

@@ -3,6 +3,7 @@
 
 #include "game/GameController.h"
 #include "game/StaticStrings.h"
+#include "menus/ResetProgress.h"
 #include "menus/SoundsManager.h"
 #include "platform/Engine.h"
 
@@ -32,7 +33,8 @@ void MenuController::ChangeMenu(int changeMenuTo) {
   }
   if (changeMenuTo != static_cast<int>(MenuState::GAME_OVER) && changeMenuTo == static_cast<int>(MenuState::IN_GAME) &&
       BackbtnFinal)
-    BackbtnFinal->SetActive(engine().Prefs().GetInt(StaticStrings::M_Tutorial_Key, 0) != 0);
+    BackbtnFinal->SetActive(engine().Prefs().GetInt(StaticStrings::M_Tutorial_Key, 0) != 0 ||
+                            (gameController && gameController->levelByNumber));
   if (selectedMenu == MenuState::LEVEL_SELECTION) PrepareLevelList();
 }
 
@@ -43,7 +45,9 @@ void MenuController::ActivateCurrentMenu() {
   auto show = [&](size_t i, bool on) {
     if (i < LvlComplete.size() && LvlComplete[i]) LvlComplete[i]->SetActive(on);
   };
-  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0) {
+  // A level started by its number gets the ordinary card, even with the tutorial pending.
+  const bool byNumber = gameController && gameController->levelByNumber;
+  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0 || byNumber) {
     show(0, true);
     show(1, false);
     show(2, false);
@@ -66,6 +70,7 @@ void MenuController::Update() {
     switch (selectedMenu) {
       case MenuState::IN_GAME:
         if (gameController) {
+          gameController->LeaveTutorialReplay();
           gameController->CleanScene();
           gameController->BackBtnOn_OR_Off(true);
         }
@@ -90,6 +95,7 @@ void MenuController::Update() {
 }
 
 bool MenuController::DialogHandler() {
+  if (ClosePanelOnTop()) return true;
   std::vector<SceneObject*> dialogs;
   if (gameController) {
     dialogs = {gameController->dailyRewardDialog, gameController->earnCoinsDialog, gameController->levelSkipDialog,
@@ -120,4 +126,32 @@ void MenuController::ShowMessage(const std::string& msg) {
 
 void MenuController::CloseMessage() {
   if (txtMessage && txtMessage->Parent()) txtMessage->Parent()->SetActive(false);
+}
+
+bool MenuController::ClosePanelOnTop() {
+  auto open = [](SceneObject* panel) {
+    return panel && panel->ActiveSelf() && (!panel->Child(0) || panel->Child(0)->ActiveSelf());
+  };
+  // Top-most first, as the scene draws them: each is closed the way its own button closes it.
+  if (ShopPanelFinalBg && ShopPanelFinalBg->ActiveSelf()) {
+    CloseShopPanelFinal();
+    return true;
+  }
+  if (open(ShopPanel)) {
+    ShopPanelClose();
+    return true;
+  }
+  if (ResetProgress::self && ResetProgress::self->confirmDialog && ResetProgress::self->confirmDialog->ActiveSelf()) {
+    ResetProgress::self->BtnCancelReset();
+    return true;
+  }
+  if (open(SettingPanel)) {
+    SettingPanelClose();
+    return true;
+  }
+  if (gameController && gameController->rateDialog && gameController->rateDialog->ActiveSelf()) {
+    gameController->rateDialog->SetActive(false);
+    return true;
+  }
+  return false;
 }

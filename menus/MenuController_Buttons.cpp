@@ -13,12 +13,18 @@ void MenuController::BtnBack() {
 }
 
 void MenuController::BtnHome() {
-  if (gameController) gameController->CleanScene();
+  if (gameController) {
+    gameController->LeaveTutorialReplay();
+    gameController->CleanScene();
+  }
   ChangeMenu(static_cast<int>(MenuState::MAIN));
 }
 
 void MenuController::BtnLevels() {
-  if (gameController) gameController->CleanScene();
+  if (gameController) {
+    gameController->LeaveTutorialReplay();
+    gameController->CleanScene();
+  }
   ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
 }
 

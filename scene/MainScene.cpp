@@ -508,6 +508,7 @@ void BuildMainScene(Engine& e) {
   e.NamePanel("shopSheet", shopFinalBg);
   e.NamePanel("coinsAnimation", coinsAnim);
   e.NamePanel("hintObject", hint);
+  e.NamePanel("idleHand", gc->StarthandMoveanim);
   e.NamePanel("hammerWidget", powerUps->stoneBreakerTxt->Parent()->Parent());
   e.NamePanel("portalWidget", powerUps->portalTxt->Parent()->Parent());
   NameTexts(e, gc);

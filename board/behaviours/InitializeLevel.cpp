@@ -54,6 +54,7 @@ void InitializeLevel::StopRunning() {
 
 void InitializeLevel::InitializeHexTiles(const std::vector<int>& blockedCells, int algoNum) {
   StopRunning();
+  ShowTiles();  // the bulb may have hidden the last board's tiles
   boardRefused_ = false;
   if (algoNum != boardlogic::kHexagonLayout && algoNum != boardlogic::kBoxLayout) {
     DebugLog::Log("InitializeHexTiles: generator " + std::to_string(algoNum) + " is neither 0 nor 1; no board built");
@@ -174,6 +175,7 @@ void InitializeLevel::FinishBuild() {
 
 void InitializeLevel::InitializeFileTiles(int lvlNum) {
   StopRunning();
+  ShowTiles();
   // A file board is not started through LoadLevel, which closes the board for generated ones.
   if (gameController) gameController->isReady = false;
   uint64_t id = StartRoutine(CreateFileTiles(lvlNum));
@@ -297,9 +299,17 @@ bool InitializeLevel::TilesAllHome() const {
 }
 
 bool InitializeLevel::TilesMoving() const {
+  // A tile hidden by the bulb does not tick, so it would never arrive: only shown ones count.
   for (const ObjRef& t : gameController->tiles)
-    if (TileScript* ts = Script(t); ts && ts->isMoving) return true;
+    if (TileScript* ts = Script(t); ts && ts->isMoving && t->ActiveInHierarchy()) return true;
   return false;
+}
+
+int InitializeLevel::TilesHome() const {
+  int home = 0;
+  for (const ObjRef& t : gameController->tiles)
+    if (TileScript* ts = Script(t); ts && ts->IsInPlace()) ++home;
+  return home;
 }
 
 bool InitializeLevel::WithinMoveLimit() const {
@@ -339,7 +349,9 @@ Routine InitializeLevel::ShuffleRoutine() {
   gc->isReady = false;
   GameController::tileSpeed = kShuffleSpeed;
   bool shuffleComplete = true;
-  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 1) {
+  // A level started by its number is shuffled as itself while the tutorial is pending.
+  const bool tutorialBoard = prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 1 && !gc->levelByNumber;
+  if (tutorialBoard) {
     // 2. A guided tutorial board is scrambled by a fixed script.
     if (Tutorial_M::instance) Tutorial_M::instance->TutorialIsActive();
     int lvl = prefs.GetInt(StaticStrings::M_Tutorial_Lvl_Key, 0);
@@ -380,11 +392,15 @@ Routine InitializeLevel::ShuffleRoutine() {
       ++passes;
       // 4. A solved board is scrambled again, and so is a MOVES board that needs more moves
       // than the level allows.
+      // A pass that leaves too many tiles home is also run again, as long as the pass cap lets.
       if (TilesAllHome()) continue;
       if (!WithinMoveLimit()) {
         if (passes < maxMovesPasses) continue;
         DebugLog::Log("Shuffle: no arrangement within " + std::to_string(gc->allowedMoves) + " moves after " +
                       std::to_string(passes) + " passes; handed over as it is");
+      } else if (boardlogic::ShufflePassTooTidy(TilesHome(), static_cast<int>(tiles.size())) &&
+                 passes < maxMovesPasses) {
+        continue;
       }
       shuffleComplete = false;
     }
@@ -397,6 +413,12 @@ Routine InitializeLevel::ShuffleRoutine() {
   }
   // Tiles still sliding to their last targets would land on a ready board and count as moves.
   while (TilesMoving()) co_await WaitFrame{};
+  for (const ObjRef& t : tiles)
+    if (TileScript* ts = Script(t); ts && ts->isMoving) {
+      // Hidden by the bulb: it lands where it is going at once.
+      t->SetPosition(ts->targetPos);
+      ts->isMoving = false;
+    }
   // 6-11.
   GameController::tileSpeed = kPlaySpeed;
   for (const ObjRef& t : tiles)
@@ -404,8 +426,7 @@ Routine InitializeLevel::ShuffleRoutine() {
   gc->isReady = true;
   // The pointer's tick hid it while the tiles settled (the board was not ready yet); a
   // tutorial board shows it again now that it is.
-  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 1 && Tutorial_M::instance)
-    Tutorial_M::instance->TutorialIsActive();
+  if (tutorialBoard && Tutorial_M::instance) Tutorial_M::instance->TutorialIsActive();
   if (Tutorial_M::instance) {
     Tutorial_M::instance->distance.clear();
     Tutorial_M::instance->ItrationNull();

@@ -70,6 +70,7 @@ class InitializeLevel : public Behaviour {
   bool ReadFileBoard(int lvlNum, std::vector<boardlogic::BoardCell>& cells);
   bool TilesAllHome() const;
   bool TilesMoving() const;
+  int TilesHome() const;
   // For a MOVES level: whether the board can be solved within the moves allowed.
   bool WithinMoveLimit() const;
 

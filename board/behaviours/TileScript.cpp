@@ -47,7 +47,10 @@ void TileScript::Update() {
     obj->SetPosition(targetPos);
     InPositionAction();
     GameController* gc = GameController::self;
-    if (gc && gc->isReady) gc->CompleteCheck();
+    if (gc && gc->isReady) {
+      arrivalPending = false;
+      gc->CompleteCheck();
+    }
   }
   const float t = std::clamp(maxStep, 0.0f, 1.0f);
   targetOffset = targetOffset * (1 - t);
@@ -71,7 +74,10 @@ void TileScript::OnPointerDown() {
 void TileScript::Swap() {
   std::swap(targetPos, InitializeLevel::hiddenField);
   GameController* gc = GameController::self;
-  if (gc && gc->isReady) gc->MoveCount += 1;
+  if (gc && gc->isReady) {
+    gc->MoveCount += 1;
+    arrivalPending = true;
+  }
   InPositionAction();
   isMoving = true;
 }
@@ -93,6 +99,7 @@ void TileScript::InPositionAction() {
 bool TileScript::IsInPlace() const { return targetPos == initPos; }
 
 void TileScript::MoveOnRealPlace() {
+  if (GameController* gc = GameController::self; gc && gc->isReady) arrivalPending = true;
   isMoving = true;
   targetPos = initPos;
 }

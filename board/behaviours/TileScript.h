@@ -25,6 +25,9 @@ class TileScript : public Behaviour {
   // The face: the object (child 0) that carries the sprite renderer.
   SceneObject* tileSprite = nullptr;
   bool isMoving = false;
+  // The tile was sent moving while the board was in play and its arrival has not been judged
+  // yet (it may land while the board is paused; resuming judges it then).
+  bool arrivalPending = false;
   TileAnimator animator;
   std::string braketilepirte = "stoneBroken";
   std::string orignalSprite = "hex";

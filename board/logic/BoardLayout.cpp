@@ -85,4 +85,10 @@ int ShuffleJumpCount(int totalTiles) { return totalTiles > 0 ? 3 * totalTiles : 
 
 float ShuffleStepWait(int totalTiles) { return totalTiles > 0 ? static_cast<float>(1 / totalTiles) : 0.0f; }
 
+bool ShufflePassTooTidy(int tilesHome, int tileCount) {
+  if (tileCount <= 0) return false;
+  if (tilesHome >= tileCount) return true;
+  return tileCount >= 4 && 3 * tilesHome > tileCount;
+}
+
 }  // namespace boardlogic

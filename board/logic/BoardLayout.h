@@ -32,5 +32,9 @@ int ShuffleJumpCount(int totalTiles);
 // The wait after each jump: 1 / totalTiles in integer division, so 0 s (next frame) for every
 // board of two cells or more; 0 for a count of 0 or less instead of dividing by zero.
 float ShuffleStepWait(int totalTiles);
+// Whether a shuffle pass that leaves `tilesHome` of `tileCount` movable tiles home must be run
+// again: always when every tile is home, and on boards of four or more tiles also when more
+// than a third are, so that a board never looks nearly solved.
+bool ShufflePassTooTidy(int tilesHome, int tileCount);
 
 }  // namespace boardlogic

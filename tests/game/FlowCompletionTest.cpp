@@ -214,7 +214,9 @@ TEST(FlowCompletion, NextLevelStartsTheFollowingLevelOrShowsMoreGamesPastTheLast
   const Case cases[] = {
       {99, 0, false, 100},
       {100, 0, true, 100},
-      {12, 1, false, 12},  // a tutorial replay cut short: the same level again
+      // A tutorial replay cut short in an earlier run is over when the game starts again, so
+      // Next goes on instead of starting the same level for ever.
+      {12, 1, false, 13},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lastLevel);
