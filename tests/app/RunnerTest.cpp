@@ -339,6 +339,24 @@ TEST(CommandLine, BadOptionsExitTwoWithALineOnStandardError) {
   }
 }
 
+// Debug lines (the records file's notes among them) are kept in the data folder's log file and
+// reach standard error only with --verbose; standard output carries the dumps alone.
+TEST(CommandLine, DebugLinesGoToTheLogFileAndToStandardErrorOnlyWhenVerbose) {
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    TempDir data;
+    RunResult r = RunScript(data.Path(), "frames 200\ndump\n", verbose ? std::vector<std::string>{"--verbose"}
+                                                                        : std::vector<std::string>{});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.OutLines().size(), 1u) << r.out;
+    const std::string log = ReadBytes(data / "tessaro.log");
+    EXPECT_NE(log.find("File Created"), std::string::npos) << log;
+    EXPECT_EQ(r.err.find("File Created") != std::string::npos, verbose) << r.err;
+    if (!verbose) EXPECT_EQ(r.err, "");
+  }
+  EXPECT_NE(RunTessaro({"--help"}).out.find("--verbose"), std::string::npos);
+}
+
 TEST(CommandLine, AScriptThatIsNotARegularFileExitsTwoBeforeAnythingStarts) {
   TempDir dir;
   const std::string fifo = dir / "pipe";

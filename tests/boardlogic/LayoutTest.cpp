@@ -202,4 +202,19 @@ TEST(Shuffle, JumpsAndWaitFollowTheCellCount) {
   }
 }
 
+TEST(Shuffle, APassLeavingMoreThanAThirdOfTheTilesHomeIsRunAgain) {
+  struct Case { int home, tiles; bool again; };
+  const Case cases[] = {
+      // Two or three tiles: only a solved board is run again (a third would leave no choice).
+      {2, 2, true}, {1, 2, false}, {0, 2, false}, {3, 3, true}, {2, 3, false}, {1, 3, false},
+      // Four tiles and more: at most a third home.
+      {1, 4, false}, {2, 4, true}, {4, 4, true}, {3, 9, false}, {4, 9, true}, {8, 24, false}, {9, 24, true},
+      {0, 24, false}, {24, 24, true},
+      // No tiles: nothing to repeat.
+      {0, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ShufflePassTooTidy(c.home, c.tiles), c.again) << c.home << " of " << c.tiles << " home";
+}
+
 }  // namespace
