@@ -157,7 +157,7 @@ void CountSteps::SaveLevel(int steps, int levelno) {
   std::string out = (hasContent && existing.back() != '\n' ? "\n" : "") + RecordText(levelno, steps);
   // One write, so that the separator and the record land together.
   if (!DataFolder::Append(path, out)) {
-    DebugLog::Log("Records file: the record of level " + std::to_string(levelno) + " could not be written");
+    DebugLog::Warn("Records file: the record of level " + std::to_string(levelno) + " could not be written");
     return;
   }
   prefs.SetInt(WriteFileFirstTime, 1);
@@ -202,7 +202,7 @@ void CountSteps::EditeJsonMoves(int level, int steps) {
     DebugLog::Log("Records file: level " + std::to_string(level) + " has no record to edit");
   // The new content replaces the old in one rename: a crash leaves one or the other whole.
   if (!DataFolder::ReplaceAtomically(FilePath(), content)) {
-    DebugLog::Log("Records file: the edit of level " + std::to_string(level) + " could not be written");
+    DebugLog::Warn("Records file: the edit of level " + std::to_string(level) + " could not be written");
     return;
   }
   prefs.SetInt(WriteFileFirstTime, content.empty() ? 0 : 1);

@@ -26,7 +26,7 @@ std::string StripTrailingSlashes(std::string p) {
 }
 
 void LogError(const char* what, const std::string& path, const std::string& why) {
-  DebugLog::Log(std::string("DataFolder: cannot ") + what + " '" + path + "': " + why);
+  DebugLog::Warn(std::string("DataFolder: cannot ") + what + " '" + path + "': " + why);
 }
 
 void LogErrno(const char* what, const std::string& path, int err) { LogError(what, path, std::strerror(err)); }

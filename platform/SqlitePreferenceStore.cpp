@@ -256,20 +256,20 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& moved
     std::string side = path + s;
     if (!PathPresent(side)) continue;
     if (std::rename(side.c_str(), (aside + s).c_str()) != 0) {
-      DebugLog::Log("Preferences: cannot move '" + side + "' to '" + aside + s + "': " + std::strerror(errno));
+      DebugLog::Warn("Preferences: cannot move '" + side + "' to '" + aside + s + "': " + std::strerror(errno));
       return std::nullopt;
     }
     movedSides += movedSides.empty() ? s : std::string(", ") + s;
   }
   if (PathPresent(path) && std::rename(path.c_str(), aside.c_str()) != 0) {
-    DebugLog::Log("Preferences: cannot move '" + path + "' to '" + aside + "': " + std::strerror(errno));
+    DebugLog::Warn("Preferences: cannot move '" + path + "' to '" + aside + "': " + std::strerror(errno));
     return std::nullopt;
   }
   return aside;
 }
 
 std::unique_ptr<PreferenceStore> InMemory(const std::string& path, const std::string& why) {
-  DebugLog::Log("Preferences: cannot use a database at '" + path + "' (" + why +
+  DebugLog::Warn("Preferences: cannot use a database at '" + path + "' (" + why +
                 "); keeping preferences in memory, nothing will be saved this session");
   return std::make_unique<MemoryPreferenceStore>();
 }
@@ -289,7 +289,7 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::string& 
     std::string sides;
     std::optional<std::string> aside = MoveAside(dbPath, sides);
     if (!aside) return InMemory(dbPath, a.reason + "; it could not be moved aside and was left untouched");
-    DebugLog::Log("Preferences: database '" + dbPath + "' is unusable (" + a.reason + "); moved it to '" + *aside +
+    DebugLog::Warn("Preferences: database '" + dbPath + "' is unusable (" + a.reason + "); moved it to '" + *aside +
                   "'" + (sides.empty() ? "" : " with its " + sides + " files") + " and starting empty");
     a = TryOpen(dbPath);
   }
@@ -331,7 +331,7 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
     return;
   }
   unsaved_.insert(key);
-  DebugLog::Log("Preferences: could not save '" + key + "' = " + std::to_string(value) + " to '" + path_ +
+  DebugLog::Warn("Preferences: could not save '" + key + "' = " + std::to_string(value) + " to '" + path_ +
                 "': " + Describe(db_, rc));
 }
 
@@ -343,7 +343,7 @@ void SqlitePreferenceStore::DeleteAll() {
   int rc = sqlite3_step(deleteAll_);
   sqlite3_reset(deleteAll_);
   if (rc != SQLITE_DONE)
-    DebugLog::Log("Preferences: could not delete the saved preferences in '" + path_ + "': " + Describe(db_, rc));
+    DebugLog::Warn("Preferences: could not delete the saved preferences in '" + path_ + "': " + Describe(db_, rc));
 }
 
 std::map<std::string, int> SqlitePreferenceStore::All() { return cache_; }

@@ -357,6 +357,18 @@ TEST(CommandLine, DebugLinesGoToTheLogFileAndToStandardErrorOnlyWhenVerbose) {
   EXPECT_NE(RunTessaro({"--help"}).out.find("--verbose"), std::string::npos);
 }
 
+// A warning the player should see (stored progress that could not be read) reaches standard
+// error without --verbose, and the log file too.
+TEST(CommandLine, WarningsReachStandardErrorWithoutVerbose) {
+  TempDir data;
+  WriteBytes(data / "prefs.db", std::string(4096, 'x'));
+  RunResult r = RunScript(data.Path(), "frames 10\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Preferences: database"), std::string::npos) << r.err;
+  EXPECT_NE(ReadBytes(data / "tessaro.log").find("Preferences: database"), std::string::npos);
+  EXPECT_EQ(r.err.find("File Created"), std::string::npos) << "debug lines stay in the log file";
+}
+
 TEST(CommandLine, AScriptThatIsNotARegularFileExitsTwoBeforeAnythingStarts) {
   TempDir dir;
   const std::string fifo = dir / "pipe";
