@@ -1,6 +1,9 @@
 // Debug log lines to a rotated file, standard error and registered observers.
 #include "platform/DebugLog.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +72,32 @@ void CloseFile() {
   s.file.close();
   s.path.clear();
   s.written = 0;
+}
+void StderrToLogDuring(const std::function<void()>& fn) {
+  auto& s = State();
+  if (s.verbose || !s.file.is_open()) {
+    fn();
+    return;
+  }
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int fd = ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (saved < 0 || fd < 0) {
+    if (saved >= 0) ::close(saved);
+    if (fd >= 0) ::close(fd);
+    fn();
+    return;
+  }
+  ::dup2(fd, STDERR_FILENO);
+  ::close(fd);
+  fn();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  // What the library wrote counts towards the file's bound.
+  std::error_code ec;
+  uint64_t size = std::filesystem::file_size(s.path, ec);
+  if (!ec) s.written = size;
 }
 void SetVerbose(bool verbose) { State().verbose = verbose; }
 void SetQuiet(bool quiet) { State().quiet = quiet; }

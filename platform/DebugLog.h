@@ -2,6 +2,7 @@
 // verbose), warnings to standard error always.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ void Warn(std::string_view line);
 inline constexpr uint64_t kDefaultMaxFileBytes = 2u * 1024 * 1024;
 void OpenFile(const std::string& path, uint64_t maxBytes = kDefaultMaxFileBytes);
 void CloseFile();
+// Runs `fn` with the process's standard error sent to the log file (when one is open and the
+// log is not verbose): for libraries that print their own complaints there.
+void StderrToLogDuring(const std::function<void()>& fn);
 // Debug lines also go to standard error (the command line's --verbose).
 void SetVerbose(bool verbose);
 // Silences standard error (tests that provoke many log lines); the file still gets them.

@@ -57,10 +57,14 @@ bool SdlAudio::HasClip(const std::string& name) const { return FindClip(name) !=
 bool SdlAudio::OpenDevice() {
   if (tried_) return device_ != 0;
   tried_ = true;
-  for (const std::string& d : drivers_)
-    if (TryOpen(d)) return true;
-  DebugLog::Log("No audio device could be opened; the game runs silent");
-  return false;
+  bool opened = false;
+  // The sound library prints its own complaints to standard error; they belong in the log.
+  DebugLog::StderrToLogDuring([&] {
+    for (const std::string& d : drivers_)
+      if (!opened && TryOpen(d)) opened = true;
+  });
+  if (!opened) DebugLog::Log("No audio device could be opened; the game runs silent");
+  return opened;
 }
 
 bool SdlAudio::TryOpen(const std::string& driver) {

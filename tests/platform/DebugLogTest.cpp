@@ -1,6 +1,7 @@
 // The debug log's file: bounded by rotation to one older file, the newest lines always kept.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -46,6 +47,18 @@ TEST(DebugLogFile, RotatesAtItsBoundKeepingOneOlderFile) {
   DebugLog::SetQuiet(false);
   DebugLog::Log("after the file was closed");
   EXPECT_EQ(ReadBytes(path).find("after the file was closed"), std::string::npos);
+}
+
+TEST(DebugLogFile, ALibrarysOwnStandardErrorGoesToTheFileDuringTheCall) {
+  TempDir dir;
+  const std::string path = dir / "tessaro.log";
+  DebugLog::OpenFile(path);
+  DebugLog::StderrToLogDuring([] { std::fprintf(stderr, "ALSA-like complaint\n"); });
+  std::fprintf(stderr, "after the call\n");
+  std::fflush(stderr);
+  DebugLog::Log("a debug line");
+  DebugLog::CloseFile();
+  EXPECT_EQ(ReadBytes(path), "ALSA-like complaint\na debug line\n") << "standard error is back after the call";
 }
 
 }  // namespace
