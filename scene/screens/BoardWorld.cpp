@@ -1,0 +1,67 @@
+// The main scene's world objects: board containers, hint arrows, pointers and effects.
+#include "scene/screens/BoardWorld.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Engine.h"
+#include "scene/IdleHand.h"
+#include "scene/Ui.h"
+
+using namespace Ui::Palette;
+
+namespace Scenes {
+
+BoardWorld BuildBoardWorld(Engine& e) {
+  BoardWorld w;
+  w.tiles = e.Create("Tiles");
+  w.bgTiles = e.Create("BgTiles");
+  w.ground = e.Create("Ground");
+  SceneObject* hint = e.Create("HintObject");
+  // Six arrows, one over each neighbour of the empty cell, pointing at it. The marker is
+  // scaled down as a whole: the hint resets each arrow's own scale when it restarts them.
+  hint->localScale = {0.4f, 0.4f, 1};
+  const Vec3 neighbours[6] = {{1, 0}, {-1, 0}, {0.5f, -0.86f}, {-0.5f, -0.86f}, {0.5f, 0.86f}, {-0.5f, 0.86f}};
+  for (int i = 0; i < 6; ++i) {
+    SceneObject* arrow = e.Create("Arrow" + std::to_string(i), hint);
+    arrow->sprite = SpriteRenderer{"arrow", Gold, 5};
+    const Vec3 d = neighbours[i];
+    arrow->localPosition = {d.x * 1.7f, d.y * 1.7f, -0.1f};
+    arrow->localRotation = std::atan2(-d.y, -d.x) * 57.29578f - 90.0f;
+  }
+  hint->SetActive(false);
+  w.hint = hint;
+  SceneObject* hand = e.Create("HandPointer");
+  hand->sprite = SpriteRenderer{"hand", Light, 8};
+  hand->localScale = {0.6f, 0.6f, 1};
+  hand->AddBehaviour<IdleHand>();
+  hand->SetActive(false);
+  w.idleHand = hand;
+  SceneObject* t1Hand = e.Create("TutorialHand");
+  t1Hand->sprite = SpriteRenderer{"hand", Light, 9};
+  t1Hand->localScale = {0.8f, 0.8f, 1};
+  w.tutorialHand = t1Hand;
+  w.tutorialHand2 = e.Create("TutorialHand2", t1Hand);
+  SceneObject* midImg = e.Create("TutorialHighlight");
+  midImg->sprite = SpriteRenderer{"highlight", Color::Rgb(255, 230, 140, 0.6f), 4};
+  w.tutorialHighlight = midImg;
+  SceneObject* splashes = e.Create("Splashes");
+  splashes->particles = ParticleEmitter{};
+  splashes->particles->kind = "splash";
+  splashes->particles->palette = {Teal, Gold, Light};
+  splashes->particles->speed = 2.5f;
+  splashes->SetActive(false);
+  w.splashes = splashes;
+  SceneObject* levelSetEffect = e.Create("LevelSetEffect");
+  levelSetEffect->particles = ParticleEmitter{};
+  levelSetEffect->particles->kind = "stars";
+  levelSetEffect->particles->palette = {Gold, Light};
+  levelSetEffect->particles->emitOnEnable = 40;
+  levelSetEffect->particles->speed = 5;
+  levelSetEffect->particles->lifetime = 1.4f;
+  levelSetEffect->SetActive(false);
+  w.levelSetEffect = levelSetEffect;
+  return w;
+}
+
+}  // namespace Scenes

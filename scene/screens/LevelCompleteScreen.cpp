@@ -1,0 +1,64 @@
+// The level-complete screen: one title panel per kind of completion, the card with the moves,
+// the coin total and next/replay, the coin shower and the confetti.
+#include "scene/screens/Screens.h"
+
+#include <optional>
+#include <string>
+
+#include "aids/CoinsScript.h"
+#include "game/GameController.h"
+#include "menus/MenuController.h"
+#include "scene/CompleteCard.h"
+#include "platform/Engine.h"
+#include "scene/Ui.h"
+
+using namespace Ui;
+using namespace Ui::Palette;
+
+namespace Scenes {
+
+SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
+  GameController* gc = parts.gc;
+  MenuController* menu = parts.menu;
+  SceneObject* complete = Node(e, "LevelComplete", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
+  const char* titles[3] = {"Level Complete!", "Well done!", "Tutorial Complete!"};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* p = Node(e, "LvlComplete" + std::to_string(i), complete, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
+    Panel(e, "Background", p, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Color::Rgb(20, 28, 38, 0.0f), "rect");
+    Label(e, "Title", p, {0, 560, 0}, titles[i], 96, Gold, true);
+    menu->LvlComplete.push_back(p);
+  }
+  SceneObject* completeCard = Panel(e, "Card", complete, {0, 0, 0}, 820, 760, Card);
+  auto* cardLook = complete->AddBehaviour<CompleteCard>();
+  cardLook->regularPanel = menu->LvlComplete[0];
+  cardLook->caption = Label(e, "LevelCaption", completeCard, {0, 320, 0}, "LEVEL", 34, InkSoft, true);
+  cardLook->tutorialLine = Label(e, "TutorialLine", completeCard, {0, 190, 0}, "Every tile is home. Nicely done!", 42,
+                                 InkSoft, false, 0, 760);
+  gc->textLvltxt = Label(e, "textLvltxt", completeCard, {0, 250, 0}, "", 72, Ink, true);
+  gc->MovesCountText = Label(e, "MovesCountText", completeCard, {0, 120, 0}, "", 48, InkSoft, false, 0, 760);
+  Icon(e, "Coin", completeCard, {-110, -10, 0}, 64, 64, "coin", Gold);
+  gc->txtCoins_M2.push_back(Label(e, "Coins", completeCard, {30, -10, 0}, "0", 56, Color::Rgb(196, 140, 30), true, 0, 300));
+  Ui::Button(e, "BtnNext", completeCard, {0, -170, 0}, 480, 140, "GameController.BtnNextLevel", std::nullopt, "Next", Teal, 60);
+  Ui::Button(e, "BtnReplay", completeCard, {0, -330, 0}, 480, 120, "GameController.BtnReaload", std::nullopt, "Replay",
+             Slate, 52);
+  SceneObject* coinsAnim = Node(e, "CoinsAnimation", complete, {0, 0, 0}, 10, 10);
+  auto* shower = coinsAnim->AddBehaviour<CoinsScript>();
+  for (int i = 0; i < 14; ++i) shower->coins.push_back(Icon(e, "Coin" + std::to_string(i), coinsAnim, {0, 0, 0}, 70, 70, "coin", Gold));
+  Label(e, "Caption", coinsAnim, {0, 420, 0}, "", 60, Gold, true);
+  coinsAnim->SetActive(false);
+  gc->coinsAnimation = coinsAnim;
+  SceneObject* confetti = Node(e, "Confetti", complete, {0, 700, 0}, 10, 10);
+  confetti->particles = ParticleEmitter{};
+  confetti->particles->kind = "confetti";
+  confetti->particles->palette = {Teal, Coral, Gold, Light};
+  confetti->particles->emitOnEnable = 90;
+  confetti->particles->speed = 700;
+  confetti->particles->size = 22;
+  confetti->particles->gravity = -900;
+  confetti->particles->lifetime = 2.5f;
+  confetti->SetActive(false);
+  gc->ParticleEffect = confetti;
+  return complete;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,26 @@
+// The message box: one line of text and an OK button.
+#include "scene/screens/Screens.h"
+
+#include <optional>
+#include <string>
+
+#include "menus/MenuController.h"
+#include "platform/Engine.h"
+#include "scene/Ui.h"
+
+using namespace Ui;
+using namespace Ui::Palette;
+
+namespace Scenes {
+
+SceneObject* BuildMessageBox(Engine& e, const MainSceneParts& parts) {
+  MenuController* menu = parts.menu;
+  SceneObject* msgBox = Panel(e, "MessageBox", nullptr, {0, 0, 0}, 860, 460, Card);
+  menu->txtMessage = Label(e, "txtMessage", msgBox, {0, 50, 0}, "", 48, Ink, true, 0, 800);
+  Ui::Button(e, "BtnClose", msgBox, {0, -140, 0}, 300, 110, "MenuController.CloseMessage", std::nullopt, "OK", Teal, 50);
+  msgBox->SetActive(false);
+  e.NameText("txtMessage", menu->txtMessage);
+  return msgBox;
+}
+
+}  // namespace Scenes
