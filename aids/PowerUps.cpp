@@ -20,12 +20,9 @@ void PowerUps::Start() {
 void PowerUps::AddCoins(int num) {
   GameController* gc = GameController::self;
   if (!gc) return;
-  gc->Coins += num;
-  engine().Prefs().SetInt("myCoins", gc->Coins);
+  // The totals of the level list and the level-complete card count up to the new balance.
+  gc->AddCoins(num, GameController::CoinTexts::BadgesOnly);
   StartRoutine(AddCoinsAnim(num));
-  std::string c = std::to_string(gc->Coins);
-  SetText(gc->txtCoins, c);
-  SetText(gc->txtCoins_M, c);
   if (SoundsManager::self) SoundsManager::self->PlayCoinsSound();
 }
 

@@ -88,8 +88,7 @@ void GameController::Start() {
       grant = 500;
     else if (unlocked >= 10)
       grant = (unlocked / 10) * 100;
-    Coins = grant;
-    prefs.SetInt("myCoins", Coins);
+    SetCoins(grant);
     prefs.SetInt("firstLoad", 1);
     if (powerUps) powerUps->FirstLoad();
   }
@@ -99,11 +98,18 @@ void GameController::Start() {
   RefreshCoinTexts();
 }
 
-void GameController::RefreshCoinTexts() {
+void GameController::SetCoins(int coins, CoinTexts texts) {
+  Coins = coins;
+  engine().Prefs().SetInt("myCoins", Coins);
+  RefreshCoinTexts(texts);
+}
+
+void GameController::RefreshCoinTexts(CoinTexts texts) {
   std::string c = std::to_string(Coins);
   SetText(txtCoins, c);
   SetText(txtCoins_M, c);
-  for (SceneObject* t : txtCoins_M2) SetText(t, c);
+  if (texts == CoinTexts::All)
+    for (SceneObject* t : txtCoins_M2) SetText(t, c);
 }
 
 void GameController::BtnPlay() {

@@ -156,12 +156,21 @@ class GameController : public Behaviour {
   void BtnRateNever();
   void BtnRateLater();
 
-  // Writes `Coins` into every coin balance text.
-  void RefreshCoinTexts();
   // Whether the current board was solved or lost (its end screen is on its way or showing).
   bool LevelEnded() const { return levelEnded_; }
 
+  // ---- the coin balance ----
+  // Which coin texts a change writes at once: all of them, or only the badges, leaving the
+  // level list's and the level-complete card's totals (`txtCoins_M2`) to a count-up.
+  enum class CoinTexts { All, BadgesOnly };
+  // The one way the balance changes: keeps it in `Coins`, stores it as "myCoins" and writes it
+  // into the coin texts.
+  void SetCoins(int coins, CoinTexts texts = CoinTexts::All);
+  void AddCoins(int amount, CoinTexts texts = CoinTexts::All) { SetCoins(Coins + amount, texts); }
+
  private:
+  // Writes `Coins` into the coin texts.
+  void RefreshCoinTexts(CoinTexts texts = CoinTexts::All);
   // The tick's level-limit work, kept apart from the glow and the pointer.
   void TickLimits();
   bool gameOverReported_ = false;

@@ -54,13 +54,10 @@ void GameController::CompleteCheck() {
       },
       2.0f)));
   // 5.
-  if (powerUps) {
+  if (powerUps)
     powerUps->AddCoins(rewardCoins);
-  } else {
-    Coins += rewardCoins;
-    prefs.SetInt("myCoins", Coins);
-    RefreshCoinTexts();
-  }
+  else
+    AddCoins(rewardCoins);
   // 6.
   if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
   if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();

@@ -120,9 +120,7 @@ void GameController::BtnUnlockLevel() {
     if (earnCoinsDialog) earnCoinsDialog->SetActive(true);
     return;
   }
-  Coins -= levelCost;
-  engine().Prefs().SetInt("myCoins", Coins);
-  RefreshCoinTexts();
+  AddCoins(-levelCost);
   if (levelSkipDialog) levelSkipDialog->SetActive(false);
   SkipLevelAction();
 }
@@ -138,9 +136,7 @@ void GameController::BtnWatchVideo() {
 
 void GameController::AfterWatchVideo() {
   int n = engine().Random().Range(20, 40);
-  Coins += n;
-  engine().Prefs().SetInt("myCoins", Coins);
-  RefreshCoinTexts();
+  AddCoins(n);
   if (coinsAnimation) {
     coinsAnimation->SetActive(true);
     SetText(LastChild(coinsAnimation), "+ " + std::to_string(n) + " Coins");

@@ -42,9 +42,7 @@ void GameController::MailBtn() {
 void GameController::FbLikeBtn() {
   auto& prefs = engine().Prefs();
   if (prefs.GetInt(FreeCoinsWithFb_Key) == 1) return;
-  Coins += 300;
-  prefs.SetInt("myCoins", Coins);
-  RefreshCoinTexts();
+  AddCoins(300);
   prefs.SetInt(FreeCoinsWithFb_Key, 1);
   engine().App().OpenURL(FACEBOOK_PAGE_LINK);
 }

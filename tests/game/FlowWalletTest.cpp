@@ -1,5 +1,7 @@
 // The coin wallet: additions with their count-up, overlapping additions, first-run stocks, and
 // the coin shower.
+#include <functional>
+
 #include "FlowFixture.h"
 #include "aids/CoinsScript.h"
 
@@ -40,6 +42,36 @@ TEST(FlowWallet, AddCoinsCountsUpOneAFrame) {
       w.Step(1);
       EXPECT_EQ(M2(w), f + "|" + f);
     }
+  }
+}
+
+// The changes that are not counted up store the new balance and show it in every coin text at once.
+TEST(FlowWallet, BalanceChangesAreStoredAndShownEverywhere) {
+  struct Case {
+    const char* name;
+    std::function<void(World&)> act;
+    int minDelta, maxDelta;
+  };
+  const Case cases[] = {
+      {"set", [](World& w) { w.gc->SetCoins(42); }, -58, -58},
+      {"add", [](World& w) { w.gc->AddCoins(-100); }, -100, -100},
+      {"facebook like", [](World& w) { w.gc->FbLikeBtn(); }, 300, 300},
+      {"facebook like only once", [](World& w) { w.gc->FbLikeBtn(); w.gc->FbLikeBtn(); }, 300, 300},
+      {"rewarded video", [](World& w) { w.gc->AfterWatchVideo(); }, 20, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    World w(Player(100));
+    c.act(w);
+    const int delta = w.gc->Coins - 100;
+    EXPECT_GE(delta, c.minDelta);
+    EXPECT_LE(delta, c.maxDelta);
+    EXPECT_EQ(w.Prefs().GetInt("myCoins"), w.gc->Coins);
+    const std::string total = std::to_string(w.gc->Coins);
+    EXPECT_EQ(w.Text(w.gc->txtCoins), total);
+    EXPECT_EQ(w.Text(w.gc->txtCoins_M), total);
+    EXPECT_EQ(M2(w), total + "|" + total);
   }
 }
 
