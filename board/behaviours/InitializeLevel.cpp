@@ -3,6 +3,7 @@
 #include "board/behaviours/InitializeLevel.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "aids/Tutorial_M.h"
 #include "aids/Tutorials.h"
@@ -43,9 +44,15 @@ void InitializeLevel::Start() {}
 void InitializeLevel::StopRunning() {
   if (buildRoutine_) StopRoutine(buildRoutine_);
   if (shuffleRoutine_) StopRoutine(shuffleRoutine_);
-  buildRoutine_ = shuffleRoutine_ = 0;
-  building_ = placing_ = shuffling_ = false;
-  // A shuffle cut short leaves the fast speed behind.
+  buildRoutine_ = 0;
+  building_ = placing_ = false;
+  // A shuffle cut short would leave the fast speed behind.
+  EndShuffle();
+}
+
+void InitializeLevel::EndShuffle() {
+  shuffling_ = false;
+  shuffleRoutine_ = 0;
   GameController::tileSpeed = kPlaySpeed;
 }
 
@@ -56,48 +63,26 @@ void InitializeLevel::InitializeHexTiles(const std::vector<int>& blockedCells, i
   StopRunning();
   ShowTiles();  // the bulb may have hidden the last board's tiles
   boardRefused_ = false;
-  if (algoNum != boardlogic::kHexagonLayout && algoNum != boardlogic::kBoxLayout) {
-    DebugLog::Log("InitializeHexTiles: generator " + std::to_string(algoNum) + " is neither 0 nor 1; no board built");
+  std::optional<std::vector<BoardCell>> cells = boardlogic::LayoutGeneratedBoard(algoNum, totalTiles, factor, blockedCells);
+  if (!cells) {
+    DebugLog::Log("InitializeHexTiles: generator " + std::to_string(algoNum) + " with factor " + std::to_string(factor) +
+                  " has no layout; no board built");
     return;
   }
-  if (algoNum == boardlogic::kBoxLayout && factor < 1) {
-    // The box layout's row test divides by the factor.
-    DebugLog::Log("InitializeHexTiles: box layout with factor " + std::to_string(factor) + "; no board built");
-    return;
-  }
-  Routine r = algoNum == boardlogic::kHexagonLayout ? CreateHexTiles(blockedCells) : CreateHexTilesBox(blockedCells);
-  uint64_t id = StartRoutine(std::move(r));
+  uint64_t id = StartRoutine(BuildCells(std::move(*cells), algoNum == boardlogic::kHexagonLayout));
   if (building_) buildRoutine_ = id;
-}
-
-Routine InitializeLevel::CreateHexTiles(std::vector<int> blockedCells) {
-  return BuildCells(boardlogic::CreateHexTilesLayout(totalTiles, factor, blockedCells), true);
-}
-
-Routine InitializeLevel::CreateHexTilesBox(std::vector<int> blockedCells) {
-  return BuildCells(boardlogic::CreateHexTilesBoxLayout(totalTiles, factor, blockedCells), false);
 }
 
 Routine InitializeLevel::BuildCells(std::vector<BoardCell> cells, bool hexagonLayout) {
   building_ = placing_ = true;
-  num_ = 1;
   boardlogic::BoardBounds bounds;
   if (tilesContainer) tilesContainer->SetPosition({0, 0, 0});
   if (bgTilesContainer) bgTilesContainer->SetPosition({0, 0, 0});
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const BoardCell& cell = cells[i];
+  for (const BoardCell& cell : cells) {
     // The empty cell is the last one and follows the cell before it without a wait.
-    if (cell.kind == CellKind::Empty) {
-      PlaceEmpty(cell, hexagonLayout);
-      FrameCamera(bounds, cell.position);
-      break;
-    }
-    co_await WaitSeconds{kGeneratedCellWait};
-    if (cell.kind == CellKind::Stone)
-      PlaceStone(cell, hexagonLayout);
-    else
-      PlaceTile(cell, hexagonLayout);
-    FrameCamera(bounds, cell.position);
+    if (cell.kind != CellKind::Empty) co_await WaitSeconds{kGeneratedCellWait};
+    PlaceCell(cell, hexagonLayout, bounds);
+    if (cell.kind == CellKind::Empty) break;
   }
   FinishBuild();
   if (hexagonLayout)
@@ -108,16 +93,25 @@ Routine InitializeLevel::BuildCells(std::vector<BoardCell> cells, bool hexagonLa
   buildRoutine_ = 0;
 }
 
+void InitializeLevel::PlaceCell(const BoardCell& cell, bool hexagonLayout, boardlogic::BoardBounds& bounds) {
+  if (cell.kind == CellKind::Empty)
+    PlaceEmpty(cell, hexagonLayout);
+  else if (cell.kind == CellKind::Stone)
+    PlaceStone(cell, hexagonLayout);
+  else
+    PlaceTile(cell, hexagonLayout);
+  FrameCamera(bounds, cell.position);
+}
+
 void InitializeLevel::PlaceTile(const BoardCell& cell, bool hexagonLayout) {
   SceneObject* tile = engine().Instantiate(hexTileObj, cell.position);
   if (!tile) return;
   if (hexagonLayout && Tutorial_M::instance) Tutorial_M::instance->hexTiles.push_back(tile);
   if (tilesContainer) tile->SetParent(tilesContainer, true);
-  SetText(tile->Child(1), std::to_string(num_));
+  SetText(tile->Child(1), boardlogic::CellLabel(cell));
   if (gameController) gameController->tiles.push_back(tile);
-  SceneObject* bg = PlaceBackground(cell.position, std::to_string(num_));
+  SceneObject* bg = PlaceBackground(cell.position, boardlogic::CellLabel(cell));
   if (hexagonLayout && Tutorial_M::instance && bg) Tutorial_M::instance->BgTiles.push_back(bg);
-  num_ += 1;
 }
 
 void InitializeLevel::PlaceStone(const BoardCell& cell, bool hexagonLayout) {
@@ -214,33 +208,11 @@ Routine InitializeLevel::CreateFileTiles(int lvlNum) {
   totalTiles = static_cast<int>(cells.size());
   if (tilesContainer) tilesContainer->SetPosition({0, 0, 0});
   if (bgTilesContainer) bgTilesContainer->SetPosition({0, 0, 0});
-  num_ = 1;
   boardlogic::BoardBounds bounds;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const BoardCell& cell = cells[i];
-    if (i + 1 == cells.size()) {
-      PlaceEmpty(cell, false);
-      FrameCamera(bounds, cell.position);
-      break;
-    }
-    SceneObject* tile = engine().Instantiate(hexTileObj, cell.position);
-    if (tile && tilesContainer) tile->SetParent(tilesContainer, true);
-    if (tile) SetText(tile->Child(1), std::to_string(num_));
-    SceneObject* bg = PlaceBackground(cell.position, std::to_string(num_));
-    FrameCamera(bounds, cell.position);
-    if (cell.kind == CellKind::Stone) {
-      if (tile) {
-        tile->tag = "stone";
-        SetText(tile->Child(1), "");
-        if (SceneObject* face = tile->Child(0); face && face->sprite) face->sprite->sprite = StoneSprite;
-        if (TileScript* ts = tile->GetBehaviour<TileScript>()) ts->RecordHome();
-        if (gameController) gameController->fixedTiles.push_back(tile);
-      }
-      if (bg) SetText(bg->Child(1), "");
-    } else {
-      num_ += 1;
-      if (tile && gameController) gameController->tiles.push_back(tile);
-    }
+  for (const BoardCell& cell : cells) {
+    // The first cell shows at once; the empty cell, the last one, is followed by no wait.
+    PlaceCell(cell, false, bounds);
+    if (cell.kind == CellKind::Empty) break;
     co_await WaitSeconds{kFileCellWait};
   }
   FinishBuild();
@@ -345,14 +317,13 @@ Routine InitializeLevel::ShuffleRoutine() {
   shuffling_ = true;
   auto& prefs = engine().Prefs();
   auto& tiles = gc->tiles;
-  // 1.
   gc->isReady = false;
   GameController::tileSpeed = kShuffleSpeed;
   bool shuffleComplete = true;
   // A level started by its number is shuffled as itself while the tutorial is pending.
   const bool tutorialBoard = prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 1 && !gc->levelByNumber;
   if (tutorialBoard) {
-    // 2. A guided tutorial board is scrambled by a fixed script.
+    // A guided tutorial board is scrambled by a fixed script.
     if (Tutorial_M::instance) Tutorial_M::instance->TutorialIsActive();
     int lvl = prefs.GetInt(StaticStrings::M_Tutorial_Lvl_Key, 0);
     std::vector<size_t> script;
@@ -376,13 +347,10 @@ Routine InitializeLevel::ShuffleRoutine() {
     }
     int passes = 0;
     while (shuffleComplete) {
-      // 3.
       for (int i = 0; i < jumps; ++i) {
         if (tiles.empty()) {
           DebugLog::Log("Shuffle: the board was cleared while shuffling; stopped");
-          shuffling_ = false;
-          shuffleRoutine_ = 0;
-          GameController::tileSpeed = kPlaySpeed;
+          EndShuffle();
           co_return;
         }
         int index = engine().Random().Range(0, static_cast<int>(tiles.size()));
@@ -390,7 +358,7 @@ Routine InitializeLevel::ShuffleRoutine() {
         co_await WaitSeconds{wait};
       }
       ++passes;
-      // 4. A solved board is scrambled again, and so is a MOVES board that needs more moves
+      // A solved board is scrambled again, and so is a MOVES board that needs more moves
       // than the level allows.
       // A pass that leaves too many tiles home is also run again, as long as the pass cap lets.
       if (TilesAllHome()) continue;
@@ -404,7 +372,7 @@ Routine InitializeLevel::ShuffleRoutine() {
       }
       shuffleComplete = false;
     }
-    // 5.
+    // A player who has not used the bulb yet is pointed at it.
     if (prefs.GetInt(bulbtutorial_Key, 0) == 0) {
       for (SceneObject* b : bulbTutorial)
         if (b) b->SetActive(true);
@@ -419,8 +387,7 @@ Routine InitializeLevel::ShuffleRoutine() {
       t->SetPosition(ts->targetPos);
       ts->isMoving = false;
     }
-  // 6-11.
-  GameController::tileSpeed = kPlaySpeed;
+  // The board opens for play: the tiles stop at their cells.
   for (const ObjRef& t : tiles)
     if (TileScript* ts = Script(t)) ts->InPositionAction();
   gc->isReady = true;
@@ -435,6 +402,5 @@ Routine InitializeLevel::ShuffleRoutine() {
   if (gc->tutorials) gc->tutorials->ShowTutorial();
   gc->HintPlacement();
   gc->AfterLoadingLevel();
-  shuffling_ = false;
-  shuffleRoutine_ = 0;
+  EndShuffle();
 }

@@ -33,9 +33,9 @@ class InitializeLevel : public Behaviour {
   void Awake() override;
   void Start() override;
 
+  // Builds the board that the layout of generator `algoNum` (hexagon or box) plans; nothing for a
+  // generator without a layout.
   void InitializeHexTiles(const std::vector<int>& blockedCells, int algoNum);
-  Routine CreateHexTiles(std::vector<int> blockedCells);
-  Routine CreateHexTilesBox(std::vector<int> blockedCells);
   void ShowTiles();
   void HideTiles();
 
@@ -60,6 +60,8 @@ class InitializeLevel : public Behaviour {
 
  private:
   Routine BuildCells(std::vector<boardlogic::BoardCell> cells, bool hexagonLayout);
+  // Places one cell of the plan as it is (tile, stone or the empty cell) and widens the camera.
+  void PlaceCell(const boardlogic::BoardCell& cell, bool hexagonLayout, boardlogic::BoardBounds& bounds);
   void PlaceTile(const boardlogic::BoardCell& cell, bool hexagonLayout);
   void PlaceStone(const boardlogic::BoardCell& cell, bool hexagonLayout);
   void PlaceEmpty(const boardlogic::BoardCell& cell, bool hexagonLayout);
@@ -73,6 +75,9 @@ class InitializeLevel : public Behaviour {
   int TilesHome() const;
   // For a MOVES level: whether the board can be solved within the moves allowed.
   bool WithinMoveLimit() const;
+  // The shuffle's clean-up on every way out (its end, a cleared board, StopRunning): no shuffle
+  // runs and the tiles slide at play speed.
+  void EndShuffle();
 
   uint64_t buildRoutine_ = 0;
   uint64_t shuffleRoutine_ = 0;
@@ -80,5 +85,4 @@ class InitializeLevel : public Behaviour {
   bool placing_ = false;
   bool shuffling_ = false;
   bool boardRefused_ = false;
-  int num_ = 1;
 };
