@@ -42,10 +42,9 @@ void GameController::Awake() { self = this; }
 
 void GameController::Start() {
   auto& prefs = engine().Prefs();
-  // 1.
   self = this;
   BulbInfoTutorial = false;
-  // 2. NotificationBtn flips the flag, so the flag is set to the opposite of the wanted state first.
+  // NotificationBtn flips the flag, so the flag is set to the opposite of the wanted state first.
   int n = prefs.GetInt(Notification_OFF_Key, 0);
   if (n == 0) {
     notification = false;
@@ -54,7 +53,6 @@ void GameController::Start() {
     notification = true;
     NotificationBtn();
   }
-  // 3.
   bool tutorialDone = prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) != 0 &&
                       prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0;
   if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = tutorialDone;
@@ -69,17 +67,13 @@ void GameController::Start() {
     prefs.SetInt(StaticStrings::settingBtnTutorial_Key, 0);
     prefs.SetInt(StaticStrings::M_Tutorial_Lvl_Key, 3);
   }
-  // 4.
   DateTime today = engine().Clock().LocalNow();
   int dayDiff = today.dayOfYear - prefs.GetInt("rewardDay", 0);
   int yearDiff = today.year - prefs.GetInt("rewardYear", 0);
   if (dayDiff <= 0 && yearDiff <= 0 && btnDailyReward) btnDailyReward->SetActive(false);
-  // 5.
   if (rateDialog) rateDialog->SetActive(false);
   askForRate = prefs.GetInt("rated", 0) == 0;
-  // 6.
   prefs.SetInt("playCount", prefs.GetInt("playCount", 0) + 1);
-  // 7.
   Coins = prefs.GetInt("myCoins", 100);
   if (prefs.GetInt("firstLoad", 0) == 0) {
     int unlocked = prefs.GetInt("unlockedLevel", 1);
@@ -92,9 +86,7 @@ void GameController::Start() {
     prefs.SetInt("firstLoad", 1);
     if (powerUps) powerUps->FirstLoad();
   }
-  // 8.
   if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0) LevelUnlocker();
-  // 9.
   RefreshCoinTexts();
 }
 
@@ -131,7 +123,7 @@ void GameController::BtnPlay() {
 
 void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
   auto& prefs = engine().Prefs();
-  // 1. The lock check looks at the lock icon of the button that was pressed.
+  // The lock check looks at the lock icon of the button that was pressed.
   if (isfromLevelScreen) {
     SceneObject* pressed = engine().LastPressed();
     if (!pressed) {
@@ -144,7 +136,6 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
       return;
     }
   }
-  // 2-7.
   const int levelBefore = lastLevel;
   lastLevel = levelNum;
   CleanScene();
@@ -154,7 +145,7 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
   if (earnCoinsDialog) earnCoinsDialog->SetActive(false);
   if (btnSkipLevel) btnSkipLevel->SetActive(levelNum >= prefs.GetInt("unlockedLevel", 1));
   rewardCoins = 0;
-  // 8. The board builds over the following frames; the rest runs at once.
+  // The board builds over the following frames; the rest runs at once.
   LevelCatalogue::Apply(*this, levelNum);
   // A level whose board cannot be read has said so in the message box; the player stays on
   // the screen they came from instead of an empty playing screen.
@@ -162,7 +153,6 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
     lastLevel = levelBefore;
     return;
   }
-  // 9-10.
   SetText(levelTask2, "");
   SetText(levelTask1, "");
   switch (levelType) {
@@ -181,7 +171,6 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
                              FormatNumber(levelTime) + " seconds");
       break;
   }
-  // 11.
   if (levelReward) {
     if (rewardCoins < 1) {
       levelReward->SetActive(false);
@@ -191,7 +180,6 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
       SetText(badge ? badge->Child(0) : nullptr, std::to_string(rewardCoins));
     }
   }
-  // 12-13.
   SetText(levelTitle, "Level " + std::to_string(levelNum));
   if (MenuController::self) {
     MenuController::self->ChangeMenu(static_cast<int>(MenuState::IN_GAME));

@@ -30,13 +30,12 @@ bool GameController::IsComplete() {
 
 void GameController::CompleteCheck() {
   auto& prefs = engine().Prefs();
-  // 1. Every slide counts against the move limit, whatever the level type.
+  // Every slide counts against the move limit, whatever the level type.
   if (!IsComplete()) {
     --allowedMoves;
     HintPlacement();
     return;
   }
-  // 2-4.
   isReady = false;
   levelEnded_ = true;
   levelTimers_.push_back(StartRoutine(GlowAllTile()));
@@ -53,21 +52,18 @@ void GameController::CompleteCheck() {
         }
       },
       2.0f)));
-  // 5.
   if (powerUps)
     powerUps->AddCoins(rewardCoins);
   else
     AddCoins(rewardCoins);
-  // 6.
   if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
   if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
-  // 7. A guided tutorial level pays, and that is all; a level started by its number is itself.
+  // A guided tutorial level pays, and that is all; a level started by its number is itself.
   if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber) return;
-  // 8.
   int unlocked = prefs.GetInt("unlockedLevel", 1);
   SetText(MovesCountText, "Your Moves: " + std::to_string(MoveCount));
   if (lastLevel == unlocked) {
-    // 9. The frontier moves on by one.
+    // The frontier moves on by one.
     prefs.SetInt("unlockedLevel", unlocked + 1);
     int count = prefs.GetInt("LevelCountKey") + 1;
     prefs.SetInt("LevelCountKey", count);
@@ -76,7 +72,7 @@ void GameController::CompleteCheck() {
                     std::to_string(count));
     if (countSteps) countSteps->SaveLevel(MoveCount, count);
   } else if (lastLevel >= 1 && static_cast<size_t>(lastLevel) <= moves.size()) {
-    // 10. A replay, compared with the stored best.
+    // A replay, compared with the stored best.
     int best = moves[static_cast<size_t>(lastLevel - 1)];
     if (MoveCount < best) {
       std::string t = " Previouse Best: " + std::to_string(best);
@@ -100,13 +96,12 @@ void GameController::CompleteCheck() {
                     " records loaded, LevelCountKey " + std::to_string(count) + "); the count is not stored");
     }
   }
-  // 11-14.
   SetText(textLvltxt, std::to_string(lastLevel));
   LevelUnlocker();
   if (coinsAnimation && coinsAnimation->ChildCount() > 0)
     SetText(coinsAnimation->Child(coinsAnimation->ChildCount() - 1), "+ " + std::to_string(rewardCoins) + " Coins");
   if (hintObject) hintObject->SetActive(false);
-  // 15. With no advert ready the counter stays, so the next solved level asks again.
+  // With no advert ready the counter stays, so the next solved level asks again.
   if (insterstitialAdsIndex < M_Constants::Show_Interstitial_After_No) {
     ++insterstitialAdsIndex;
   } else if (Ads_Controller::instance && Ads_Controller::instance->Has_Interstitial()) {

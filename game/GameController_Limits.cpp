@@ -15,7 +15,7 @@ std::string Seconds(float t) { return std::to_string(static_cast<long long>(std:
 
 void GameController::Update() {
   const float dt = engine().DeltaTime();
-  // 1. Runs whether or not the board is ready.
+  // The glow of a solved board runs whether or not the board is ready.
   if (glowInTile) {
     if (alpha < 1) {
       alpha += dt * alphaTime;
@@ -25,7 +25,7 @@ void GameController::Update() {
       glowInTile = false;
     }
   }
-  // 2-3. Leaving the playing screen (pause included) stops the board; the tick goes on once.
+  // Leaving the playing screen (pause included) stops the board; the tick goes on once.
   if (!isReady) {
     // The idle hand points at a board in play only: not before the shuffle, nor under the
     // end cards.
@@ -34,7 +34,7 @@ void GameController::Update() {
     return;
   }
   if (MenuController::self && MenuController::self->selectedMenu != MenuState::IN_GAME) isReady = false;
-  // 4. The idle reminder is only for players past the guided tutorial.
+  // The idle reminder is only for players past the guided tutorial.
   if (engine().Prefs().GetInt(StaticStrings::M_Tutorial_Key, 0) == 1) {
     timer += dt;
     if (timer >= timeForUser && StarthandMoveanim) StarthandMoveanim->SetActive(true);

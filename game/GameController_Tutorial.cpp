@@ -11,7 +11,6 @@
 
 void GameController::M_TutorialStart(int levelNum) {
   auto& prefs = engine().Prefs();
-  // 1-3.
   CleanScene();
   levelByNumber = false;
   if (Tutorial_M::instance) Tutorial_M::instance->ClearLists();
@@ -20,7 +19,7 @@ void GameController::M_TutorialStart(int levelNum) {
   int u = prefs.GetInt("unlockedLevel", 1);
   if (btnSkipLevel) btnSkipLevel->SetActive(levelNum >= u);
   rewardCoins = 0;
-  // 4. Both tutorial levels use the same three-cell board; the shuffle scripts differ.
+  // Both tutorial levels use the same three-cell board; the shuffle scripts differ.
   if (levelNum == 1 || levelNum == 2) {
     if (initializer) {
       initializer->totalTiles = 3;
@@ -31,7 +30,6 @@ void GameController::M_TutorialStart(int levelNum) {
     levelType = LevelType::NONE;
     rewardCoins = 10;
   }
-  // 5.
   SetText(levelTask1, "");
   SetText(levelTask2, "");
   if (levelType == LevelType::NONE) {
@@ -40,7 +38,7 @@ void GameController::M_TutorialStart(int levelNum) {
     SetText(levelTask1, "Arrange all tiles");
     SetText(levelDesc, "Arrange all tiles");
   }
-  // 6-7. A replay after real progress pays a quarter.
+  // A replay after real progress pays a quarter.
   if (levelNum < u && rewardCoins != 0) rewardCoins = rewardCoins / 4;
   if (levelReward) {
     if (rewardCoins <= 0) {
@@ -51,7 +49,6 @@ void GameController::M_TutorialStart(int levelNum) {
       SetText(badge ? badge->Child(0) : nullptr, std::to_string(rewardCoins));
     }
   }
-  // 8-10.
   SetText(levelTitle, "Tutorial No " + std::to_string(levelNum));
   if (MenuController::self) {
     MenuController::self->ChangeMenu(static_cast<int>(MenuState::IN_GAME));

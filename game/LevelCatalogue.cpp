@@ -24,23 +24,22 @@ void Apply(GameController& gc, int levelNum) {
     DebugLog::Log("LevelCatalogue: no board generator to build level " + std::to_string(levelNum));
     return;
   }
-  // 1. The cell count goes in before the board starts and before the reward is computed.
+  // The cell count goes in before the board starts and before the reward is computed.
   if (!entry->IsFileLevel()) {
     init->totalTiles = entry->totalTiles;
     init->factor = entry->factor;
   }
-  // 2. Only the entry's own limit is written; the other keeps its value.
+  // Only the entry's own limit is written; the other keeps its value.
   gc.levelType = entry->levelType;
   if (entry->levelType == LevelType::TIME) gc.levelTime = entry->levelTime;
   if (entry->levelType == LevelType::MOVES) gc.allowedMoves = entry->allowedMoves;
-  // 3. A file board sets totalTiles to its own cell count in its first step, which runs here.
+  // A file board sets totalTiles to its own cell count in its first step, which runs here.
   if (entry->IsFileLevel()) {
     init->InitializeFileTiles(entry->fileLevel);
     if (init->BoardRefused()) return;  // no board: the reward stays 0, as for a missing entry
   } else {
     gc.LoadLevel(entry->stones, entry->generator);
   }
-  // 4.
   gc.levelCost = entry->levelCost;
   gc.rewardCoins = boardlogic::RewardFor(*entry, init->totalTiles);
 }
