@@ -61,7 +61,7 @@ class GameController : public Behaviour {
   int rewardCoins = 0;
   PowerUps* powerUps = nullptr;
   Tutorials* tutorials = nullptr;
-  int Coins = 0;
+  int Coins = 0;  // stored as "myCoins"; changed through SetCoins and AddCoins only
   int levelCost = 0;
   std::vector<int> moves;
   GameEffects* gameEffects = nullptr;
