@@ -155,6 +155,16 @@ int main(int argc, char** argv) {
   // player's terminal unless asked for.
   DebugLog::SetVerbose(opt.verbose);
   DebugLog::OpenFile(dataDir + "/tessaro.log");
+  // Two copies on one folder would each overwrite the other's progress.
+  std::string lockWhy;
+  DataFolder::LockResult lock = folder->Lock(lockWhy);
+  if (lock == DataFolder::LockResult::kHeldElsewhere) {
+    std::cerr << "tessaro: another copy of the game is already using the data folder " << dataDir
+              << "; close it first\n";
+    return 1;
+  }
+  if (lock == DataFolder::LockResult::kUnavailable)
+    DebugLog::Log("Data folder '" + dataDir + "' is not locked (" + lockWhy + "); a second copy would not be stopped");
 
   Engine* enginePtr = nullptr;
   Engine::Services services;

@@ -11,6 +11,7 @@
 #include "game/StaticStrings.h"
 #include "menus/MenuController.h"
 #include "menus/SoundsManager.h"
+#include "persistence/StoredRanges.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "rewards/GiftsController.h"
@@ -42,6 +43,8 @@ void GameController::Awake() { self = this; }
 
 void GameController::Start() {
   auto& prefs = engine().Prefs();
+  // Stored values are counts, prices and level numbers; out-of-range ones are clamped first.
+  StoredRanges::ClampAll(prefs, MAX_LEVEL);
   self = this;
   BulbInfoTutorial = false;
   // NotificationBtn flips the flag, so the flag is set to the opposite of the wanted state first.
@@ -73,7 +76,7 @@ void GameController::Start() {
   if (dayDiff <= 0 && yearDiff <= 0 && btnDailyReward) btnDailyReward->SetActive(false);
   if (rateDialog) rateDialog->SetActive(false);
   askForRate = prefs.GetInt("rated", 0) == 0;
-  prefs.SetInt("playCount", prefs.GetInt("playCount", 0) + 1);
+  prefs.SetInt("playCount", StoredRanges::AddSaturating(prefs.GetInt("playCount", 0), 1));
   Coins = prefs.GetInt("myCoins", 100);
   if (prefs.GetInt("firstLoad", 0) == 0) {
     int unlocked = prefs.GetInt("unlockedLevel", 1);
@@ -91,10 +94,12 @@ void GameController::Start() {
 }
 
 void GameController::SetCoins(int coins, CoinTexts texts) {
-  Coins = coins;
+  Coins = StoredRanges::AddAmount(coins, 0);
   engine().Prefs().SetInt("myCoins", Coins);
   RefreshCoinTexts(texts);
 }
+
+void GameController::AddCoins(int amount, CoinTexts texts) { SetCoins(StoredRanges::AddAmount(Coins, amount), texts); }
 
 void GameController::RefreshCoinTexts(CoinTexts texts) {
   std::string c = std::to_string(Coins);
@@ -123,6 +128,15 @@ void GameController::BtnPlay() {
 
 void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
   auto& prefs = engine().Prefs();
+  // There is no board outside the campaign: such a level is refused like a locked one.
+  if (levelNum < 1 || levelNum > MAX_LEVEL) {
+    DebugLog::Log("BtnStartLevel: level " + std::to_string(levelNum) + " is outside 1 to " +
+                  std::to_string(MAX_LEVEL) + "; not started");
+    if (MenuController::self)
+      MenuController::self->ShowMessage("Level " + std::to_string(levelNum) +
+                                        " is locked!\nClear previous levels first.");
+    return;
+  }
   // The lock check looks at the lock icon of the button that was pressed.
   if (isfromLevelScreen) {
     SceneObject* pressed = engine().LastPressed();

@@ -166,7 +166,8 @@ class GameController : public Behaviour {
   // The one way the balance changes: keeps it in `Coins`, stores it as "myCoins" and writes it
   // into the coin texts.
   void SetCoins(int coins, CoinTexts texts = CoinTexts::All);
-  void AddCoins(int amount, CoinTexts texts = CoinTexts::All) { SetCoins(Coins + amount, texts); }
+  // The balance stays within 0 to StoredRanges::kMaxAmount, whatever the change.
+  void AddCoins(int amount, CoinTexts texts = CoinTexts::All);
 
  private:
   // Writes `Coins` into the coin texts.

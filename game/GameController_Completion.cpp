@@ -12,6 +12,7 @@
 #include "menus/MenuController.h"
 #include "menus/SoundsManager.h"
 #include "persistence/CountSteps.h"
+#include "persistence/StoredRanges.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "services/Ads_Controller.h"
@@ -52,28 +53,39 @@ void GameController::CompleteCheck() {
         }
       },
       2.0f)));
+  // The preference changes of one completion (coins, unlock, count) are saved together or
+  // not at all; the record follows them, and the records' load brings the count into step.
+  prefs.BeginBatch();
+  const int reward = StoredRanges::AddAmount(Coins, rewardCoins) - Coins;
   if (powerUps)
-    powerUps->AddCoins(rewardCoins);
+    powerUps->AddCoins(reward);
   else
-    AddCoins(rewardCoins);
+    AddCoins(reward);
   if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
   if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
   // A guided tutorial level pays, and that is all; a level started by its number is itself.
-  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber) return;
+  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber) {
+    prefs.CommitBatch();
+    if (countSteps) countSteps->WarnIfUnsaved();
+    return;
+  }
   int unlocked = prefs.GetInt("unlockedLevel", 1);
   SetText(MovesCountText, "Your Moves: " + std::to_string(MoveCount));
+  const size_t index = static_cast<size_t>(lastLevel - 1);
   if (lastLevel == unlocked) {
-    // The frontier moves on by one.
-    prefs.SetInt("unlockedLevel", unlocked + 1);
-    int count = prefs.GetInt("LevelCountKey") + 1;
+    // The frontier moves on by one. Record n is always level n's, whatever the count says.
+    prefs.SetInt("unlockedLevel", StoredRanges::Clamp("unlockedLevel", unlocked + 1, MAX_LEVEL));
+    int count = StoredRanges::AddSaturating(prefs.GetInt("LevelCountKey"), 1);
     prefs.SetInt("LevelCountKey", count);
+    prefs.CommitBatch();
     if (count != lastLevel)
-      DebugLog::Log("Records out of step: level " + std::to_string(lastLevel) + " is written as record " +
-                    std::to_string(count));
-    if (countSteps) countSteps->SaveLevel(MoveCount, count);
-  } else if (lastLevel >= 1 && static_cast<size_t>(lastLevel) <= moves.size()) {
+      DebugLog::Log("Records out of step: level " + std::to_string(lastLevel) + " is solved with " +
+                    std::to_string(count - 1) + " records before it");
+    if (countSteps) countSteps->SaveLevel(MoveCount, lastLevel);
+  } else if (lastLevel >= 1 && index < moves.size() && moves[index] > 0) {
+    prefs.CommitBatch();
     // A replay, compared with the stored best.
-    int best = moves[static_cast<size_t>(lastLevel - 1)];
+    int best = moves[index];
     if (MoveCount < best) {
       std::string t = " Previouse Best: " + std::to_string(best);
       if (countSteps) countSteps->gameControllermoves = moves;
@@ -85,17 +97,17 @@ void GameController::CompleteCheck() {
               "Your current Moves: " + std::to_string(MoveCount) + "\n Previouse Best: " + std::to_string(best));
     }
   } else {
-    // A replay with no stored best (records and progress out of step): the count stands as
-    // it is, and becomes the best when this level's record is the next one the file takes.
-    int count = prefs.GetInt("LevelCountKey");
-    if (countSteps && lastLevel >= 1 && count == lastLevel - 1 && moves.size() == static_cast<size_t>(count)) {
-      prefs.SetInt("LevelCountKey", count + 1);
+    prefs.CommitBatch();
+    // A solved level with no stored best (its record was lost or never written): this count
+    // becomes its best, on its own line.
+    if (countSteps && lastLevel >= 1 && lastLevel < unlocked) {
       countSteps->SaveLevel(MoveCount, lastLevel);
     } else {
       DebugLog::Log("No stored best for level " + std::to_string(lastLevel) + " (" + std::to_string(moves.size()) +
-                    " records loaded, LevelCountKey " + std::to_string(count) + "); the count is not stored");
+                    " records loaded); the count is not stored");
     }
   }
+  if (countSteps) countSteps->WarnIfUnsaved();
   SetText(textLvltxt, std::to_string(lastLevel));
   LevelUnlocker();
   if (coinsAnimation && coinsAnimation->ChildCount() > 0)

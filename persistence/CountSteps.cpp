@@ -1,11 +1,15 @@
 // The records file of best move counts: one compact JSON record a line, record i for level i.
 #include "persistence/CountSteps.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "game/GameController.h"
+#include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
 #include "platform/DataFolder.h"
 #include "platform/DebugLog.h"
@@ -37,6 +41,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
       lines.push_back(text.substr(start));
       break;
     }
+    if (nl + 1 == text.size()) {
+      lines.push_back(text.substr(start, nl - start));
+      break;
+    }
     lines.push_back(text.substr(start, nl - start));
     start = nl + 1;
   }
@@ -50,7 +58,8 @@ bool ParseDecimal(const std::string& s, int& out) {
   return ec == std::errc() && p == end;
 }
 
-// The "Moves" value of one record, or an error text.
+// The "Moves" value of one record, or an error text. Only a whole number of at least one is
+// a best: anything lower would be a best no play could beat.
 bool ParseMoves(const std::string& line, int& moves, std::string& error) {
   nlohmann::json j = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
@@ -67,10 +76,32 @@ bool ParseMoves(const std::string& line, int& moves, std::string& error) {
       error = "its \"Moves\" value is not a decimal integer";
       return false;
     }
+    if (moves < 1) {
+      error = "its \"Moves\" value " + std::to_string(moves) + " is not a whole number of at least 1";
+      return false;
+    }
     return true;
   }
   error = "no \"Moves\" attribute";
   return false;
+}
+
+// The record of a level not solved yet, standing in its place so that every later record
+// stays on its own line number.
+std::string NoBestText(int level) {
+  nlohmann::ordered_json rec;
+  rec["level"] = level;
+  rec["_attributes"] = nlohmann::ordered_json::array();
+  return rec.dump();
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) s += '\n';
+    s += lines[i];
+  }
+  return s;
 }
 
 // The loaded bests belong to the game controller; without one (a records-only test) they
@@ -94,14 +125,34 @@ void CountSteps::Start() {
   auto& prefs = engine().Prefs();
   SAVE_FOLDER = engine().Folder().Path() + "/LevelSaves/";
   const std::string path = FilePath();
+  if (std::string other = DataFolder::OtherThanFile(path); !other.empty()) {
+    off_ = true;
+    problem_ = "'" + path + "' is " + other + ", not a regular file";
+    DebugLog::Warn("Records file: " + problem_ + "; best moves are neither read nor kept this session");
+  }
   // A store that was emptied (first run or reset) must not meet records left from before it.
+  // A store that could not be opened, or was found damaged, says nothing about the records:
+  // they are the player's and stay.
   if (prefs.GetInt(FileCheckKey, 0) == 0) {
-    if (DataFolder::FileExists(path) && DataFolder::Delete(path)) Note("File Deleted");
+    StoreOrigin origin = prefs.Origin();
+    if (origin == StoreOrigin::kOpened || origin == StoreOrigin::kCreated) {
+      if (!off_ && DataFolder::FileExists(path) && DataFolder::Delete(path)) Note("File Deleted");
+    } else if (DataFolder::FileExists(path)) {
+      DebugLog::Log(std::string("Records file kept: the preference store ") +
+                    (origin == StoreOrigin::kRecovered ? "was damaged and started again empty"
+                                                       : "could not be opened") +
+                    ", which does not make the records stale");
+    }
     prefs.SetInt(FileCheckKey, 1);
   }
+  if (off_) return;
   if (!DataFolder::DirectoryExists(SAVE_FOLDER) || !DataFolder::FileExists(path)) {
-    if (DataFolder::CreateDirectories(SAVE_FOLDER) && (DataFolder::FileExists(path) || DataFolder::WriteAll(path, "")))
+    if (DataFolder::CreateDirectories(SAVE_FOLDER) && (DataFolder::FileExists(path) || DataFolder::WriteAll(path, ""))) {
       Note("File Created");
+    } else if (!DataFolder::FileExists(path)) {
+      problem_ = "cannot create '" + path + "'";
+      DebugLog::Warn("Records file: " + problem_ + "; best moves are not kept this session");
+    }
   }
   // An edit killed between writing its temporary file and renaming it leaves that file behind.
   std::error_code ec;
@@ -110,55 +161,107 @@ void CountSteps::Start() {
        it.increment(ec)) {
     if (it->path().filename().string().rfind(tmpPrefix, 0) == 0) std::filesystem::remove(it->path(), ec);
   }
-  if (prefs.GetInt(WriteFileFirstTime, 0) == 1) LoadJson();
+  // Loaded whatever the stored flags say: after a kill or a failed preference write they may
+  // lag behind the file, and the load brings them into step.
+  if (DataFolder::FileExists(path)) LoadJson();
+  // After every behaviour has started, so the message box exists and stays shown.
+  Invoke("WarnIfUnsaved", [this] { WarnIfUnsaved(); }, 0.0f);
+}
+
+bool CountSteps::ReadLines(std::vector<std::string>& lines) {
+  lines.clear();
+  if (off_) return false;
+  std::string text;
+  if (!DataFolder::DirectoryExists(SAVE_FOLDER) || !DataFolder::ReadAll(FilePath(), text)) return false;
+  lines = SplitLines(text);
+  return true;
+}
+
+bool CountSteps::Rewrite(const std::vector<std::string>& lines) {
+  // The new content replaces the old in one rename: a crash leaves one or the other whole.
+  if (DataFolder::ReplaceAtomically(FilePath(), JoinLines(lines))) return true;
+  problem_ = "cannot rewrite '" + FilePath() + "'";
+  return false;
+}
+
+void CountSteps::MatchCount(size_t lines) {
+  auto& prefs = engine().Prefs();
+  const int n = static_cast<int>(std::min<size_t>(lines, static_cast<size_t>(INT32_MAX)));
+  const int count = prefs.GetInt(LevelCountKey);
+  if (count != n) {
+    DebugLog::Log("Records file holds " + std::to_string(n) + " records but " + LevelCountKey + " is " +
+                  std::to_string(count) + "; the count now follows the file");
+    prefs.SetInt(LevelCountKey, n);
+  }
+  if (prefs.GetInt(WriteFileFirstTime, 0) != (n > 0 ? 1 : 0)) prefs.SetInt(WriteFileFirstTime, n > 0 ? 1 : 0);
 }
 
 void CountSteps::LoadJson() {
   std::vector<int>& moves = MovesList();
   listString.clear();
   moves.clear();
-  if (!DataFolder::DirectoryExists(SAVE_FOLDER)) return;
-  std::string text;
-  if (!DataFolder::ReadAll(FilePath(), text)) return;
-  const std::vector<std::string> lines = SplitLines(text);
-  const int count = engine().Prefs().GetInt(LevelCountKey);
-  // Only records that are really there are loaded: a short file is never padded with
-  // copies of its last record, which would invent bests for levels never solved.
-  for (int i = 0; i < count; ++i) {
-    if (static_cast<size_t>(i) >= lines.size()) {
-      DebugLog::Log("Records file holds " + std::to_string(lines.size()) + " records but " + LevelCountKey + " is " +
-                    std::to_string(count) + "; loaded " + std::to_string(moves.size()));
-      break;
-    }
-    const std::string& line = lines[static_cast<size_t>(i)];
-    listString.push_back(line);
+  std::vector<std::string> lines;
+  if (!ReadLines(lines)) return;
+  // Record i is level i's whatever state its neighbours are in: a bad record costs its own
+  // level's best only.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    listString.push_back(lines[i]);
     int value = 0;
     std::string error;
-    if (!ParseMoves(line, value, error)) {
-      DebugLog::Log("Records file: record " + std::to_string(i + 1) + " is unusable (" + error +
-                    "); the load stops with " + std::to_string(moves.size()) + " records");
-      return;
+    if (!ParseMoves(lines[i], value, error)) {
+      if (!(lines[i] == NoBestText(static_cast<int>(i + 1))))
+        DebugLog::Warn("Records file: record " + std::to_string(i + 1) + " is unusable (" + error + "); level " +
+                      std::to_string(i + 1) + " has no best");
+      value = 0;
     }
     moves.push_back(value);
   }
-  if (lines.size() > static_cast<size_t>(count))
-    DebugLog::Log("Records file holds " + std::to_string(lines.size()) + " records but " + LevelCountKey + " is " +
-                  std::to_string(count) + "; the extra records are not loaded");
+  MatchCount(lines.size());
   Note("Json Loaded Successfully ");
 }
 
 void CountSteps::SaveLevel(int steps, int levelno) {
   auto& prefs = engine().Prefs();
   const std::string path = FilePath();
-  // A line feed goes before the record exactly when the file already has content; the stored
-  // flag alone would put one before the first record of a file that was lost and recreated.
-  std::string existing;
-  bool hasContent = DataFolder::FileExists(path) && DataFolder::ReadAll(path, existing) && !existing.empty();
-  std::string out = (hasContent && existing.back() != '\n' ? "\n" : "") + RecordText(levelno, steps);
-  // One write, so that the separator and the record land together.
-  if (!DataFolder::Append(path, out)) {
-    DebugLog::Warn("Records file: the record of level " + std::to_string(levelno) + " could not be written");
+  if (off_) {
+    DebugLog::Log("Records file: off this session; the best of level " + std::to_string(levelno) + " is not kept");
     return;
+  }
+  if (levelno < 1 || steps < 1) {
+    DebugLog::Log("Records file: refusing a record of " + std::to_string(steps) + " moves for level " +
+                  std::to_string(levelno));
+    return;
+  }
+  std::string existing;
+  if (DataFolder::FileExists(path) && !DataFolder::ReadAll(path, existing)) {
+    problem_ = "cannot read '" + path + "'";
+    return;
+  }
+  std::vector<std::string> lines = SplitLines(existing);
+  const size_t index = static_cast<size_t>(levelno - 1);
+  if (index < lines.size()) {
+    // The level already has its line (a completion cut off before its preferences were saved).
+    int old = 0;
+    std::string error;
+    if (ParseMoves(lines[index], old, error) && old <= steps) {
+      LoadJson();
+      return;
+    }
+    lines[index] = RecordText(levelno, steps);
+    if (!Rewrite(lines)) return;
+  } else {
+    // A line feed goes before the record exactly when the file already has content that does
+    // not end with one; the stored flag alone would put one before the first record of a
+    // file that was lost and recreated.
+    std::string out = !existing.empty() && existing.back() != '\n' ? "\n" : "";
+    for (size_t k = lines.size() + 1; k < static_cast<size_t>(levelno); ++k) out += NoBestText(static_cast<int>(k)) + "\n";
+    out += RecordText(levelno, steps);
+    // One write, so that the separator and the record land together.
+    if (!DataFolder::Append(path, out)) {
+      problem_ = "cannot append to '" + path + "'";
+      DebugLog::Warn("Records file: the record of level " + std::to_string(levelno) + " could not be written");
+      return;
+    }
   }
   prefs.SetInt(WriteFileFirstTime, 1);
   LoadJson();
@@ -166,48 +269,37 @@ void CountSteps::SaveLevel(int steps, int levelno) {
 }
 
 void CountSteps::EditeJsonMoves(int level, int steps) {
-  auto& prefs = engine().Prefs();
   DataString = &listString;
-  if (!DataFolder::DirectoryExists(SAVE_FOLDER)) {
-    DebugLog::Log("Records file: no folder " + SAVE_FOLDER + "; the edit of level " + std::to_string(level) +
-                  " is dropped");
+  std::vector<std::string> lines;
+  if (!ReadLines(lines)) {
+    DebugLog::Log("Records file: cannot be read; the edit of level " + std::to_string(level) + " is dropped");
     return;
   }
-  // Records the snapshot does not cover are kept as they stand in the file.
-  std::string text;
-  DataFolder::ReadAll(FilePath(), text);
-  const std::vector<std::string> lines = SplitLines(text);
-  const int count = prefs.GetInt(LevelCountKey);
-  std::string content;
-  bool edited = false;
-  for (int k = 1; k <= count; ++k) {
-    size_t i = static_cast<size_t>(k - 1);
-    std::string record;
-    if (k == level) {
-      record = RecordText(k, steps);
-      edited = true;
-    } else if (i < gameControllermoves.size()) {
-      record = RecordText(k, gameControllermoves[i]);
-    } else if (i < lines.size()) {
-      record = lines[i];
-    } else {
-      DebugLog::Log("Records file: " + LevelCountKey + " is " + std::to_string(count) + " but only " +
-                    std::to_string(k - 1) + " records are known; the rest are not written");
-      break;
-    }
-    if (!content.empty()) content += '\n';
-    content += record;
+  if (level < 1 || static_cast<size_t>(level) > lines.size() || steps < 1) {
+    DebugLog::Log("Records file: level " + std::to_string(level) + " has no record to edit with " +
+                  std::to_string(steps) + " moves");
+    return;
   }
-  if (!edited)
-    DebugLog::Log("Records file: level " + std::to_string(level) + " has no record to edit");
-  // The new content replaces the old in one rename: a crash leaves one or the other whole.
-  if (!DataFolder::ReplaceAtomically(FilePath(), content)) {
+  // Every other line is kept byte for byte, damaged ones and those past the count included.
+  lines[static_cast<size_t>(level - 1)] = RecordText(level, steps);
+  if (!Rewrite(lines)) {
     DebugLog::Warn("Records file: the edit of level " + std::to_string(level) + " could not be written");
     return;
   }
-  prefs.SetInt(WriteFileFirstTime, content.empty() ? 0 : 1);
   LoadJson();
-  if (edited) Note("Json Moves Succesfully Edited !!!!!");
+  Note("Json Moves Succesfully Edited !!!!!");
+}
+
+void CountSteps::WarnIfUnsaved() {
+  std::string why = engine().Prefs().SaveProblem();
+  if (why.empty()) why = problem_;
+  if (why.empty()) return;
+  // Once per data folder and process, however often the scene is loaded.
+  static std::set<std::string> told;
+  const std::string folder = engine().Folder().Path();
+  if (!told.insert(folder).second) return;
+  DebugLog::Warn("Progress can't be saved in '" + folder + "': " + why);
+  if (MenuController::self) MenuController::self->ShowMessage("Progress can't be saved: the data folder is read-only.");
 }
 
 void CountSteps::Save() {

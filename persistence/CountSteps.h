@@ -20,10 +20,28 @@ class CountSteps : public Behaviour {
   void Start() override;
 
   void LoadJson();
+  // Record `levelno` takes `steps`: appended (after "no best" lines for any levels between)
+  // when the file does not reach that level yet; an existing record is replaced only when it
+  // holds no best or a higher one.
   void SaveLevel(int steps, int levelno);
   void EditeJsonMoves(int level, int steps);
   void Save();
 
   // The records file's full path.
   std::string FilePath() const { return SAVE_FOLDER + "levelData.json"; }
+  // Empty while records are kept; otherwise why they are not this session.
+  const std::string& Problem() const { return problem_; }
+  // Tells the player once, in the message box, that progress is not being saved, when the
+  // store or the records have met a problem; the log line names the folder and the reason.
+  void WarnIfUnsaved();
+
+ private:
+  // Reads the file's lines; false (with problem_ set) when the file cannot be used.
+  bool ReadLines(std::vector<std::string>& lines);
+  bool Rewrite(const std::vector<std::string>& lines);
+  // "LevelCountKey" and "WriteFileFirstTime" follow the file, which is the one truth.
+  void MatchCount(size_t lines);
+
+  bool off_ = false;  // the records file is not a usable file: nothing is read or written
+  std::string problem_;
 };

@@ -2,6 +2,7 @@
 #include "platform/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,12 +47,58 @@ bool WriteFully(int fd, const std::string& text) {
   return true;
 }
 
-// Opens with the given flags and writes everything; close() is checked too, since some file
-// systems report a failed write only there.
-bool WriteWithFlags(const std::string& path, const std::string& text, int flags, const char* what) {
-  int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+std::string KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
+// Opens without following a final symbolic link and without blocking (a named pipe would
+// otherwise wait for a writer), then makes sure it is a regular file. -1 after a log line.
+int OpenRegular(const std::string& path, int flags, const char* what) {
+  int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
-    LogErrno(what, path, errno);
+    int err = errno;
+    if (err == ELOOP) {
+      LogError(what, path, "it is a symbolic link");
+    } else if (err == ENXIO) {
+      LogError(what, path, "it is a named pipe");
+    } else {
+      LogErrno(what, path, err);
+    }
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    LogErrno(what, path, err);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    LogError(what, path, "it is " + KindOf(st.st_mode) + ", not a regular file");
+    return -1;
+  }
+  // Regular files ignore the flag, but the descriptor is plain from here on.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Opens with the given flags and writes everything; close() is checked too, since some file
+// systems report a failed write only there. Truncation waits until the file is known to be
+// a regular file.
+bool WriteWithFlags(const std::string& path, const std::string& text, int flags, const char* what) {
+  bool truncate = (flags & O_TRUNC) != 0;
+  int fd = OpenRegular(path, (flags & ~O_TRUNC) | O_WRONLY | O_CREAT, what);
+  if (fd < 0) return false;
+  if (truncate && ::ftruncate(fd, 0) != 0) {
+    int err = errno;
+    ::close(fd);
+    LogErrno(what, path, err);
     return false;
   }
   bool ok = WriteFully(fd, text);
@@ -88,7 +135,48 @@ std::string DataFolder::DefaultRoot() {
   return kFallbackRoot;
 }
 
+DataFolder::~DataFolder() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
 bool DataFolder::Ensure() const { return CreateDirectories(root_); }
+
+DataFolder::LockResult DataFolder::Lock(std::string& why) {
+  if (lockFd_ >= 0) return LockResult::kLocked;
+  const std::string path = root_ + "/tessaro.lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  // A read-only folder may still hold the lock file of an earlier run; a read lock on it
+  // still keeps two copies apart.
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot open '" + path + "': " + (errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno));
+    return LockResult::kUnavailable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "'" + path + "' is not a regular file";
+    return LockResult::kUnavailable;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) {
+      why = "another process holds '" + path + "'";
+      return LockResult::kHeldElsewhere;
+    }
+    why = "cannot lock '" + path + "': " + std::strerror(err);
+    return LockResult::kUnavailable;
+  }
+  lockFd_ = fd;
+  return LockResult::kLocked;
+}
+
+std::string DataFolder::OtherThanFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "";
+  return KindOf(st.st_mode);
+}
 
 bool DataFolder::DirectoryExists(const std::string& path) {
   std::error_code ec;
@@ -100,7 +188,7 @@ bool DataFolder::DirectoryExists(const std::string& path) {
 
 bool DataFolder::FileExists(const std::string& path) {
   std::error_code ec;
-  fs::file_status st = fs::status(path, ec);
+  fs::file_status st = fs::symlink_status(path, ec);
   if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
     LogError("inspect", path, ec.message());
   return !ec && fs::is_regular_file(st);
@@ -126,18 +214,8 @@ bool DataFolder::CreateDirectories(const std::string& path) {
 }
 
 bool DataFolder::ReadAll(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    LogErrno("read", path, errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int err = errno;
-    ::close(fd);
-    LogError("read", path, S_ISDIR(st.st_mode) ? "is a folder" : std::strerror(err));
-    return false;
-  }
+  int fd = OpenRegular(path, O_RDONLY, "read");
+  if (fd < 0) return false;
   std::string text;
   char buf[65536];
   for (;;) {
@@ -202,7 +280,7 @@ bool DataFolder::ReplaceAtomically(const std::string& path, const std::string& t
   };
   // mkstemp makes the file private; keep the mode of the file being replaced instead.
   struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  mode_t mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
   if (::fchmod(fd, mode) != 0) return abandon(errno);
   if (!WriteFully(fd, text)) return abandon(errno);
   if (::fsync(fd) != 0) return abandon(errno);

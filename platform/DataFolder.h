@@ -5,6 +5,9 @@
 class DataFolder {
  public:
   explicit DataFolder(std::string root);
+  ~DataFolder();
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
   // The persistent data path, without a trailing slash.
   const std::string& Path() const { return root_; }
   // $XDG_DATA_HOME/tessaro, or ~/.local/share/tessaro when XDG_DATA_HOME is unset or empty.
@@ -12,9 +15,20 @@ class DataFolder {
   // Creates the root with any missing parents; false (and a log line) when it cannot.
   bool Ensure() const;
 
-  // File helpers; every failure returns false and logs a line naming the path.
+  enum class LockResult { kLocked, kHeldElsewhere, kUnavailable };
+  // Takes an advisory lock on "tessaro.lock" in the root, held until this object goes (the
+  // kernel drops it when the process dies). kUnavailable (with `why`) when no lock file can
+  // be made, as in a read-only folder, where nothing can be saved anyway.
+  LockResult Lock(std::string& why);
+
+  // File helpers; every failure returns false and logs a line naming the path. Symbolic links
+  // are never followed, and only regular files are read or written: a named pipe, device or
+  // folder in a file's place is refused rather than waited on.
   static bool DirectoryExists(const std::string& path);
   static bool FileExists(const std::string& path);
+  // Empty when `path` is missing or a regular file; otherwise what stands there instead
+  // ("a symbolic link", "a named pipe", "a folder", ...).
+  static std::string OtherThanFile(const std::string& path);
   static bool CreateDirectories(const std::string& path);
   static bool ReadAll(const std::string& path, std::string& out);
   static bool WriteAll(const std::string& path, const std::string& text);
@@ -26,4 +40,5 @@ class DataFolder {
 
  private:
   std::string root_;
+  int lockFd_ = -1;
 };

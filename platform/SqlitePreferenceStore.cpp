@@ -1,7 +1,10 @@
 // The SQLite-backed preference store: validation at open, moving bad files aside, durable sets.
 #include "platform/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -47,6 +50,7 @@ enum class Verdict { kOk, kCorrupt, kFailed };
 
 struct Attempt {
   Verdict verdict = Verdict::kFailed;
+  bool fresh = false;
   std::string reason;
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
@@ -116,11 +120,12 @@ const char* PrepareAll(Attempt& a) {
 // A non-empty file without the SQLite magic is refused before SQLite sees it: SQLite would
 // otherwise start using a -wal lying next to it and rewrite its -shm.
 bool LacksSqliteHeader(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   char head[16] = {};
-  size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
+  ssize_t got = ::read(fd, head, sizeof head);
+  ::close(fd);
+  size_t n = got > 0 ? static_cast<size_t>(got) : 0;
   static const char kMagic[16] = "SQLite format 3";  // with its terminating zero: 16 bytes
   return n > 0 && (n < sizeof head || std::memcmp(head, kMagic, sizeof head) != 0);
 }
@@ -128,7 +133,8 @@ bool LacksSqliteHeader(const std::string& path) {
 Attempt TryOpen(const std::string& path) {
   Attempt a;
   if (LacksSqliteHeader(path)) return Fail(a, Verdict::kCorrupt, "not an SQLite database");
-  int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+  int rc = sqlite3_open_v2(path.c_str(), &a.db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                            nullptr);
   if (rc != SQLITE_OK) return Fail(a, Classify(rc), "cannot open: " + Describe(a.db, rc));
   sqlite3_extended_result_codes(a.db, 1);
@@ -156,6 +162,7 @@ Attempt TryOpen(const std::string& path) {
   if (rc != SQLITE_OK) return Fail(a, Classify(rc), "cannot read schema: " + Describe(a.db, rc));
 
   bool fresh = objects == 0 && appId == 0 && version == 0;
+  a.fresh = fresh;
   if (!fresh) {
     if (appId != kApplicationId)
       return Fail(a, Verdict::kCorrupt, "not a preference database (application id " + std::to_string(appId) + ")");
@@ -271,7 +278,19 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& moved
 std::unique_ptr<PreferenceStore> InMemory(const std::string& path, const std::string& why) {
   DebugLog::Warn("Preferences: cannot use a database at '" + path + "' (" + why +
                 "); keeping preferences in memory, nothing will be saved this session");
-  return std::make_unique<MemoryPreferenceStore>();
+  return std::make_unique<MemoryPreferenceStore>(StoreOrigin::kUnavailable, why);
+}
+
+// What stands at the path when it is not a regular file (or missing), else empty.
+std::string NotARegularFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  if (S_ISFIFO(st.st_mode)) return "it is a named pipe";
+  if (S_ISSOCK(st.st_mode)) return "it is a socket";
+  return "it is a device";
 }
 
 }  // namespace
@@ -284,8 +303,18 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::string& 
     std::filesystem::create_directories(parent, ec);  // a failure shows up as the open failing
   }
 
+  // Neither moved aside nor opened: what stands there is not ours to touch.
+  for (const std::string& p : {dbPath, dbPath + "-wal", dbPath + "-shm", dbPath + "-journal"}) {
+    std::string what = NotARegularFile(p);
+    if (!what.empty()) return InMemory(dbPath, "'" + p + "' is not a regular file: " + what);
+  }
+  StoreOrigin origin = StoreOrigin::kOpened;
+  // A file that was there but held nothing is a lost store, not a new one.
+  std::error_code sizeEc;
+  bool wasEmptyFile = PathPresent(dbPath) && std::filesystem::file_size(dbPath, sizeEc) == 0 && !sizeEc;
   Attempt a = TryOpen(dbPath);
   if (a.verdict == Verdict::kCorrupt) {
+    origin = StoreOrigin::kRecovered;
     std::string sides;
     std::optional<std::string> aside = MoveAside(dbPath, sides);
     if (!aside) return InMemory(dbPath, a.reason + "; it could not be moved aside and was left untouched");
@@ -294,13 +323,56 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::string& 
     a = TryOpen(dbPath);
   }
   if (a.verdict != Verdict::kOk) return InMemory(dbPath, a.reason);
+  if (origin == StoreOrigin::kOpened && a.fresh) {
+    origin = wasEmptyFile ? StoreOrigin::kRecovered : StoreOrigin::kCreated;
+    if (wasEmptyFile) DebugLog::Log("Preferences: database '" + dbPath + "' was an empty file; starting empty");
+  }
   return std::unique_ptr<PreferenceStore>(
-      new SqlitePreferenceStore(dbPath, a.db, a.upsert, a.deleteAll, std::move(a.values)));
+      new SqlitePreferenceStore(dbPath, a.db, a.upsert, a.deleteAll, std::move(a.values), origin));
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* upsert,
-                                             sqlite3_stmt* deleteAll, std::map<std::string, int> values)
-    : path_(std::move(path)), db_(db), upsert_(upsert), deleteAll_(deleteAll), cache_(std::move(values)) {}
+                                             sqlite3_stmt* deleteAll, std::map<std::string, int> values,
+                                             StoreOrigin origin)
+    : path_(std::move(path)),
+      db_(db),
+      upsert_(upsert),
+      deleteAll_(deleteAll),
+      cache_(std::move(values)),
+      origin_(origin) {}
+
+void SqlitePreferenceStore::NoteFailure(const std::string& what, int rc) {
+  std::string why = Describe(db_, rc);
+  if (problem_.empty()) problem_ = why;
+  DebugLog::Warn("Preferences: could not save " + what + " to '" + path_ + "': " + why);
+}
+
+void SqlitePreferenceStore::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  batchKeys_.clear();
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  batchOpen_ = rc == SQLITE_OK;
+  // Without a transaction every set still commits on its own.
+  if (!batchOpen_) NoteFailure("a batch (cannot begin it)", rc);
+}
+
+void SqlitePreferenceStore::CommitBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (!batchOpen_) return;
+  batchOpen_ = false;
+  int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    for (const std::string& k : batchKeys_) unsaved_.erase(k);
+    batchKeys_.clear();
+    return;
+  }
+  std::string keys;
+  for (const std::string& k : batchKeys_) keys += (keys.empty() ? "'" : ", '") + k + "'";
+  NoteFailure("the batch of " + keys, rc);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  unsaved_.insert(batchKeys_.begin(), batchKeys_.end());
+  batchKeys_.clear();
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
   sqlite3_finalize(upsert_);
@@ -327,12 +399,15 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   if (rc == SQLITE_DONE) {
-    unsaved_.erase(key);
+    // Inside a batch the value is only saved once the batch commits.
+    if (batchOpen_)
+      batchKeys_.insert(key);
+    else
+      unsaved_.erase(key);
     return;
   }
   unsaved_.insert(key);
-  DebugLog::Warn("Preferences: could not save '" + key + "' = " + std::to_string(value) + " to '" + path_ +
-                "': " + Describe(db_, rc));
+  NoteFailure("'" + key + "' = " + std::to_string(value), rc);
 }
 
 bool SqlitePreferenceStore::HasKey(const std::string& key) { return cache_.count(key) != 0; }
@@ -342,8 +417,7 @@ void SqlitePreferenceStore::DeleteAll() {
   unsaved_.clear();
   int rc = sqlite3_step(deleteAll_);
   sqlite3_reset(deleteAll_);
-  if (rc != SQLITE_DONE)
-    DebugLog::Warn("Preferences: could not delete the saved preferences in '" + path_ + "': " + Describe(db_, rc));
+  if (rc != SQLITE_DONE) NoteFailure("the deletion of every preference", rc);
 }
 
 std::map<std::string, int> SqlitePreferenceStore::All() { return cache_; }

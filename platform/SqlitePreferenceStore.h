@@ -15,7 +15,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Opens or creates the database at dbPath. A file that is not a usable preference
   // database is renamed to "<dbPath>.corrupt-<UTC time>" (never deleted) and a fresh one
   // is started; when no database can be used at all, an in-memory store is returned.
-  // Every outcome other than a clean open is logged. Never returns null.
+  // A path that is a symbolic link or anything but a regular file is never opened (a named
+  // pipe would block the open). Every outcome other than a clean open is logged. Never
+  // returns null.
   static std::unique_ptr<PreferenceStore> Open(const std::string& dbPath);
 
   ~SqlitePreferenceStore() override;
@@ -28,12 +30,17 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool HasKey(const std::string& key) override;
   void DeleteAll() override;
   std::map<std::string, int> All() override;
+  StoreOrigin Origin() const override { return origin_; }
+  std::string SaveProblem() const override { return problem_; }
+  void BeginBatch() override;
+  void CommitBatch() override;
 
   const std::string& DatabasePath() const { return path_; }
 
  private:
   SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* deleteAll,
-                        std::map<std::string, int> values);
+                        std::map<std::string, int> values, StoreOrigin origin);
+  void NoteFailure(const std::string& what, int rc);
 
   std::string path_;
   sqlite3* db_;
@@ -42,4 +49,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::map<std::string, int> cache_;
   // Keys whose last write failed; an unchanged value is only skipped once it is on disk.
   std::set<std::string> unsaved_;
+  StoreOrigin origin_;
+  std::string problem_;
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;  // a transaction was begun for the current batch
+  std::set<std::string> batchKeys_;
 };

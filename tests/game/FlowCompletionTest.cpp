@@ -105,12 +105,15 @@ TEST(FlowCompletion, ReplayWithoutAStoredBestShowsTheCountAndStoresItWhenItCan) 
     const char* name;
     int records;
     int level;
-    std::vector<int> expected;
+    std::vector<int> expected;  // 0: no best
+    std::string expectedFile;
   };
+  const std::string gap = R"({"level":3,"_attributes":[]})";
   const Case cases[] = {
-      {"the level's record is the next one", 2, 3, {14, 9, 17}},
-      {"a gap before the level: nothing is invented", 2, 4, {14, 9}},
-      {"no records at all, level 1", 0, 1, {17}},
+      {"the level's record is the next one", 2, 3, {14, 9, 17}, File({14, 9, 17})},
+      {"a gap before the level: the gap holds no best, the level's own line its best", 2, 4, {14, 9, 0, 17},
+       File({14, 9}) + "\n" + gap + "\n" + Rec(4, 17)},
+      {"no records at all, level 1", 0, 1, {17}, File({17})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +123,7 @@ TEST(FlowCompletion, ReplayWithoutAStoredBestShowsTheCountAndStoresItWhenItCan) 
     Solve(w, c.level, 17);
     EXPECT_EQ(w.Text(w.gc->MovesCountText), "Your Moves: 17");
     EXPECT_EQ(w.gc->moves, c.expected);
-    EXPECT_EQ(ReadBytes(w.dir / kPath), File(c.expected));
+    EXPECT_EQ(ReadBytes(w.dir / kPath), c.expectedFile);
     EXPECT_EQ(w.Prefs().GetInt("LevelCountKey"), static_cast<int>(c.expected.size()));
     EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 6);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -58,14 +59,16 @@ struct World {
   SceneObject* levelButtons = nullptr;  // the buttons' parent inside the scroll content
   int buttonCount = 0;                  // one level button per level
 
-  // `prefs` are stored and `files` (paths under the data folder) written before the scene starts.
+  // `prefs` are stored and `files` (paths under the data folder) written before the scene
+  // starts; then `prepare` may put anything else into the data folder.
   explicit World(const std::map<std::string, int>& prefs = {}, const std::map<std::string, std::string>& files = {},
-                 uint32_t seed = 7) {
+                 uint32_t seed = 7, const std::function<void(const std::string& dataDir)>& prepare = nullptr) {
     for (auto& [path, text] : files) {
       std::filesystem::path full = std::filesystem::path(dir.Path()) / path;
       std::filesystem::create_directories(full.parent_path());
       std::ofstream(full, std::ios::binary) << text;
     }
+    if (prepare) prepare(dir.Path());
     auto store = std::make_unique<MemoryPreferenceStore>();
     for (auto& [k, v] : prefs) store->SetInt(k, v);
     Engine::Services s;

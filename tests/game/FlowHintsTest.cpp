@@ -115,7 +115,9 @@ TEST(FlowHints, PaidSkipSolvesTheBoardOrOffersAVideo) {
       EXPECT_FALSE(w.gc->levelSkipDialog->ActiveSelf());
       EXPECT_TRUE(w.gc->IsComplete());
       EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 6) << "the frontier moves as for a solve";
-      EXPECT_EQ(w.gc->moves, std::vector<int>{4}) << "the self-solving moves do not count";
+      // Level 5 solved with no records before it: its best stands on line 5, the lines before
+      // it hold no best.
+      EXPECT_EQ(w.gc->moves, (std::vector<int>{0, 0, 0, 0, 4})) << "the self-solving moves do not count";
     } else {
       EXPECT_EQ(w.gc->Coins, c.coins);
       EXPECT_TRUE(w.gc->earnCoinsDialog->ActiveSelf());

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -61,6 +64,77 @@ TEST(FlowRecords, StoredFlagWithoutContentStillWritesNoLeadingLineFeed) {
   EXPECT_EQ(w.gc->moves, (std::vector<int>{5}));
 }
 
+// A record always lands on its level's own line, whatever the file held before.
+TEST(FlowRecords, SaveLevelPutsTheBestOnTheLevelsOwnLine) {
+  struct Case {
+    const char* name;
+    std::string file;
+    int steps, level;
+    std::string expectedFile;
+    std::vector<int> expectedMoves;
+  };
+  const std::string noBest2 = R"({"level":2,"_attributes":[]})", noBest3 = R"({"level":3,"_attributes":[]})";
+  const Case cases[] = {
+      {"the next line", Rec(1, 14), 5, 2, Lines({Rec(1, 14), Rec(2, 5)}), {14, 5}},
+      {"after a final line feed", Rec(1, 14) + "\n", 5, 2, Lines({Rec(1, 14), Rec(2, 5)}), {14, 5}},
+      {"a gap is held by lines of no best", Rec(1, 14), 5, 4, Lines({Rec(1, 14), noBest2, noBest3, Rec(4, 5)}),
+       {14, 0, 0, 5}},
+      {"a lower best on the line stays", Lines({Rec(1, 14), Rec(2, 9)}), 12, 2, Lines({Rec(1, 14), Rec(2, 9)}), {14, 9}},
+      {"a higher best on the line is replaced", Lines({Rec(1, 14), Rec(2, 9), Rec(3, 4)}), 7, 2,
+       Lines({Rec(1, 14), Rec(2, 7), Rec(3, 4)}), {14, 7, 4}},
+      {"a line of no best takes the best", Lines({Rec(1, 14), noBest2}), 8, 2, Lines({Rec(1, 14), Rec(2, 8)}), {14, 8}},
+      {"a damaged line takes the best", Lines({Rec(1, 14), "{bad", Rec(3, 2)}), 8, 2,
+       Lines({Rec(1, 14), Rec(2, 8), Rec(3, 2)}), {14, 8, 2}},
+      {"no moves is refused", Rec(1, 14), 0, 2, Rec(1, 14), {14}},
+      {"level 0 is refused", Rec(1, 14), 5, 0, Rec(1, 14), {14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    World w(Stored(1), {{kPath, c.file}});
+    w.records->SaveLevel(c.steps, c.level);
+    EXPECT_EQ(ReadBytes(w.dir / kPath), c.expectedFile);
+    EXPECT_EQ(w.gc->moves, c.expectedMoves);
+    EXPECT_EQ(w.Prefs().GetInt("LevelCountKey"), static_cast<int>(c.expectedMoves.size()));
+  }
+}
+
+// A named pipe, a folder or a link in the records file's place is never opened, so nothing
+// blocks, nothing is written through a link, and the best moves are simply off.
+TEST(FlowRecords, ARecordsFileThatIsNotARegularFileTurnsRecordsOff) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& dir)> make;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"named pipe", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       "a named pipe"},
+      {"folder", [](const std::string& p, const std::string&) { std::filesystem::create_directory(p); }, "a folder"},
+      {"link to a file elsewhere",
+       [](const std::string& p, const std::string& dir) {
+         WriteBytes(dir + "/elsewhere", Rec(1, 3));
+         std::filesystem::create_symlink(dir + "/elsewhere", p);
+       },
+       "a symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir outside;
+    LogCapture log;
+    World w(Stored(1), {{"LevelSaves/keep", ""}}, 7, [&](const std::string& dir) { c.make(dir + "/" + kPath, outside.Path()); });
+    EXPECT_TRUE(log.Contains(c.logged)) << log.All();
+    EXPECT_TRUE(w.gc->moves.empty());
+    w.records->SaveLevel(4, 1);
+    w.records->EditeJsonMoves(1, 2);
+    EXPECT_TRUE(w.gc->moves.empty());
+    EXPECT_FALSE(w.records->Problem().empty());
+    if (std::filesystem::exists(outside / "elsewhere")) {
+      EXPECT_EQ(ReadBytes(outside / "elsewhere"), Rec(1, 3)) << "written through the link";
+    }
+  }
+}
+
 TEST(FlowRecords, OldFileIsDeletedAfterTheStoreWasEmptied) {
   LogCapture log;
   World w({}, {{kPath, Lines({Rec(1, 14)})}});
@@ -69,7 +143,9 @@ TEST(FlowRecords, OldFileIsDeletedAfterTheStoreWasEmptied) {
   EXPECT_TRUE(log.Contains("File Deleted")) << log.All();
 }
 
-TEST(FlowRecords, LoadsOnlyTheRecordsThatAreThere) {
+// Record n is level n's best whatever its neighbours hold: a bad record is "no best" (0) for
+// its own level only, and the count follows the file.
+TEST(FlowRecords, LoadsEveryRecordOnItsOwnLevelAndABadOneCostsOnlyItsLevel) {
   struct Case {
     const char* name;
     std::string file;
@@ -78,24 +154,32 @@ TEST(FlowRecords, LoadsOnlyTheRecordsThatAreThere) {
     const char* logged;  // part of a log line, or empty for none
   };
   const std::string three = Lines({Rec(1, 14), Rec(2, 9), Rec(3, 23)});
+  auto moves = [](const std::string& value) {
+    return R"({"level":1,"_attributes":[{"Key":"Moves","Value":")" + value + R"("}]})";
+  };
   const Case cases[] = {
       {"in step", three, 3, {14, 9, 23}, ""},
       {"level values do not matter", Lines({Rec(7, 14), Rec(7, 9)}), 2, {14, 9}, ""},
       {"other attributes are ignored",
        R"({"level":1,"_attributes":[{"Key":"time","Value":"30"},{"Key":"Moves","Value":"12"}]})", 1, {12}, ""},
       {"count above the records", three, 5, {14, 9, 23}, "holds 3 records"},
-      {"count below the records", three, 2, {14, 9}, "not loaded"},
+      {"count below the records: the records past it are still bests", three, 2, {14, 9, 23}, "follows the file"},
       {"empty file", "", 2, {}, "holds 0 records"},
-      {"count zero", three, 0, {}, "not loaded"},
-      {"malformed middle record", Lines({Rec(1, 14), "{oops", Rec(3, 23)}), 3, {14}, "record 2"},
-      {"truncated last record", Lines({Rec(1, 14), Rec(2, 9), R"({"level":3,"_attri)"}), 3, {14, 9}, "not valid JSON"},
+      {"count zero", three, 0, {14, 9, 23}, "follows the file"},
+      {"malformed middle record", Lines({Rec(1, 14), "{oops", Rec(3, 23)}), 3, {14, 0, 23}, "record 2"},
+      {"truncated last record", Lines({Rec(1, 14), Rec(2, 9), R"({"level":3,"_attri)"}), 3, {14, 9, 0}, "not valid JSON"},
       {"no Moves attribute", Lines({Rec(1, 14), R"({"level":2,"_attributes":[{"Key":"time","Value":"3"}]})"}), 2,
-       {14}, "no \"Moves\""},
-      {"value not a number", Lines({R"({"level":1,"_attributes":[{"Key":"Moves","Value":"1x"}]})"}), 1, {}, "decimal"},
-      {"value of the wrong type", Lines({R"({"level":1,"_attributes":[{"Key":"Moves","Value":4}]})"}), 1, {}, "decimal"},
-      {"not an object", Lines({"[1,2,3]"}), 1, {}, "_attributes"},
-      {"binary junk", std::string("\x00\xff\xfe{", 4), 1, {}, "record 1"},
+       {14, 0}, "no \"Moves\""},
+      {"a line of a level not solved yet", Lines({R"({"level":1,"_attributes":[]})", Rec(2, 5)}), 2, {0, 5}, ""},
+      {"value not a number", Lines({moves("1x"), Rec(2, 8)}), 2, {0, 8}, "decimal"},
+      {"negative value", Lines({moves("-5"), Rec(2, 8)}), 2, {0, 8}, "at least 1"},
+      {"zero", moves("0"), 1, {0}, "at least 1"},
+      {"value beyond int", moves("99999999999"), 1, {0}, "decimal"},
+      {"value of the wrong type", Lines({R"({"level":1,"_attributes":[{"Key":"Moves","Value":4}]})"}), 1, {0}, "decimal"},
+      {"not an object", Lines({"[1,2,3]"}), 1, {0}, "_attributes"},
+      {"binary junk", std::string("\x00\xff\xfe{", 4), 1, {0}, "record 1"},
       {"line feed at the end", three + "\n", 3, {14, 9, 23}, ""},
+      {"empty line in the middle", Lines({Rec(1, 14), "", Rec(3, 23)}), 3, {14, 0, 23}, "record 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,8 +189,11 @@ TEST(FlowRecords, LoadsOnlyTheRecordsThatAreThere) {
     if (*c.logged) {
       EXPECT_TRUE(log.Contains(c.logged)) << log.All();
     }
-    // The raw lines read are kept, and never more than the count.
-    EXPECT_LE(w.records->listString.size(), static_cast<size_t>(c.count));
+    // One raw line and one count per record, in step with the file; the file is untouched.
+    EXPECT_EQ(w.records->listString.size(), c.expected.size());
+    EXPECT_EQ(w.Prefs().GetInt("LevelCountKey"), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(w.Prefs().GetInt("WriteFileFirstTime"), c.expected.empty() ? 0 : 1);
+    EXPECT_EQ(ReadBytes(w.dir / kPath), c.file);
   }
 }
 
@@ -142,6 +229,11 @@ TEST(FlowRecords, EditNeverReadsPastTheSnapshotAndKeepsUnloadedRecords) {
        Lines({Rec(1, 3)})},
       {"a level without a record changes nothing", Lines({Rec(1, 14), Rec(2, 9)}), 2, {14, 9}, 5, 1,
        Lines({Rec(1, 14), Rec(2, 9)})},
+      {"records past the stored count are kept", Lines({Rec(1, 14), Rec(2, 9), Rec(3, 23)}), 1, {14}, 2, 5,
+       Lines({Rec(1, 14), Rec(2, 5), Rec(3, 23)})},
+      {"lines the edit does not touch keep their bytes", Lines({R"({"level":1, "_attributes":[]})", Rec(2, 9)}), 2,
+       {0, 9}, 2, 3, Lines({R"({"level":1, "_attributes":[]})", Rec(2, 3)})},
+      {"a best below 1 is refused", Lines({Rec(1, 14)}), 1, {14}, 1, 0, Lines({Rec(1, 14)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
