@@ -145,6 +145,8 @@ void CountSteps::Start() {
     }
     prefs.SetInt(FileCheckKey, 1);
   }
+  // After every behaviour has started, so the message box exists and stays shown.
+  Invoke("WarnIfUnsaved", [this] { WarnIfUnsaved(); }, 0.0f);
   if (off_) return;
   if (!DataFolder::DirectoryExists(SAVE_FOLDER) || !DataFolder::FileExists(path)) {
     if (DataFolder::CreateDirectories(SAVE_FOLDER) && (DataFolder::FileExists(path) || DataFolder::WriteAll(path, ""))) {
@@ -164,8 +166,6 @@ void CountSteps::Start() {
   // Loaded whatever the stored flags say: after a kill or a failed preference write they may
   // lag behind the file, and the load brings them into step.
   if (DataFolder::FileExists(path)) LoadJson();
-  // After every behaviour has started, so the message box exists and stays shown.
-  Invoke("WarnIfUnsaved", [this] { WarnIfUnsaved(); }, 0.0f);
 }
 
 bool CountSteps::ReadLines(std::vector<std::string>& lines) {

@@ -1,6 +1,7 @@
 // The road of a level from the play button or a level button to a board being built, the
 // board's clearing, the hand-back after the shuffle and the delayed call.
 #include <algorithm>
+#include <climits>
 
 #include "SpineSupport.h"
 #include "aids/PowerUps.h"
@@ -133,6 +134,31 @@ TEST(SpineLevelStart, WithoutAPressedButtonTheLockCheckIsLoggedAndTheLevelStarts
   run.gc().OnClicklevelFromLevelScreen(5);
   EXPECT_TRUE(log.Contains("BtnStartLevel")) << log.All();
   EXPECT_EQ(run.gc().lastLevel, 5);
+  EXPECT_EQ(run.Menu(), MenuState::IN_GAME);
+}
+
+// No level lies outside 1 to MAX_LEVEL: such a start is refused as a locked level is, from
+// whichever path it comes.
+TEST(SpineLevelStart, ALevelOutsideTheCampaignIsRefusedLikeALockedOne) {
+  MainSceneRun run(With(kTutorialDone, {{"unlockedLevel", 3}}));
+  const int maxLevel = run.gc().MAX_LEVEL;
+  for (int level : {0, -1, maxLevel + 1, INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(level);
+    LogCapture log;
+    const auto before = run.Prefs();
+    run.gc().BtnStartLevel(level, false);
+    run.Frames(5);
+    EXPECT_TRUE(log.Contains("level " + std::to_string(level) + " is outside")) << log.All();
+    EXPECT_TRUE(run.Shown("messageBox"));
+    EXPECT_EQ(run.Text("txtMessage"), "Level " + std::to_string(level) + " is locked!\nClear previous levels first.");
+    EXPECT_EQ(run.gc().lastLevel, 0);
+    EXPECT_EQ(run.Menu(), MenuState::MAIN);
+    EXPECT_EQ(run.Prefs(), before);
+    EXPECT_TRUE(run.gc().bgTiles.empty());
+  }
+  // The edges themselves start.
+  run.gc().BtnStartLevel(maxLevel, false);
+  EXPECT_EQ(run.gc().lastLevel, maxLevel);
   EXPECT_EQ(run.Menu(), MenuState::IN_GAME);
 }
 

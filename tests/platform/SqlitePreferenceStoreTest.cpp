@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <set>
 
@@ -265,6 +269,90 @@ TEST_F(SqliteStoreTest, CreatesMissingParentFolders) {
     s->SetInt("x", 1);
   }
   EXPECT_EQ(SqlitePreferenceStore::Open(path)->GetInt("x"), 1);
+}
+
+// What a store says about itself decides whether what was kept beside it may be discarded.
+TEST_F(SqliteStoreTest, OriginTellsANewStoreFromALostOneAndNothingButAFileIsOpened) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    StoreOrigin origin;
+    const char* logged;  // part of a log line, or empty
+  };
+  const Case cases[] = {
+      {"nothing there", [] {}, StoreOrigin::kCreated, ""},
+      {"a store with values", [this] { MakeRealDatabase(2); }, StoreOrigin::kOpened, ""},
+      {"garbage", [this] { WriteBytes(db_, "not a database at all"); }, StoreOrigin::kRecovered,
+       "moved it"},
+      {"an empty file", [this] { WriteBytes(db_, ""); }, StoreOrigin::kRecovered, "empty file"},
+      {"a folder", [this] { std::filesystem::create_directory(db_); }, StoreOrigin::kUnavailable,
+       "a folder"},
+      {"a named pipe", [this] { ASSERT_EQ(mkfifo(db_.c_str(), 0644), 0); },
+       StoreOrigin::kUnavailable, "a named pipe"},
+      {"a link to a real store",
+       [this] {
+         MakeRealDatabase(1);
+         std::filesystem::rename(db_, dir_ / "real.db");
+         std::filesystem::create_symlink(dir_ / "real.db", db_);
+       },
+       StoreOrigin::kUnavailable, "symbolic link"},
+      {"a dangling link", [this] { std::filesystem::create_symlink(dir_ / "nowhere", db_); },
+       StoreOrigin::kUnavailable, "symbolic link"},
+      {"a named pipe as its log", [this] { ASSERT_EQ(mkfifo((db_ + "-wal").c_str(), 0644), 0); },
+       StoreOrigin::kUnavailable, "a named pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.Path());
+    std::filesystem::create_directory(dir_.Path());
+    c.make();
+    const std::string realBefore = ReadBytes(dir_ / "real.db");
+    log_.lines.clear();
+    auto s = Open();
+    EXPECT_EQ(s->Origin(), c.origin) << log_.All();
+    if (*c.logged) {
+      EXPECT_TRUE(log_.Contains(c.logged)) << log_.All();
+    }
+    EXPECT_EQ(s->SaveProblem().empty(), c.origin != StoreOrigin::kUnavailable) << s->SaveProblem();
+    s->SetInt("myCoins", 9);
+    EXPECT_EQ(s->GetInt("myCoins"), 9);
+    s.reset();
+    EXPECT_EQ(ReadBytes(dir_ / "real.db"), realBefore) << "written through a link";
+  }
+}
+
+// A batch is saved whole or not at all, even when the process dies inside it.
+TEST_F(SqliteStoreTest, ABatchKilledBeforeItsCommitLeavesEveryValueAsItWas) {
+  {
+    auto s = Open();
+    s->SetInt("myCoins", 100);
+    s->SetInt("unlockedLevel", 3);
+  }
+  for (bool commit : {false, true}) {
+    SCOPED_TRACE(commit ? "committed" : "killed inside");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      DebugLog::SetQuiet(true);
+      auto s = SqlitePreferenceStore::Open(db_);
+      s->BeginBatch();
+      s->BeginBatch();  // nested: only the outer commit writes
+      s->SetInt("myCoins", 150);
+      s->CommitBatch();
+      s->SetInt("unlockedLevel", 4);
+      s->SetInt("LevelCountKey", 3);
+      if (commit) s->CommitBatch();
+      std::_Exit(0);  // no destructor, no close: as a kill
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    auto s = Open();
+    ASSERT_TRUE(IsSqlite(s)) << log_.All();
+    EXPECT_EQ(s->GetInt("myCoins"), commit ? 150 : 100);
+    EXPECT_EQ(s->GetInt("unlockedLevel"), commit ? 4 : 3);
+    EXPECT_EQ(s->GetInt("LevelCountKey", -1), commit ? 3 : -1);
+  }
 }
 
 }  // namespace
