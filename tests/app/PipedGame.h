@@ -96,6 +96,11 @@ class PipedGame {
     return all.size() > 3000 ? all.substr(all.size() - 3000) : all;
   }
 
+  // Kills the game at once, as a power button or the system would; Finish() then reaps it.
+  void Kill() {
+    if (pid_ > 0) kill(pid_, SIGKILL);
+  }
+
   // Ends the run; the exit code, or -1 when it did not end normally.
   int Finish() {
     if (pid_ <= 0) return exitCode_;
