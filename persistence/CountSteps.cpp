@@ -1,8 +1,9 @@
 // The records file of best move counts: one compact JSON record a line, record i for level i.
 #include "persistence/CountSteps.h"
 
+#include "persistence/RecordsText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -19,90 +20,7 @@ namespace {
 
 const char* kFileName = "levelData.json";
 
-// ordered_json keeps "level" before "_attributes" and "Key" before "Value".
-std::string RecordText(int level, int steps) {
-  nlohmann::ordered_json attr;
-  attr["Key"] = "Moves";
-  attr["Value"] = std::to_string(steps);
-  nlohmann::ordered_json rec;
-  rec["level"] = level;
-  rec["_attributes"] = nlohmann::ordered_json::array({attr});
-  return rec.dump();
-}
-
-// The lines of the file; an empty file has none (not one empty line).
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  size_t start = 0;
-  while (true) {
-    size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    if (nl + 1 == text.size()) {
-      lines.push_back(text.substr(start, nl - start));
-      break;
-    }
-    lines.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
-  return lines;
-}
-
-bool ParseDecimal(const std::string& s, int& out) {
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
-}
-
-// The "Moves" value of one record, or an error text. Only a whole number of at least one is
-// a best: anything lower would be a best no play could beat.
-bool ParseMoves(const std::string& line, int& moves, std::string& error) {
-  nlohmann::json j = nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    error = "not valid JSON";
-    return false;
-  }
-  if (!j.is_object() || !j.contains("_attributes") || !j["_attributes"].is_array()) {
-    error = "no \"_attributes\" list";
-    return false;
-  }
-  for (const auto& a : j["_attributes"]) {
-    if (!a.is_object() || !a.contains("Key") || a["Key"] != "Moves") continue;
-    if (!a.contains("Value") || !a["Value"].is_string() || !ParseDecimal(a["Value"].get<std::string>(), moves)) {
-      error = "its \"Moves\" value is not a decimal integer";
-      return false;
-    }
-    if (moves < 1) {
-      error = "its \"Moves\" value " + std::to_string(moves) + " is not a whole number of at least 1";
-      return false;
-    }
-    return true;
-  }
-  error = "no \"Moves\" attribute";
-  return false;
-}
-
-// The record of a level not solved yet, standing in its place so that every later record
-// stays on its own line number.
-std::string NoBestText(int level) {
-  nlohmann::ordered_json rec;
-  rec["level"] = level;
-  rec["_attributes"] = nlohmann::ordered_json::array();
-  return rec.dump();
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) s += '\n';
-    s += lines[i];
-  }
-  return s;
-}
+using Text = RecordsText;
 
 // The loaded bests belong to the game controller; without one (a records-only test) they
 // are kept here.
@@ -173,13 +91,13 @@ bool CountSteps::ReadLines(std::vector<std::string>& lines) {
   if (off_) return false;
   std::string text;
   if (!DataFolder::DirectoryExists(SAVE_FOLDER) || !DataFolder::ReadAll(FilePath(), text)) return false;
-  lines = SplitLines(text);
+  lines = Text::SplitLines(text);
   return true;
 }
 
 bool CountSteps::Rewrite(const std::vector<std::string>& lines) {
   // The new content replaces the old in one rename: a crash leaves one or the other whole.
-  if (DataFolder::ReplaceAtomically(FilePath(), JoinLines(lines))) return true;
+  if (DataFolder::ReplaceAtomically(FilePath(), Text::JoinLines(lines))) return true;
   problem_ = "cannot rewrite '" + FilePath() + "'";
   return false;
 }
@@ -208,8 +126,8 @@ void CountSteps::LoadJson() {
     listString.push_back(lines[i]);
     int value = 0;
     std::string error;
-    if (!ParseMoves(lines[i], value, error)) {
-      if (!(lines[i] == NoBestText(static_cast<int>(i + 1))))
+    if (!Text::ParseMoves(lines[i], value, error)) {
+      if (!(lines[i] == Text::NoBestText(static_cast<int>(i + 1))))
         DebugLog::Warn("Records file: record " + std::to_string(i + 1) + " is unusable (" + error + "); level " +
                       std::to_string(i + 1) + " has no best");
       value = 0;
@@ -237,25 +155,25 @@ void CountSteps::SaveLevel(int steps, int levelno) {
     problem_ = "cannot read '" + path + "'";
     return;
   }
-  std::vector<std::string> lines = SplitLines(existing);
+  std::vector<std::string> lines = Text::SplitLines(existing);
   const size_t index = static_cast<size_t>(levelno - 1);
   if (index < lines.size()) {
     // The level already has its line (a completion cut off before its preferences were saved).
     int old = 0;
     std::string error;
-    if (ParseMoves(lines[index], old, error) && old <= steps) {
+    if (Text::ParseMoves(lines[index], old, error) && old <= steps) {
       LoadJson();
       return;
     }
-    lines[index] = RecordText(levelno, steps);
+    lines[index] = Text::RecordText(levelno, steps);
     if (!Rewrite(lines)) return;
   } else {
     // A line feed goes before the record exactly when the file already has content that does
     // not end with one; the stored flag alone would put one before the first record of a
     // file that was lost and recreated.
     std::string out = !existing.empty() && existing.back() != '\n' ? "\n" : "";
-    for (size_t k = lines.size() + 1; k < static_cast<size_t>(levelno); ++k) out += NoBestText(static_cast<int>(k)) + "\n";
-    out += RecordText(levelno, steps);
+    for (size_t k = lines.size() + 1; k < static_cast<size_t>(levelno); ++k) out += Text::NoBestText(static_cast<int>(k)) + "\n";
+    out += Text::RecordText(levelno, steps);
     // One write, so that the separator and the record land together.
     if (!DataFolder::Append(path, out)) {
       problem_ = "cannot append to '" + path + "'";
@@ -281,7 +199,7 @@ void CountSteps::EditeJsonMoves(int level, int steps) {
     return;
   }
   // Every other line is kept byte for byte, damaged ones and those past the count included.
-  lines[static_cast<size_t>(level - 1)] = RecordText(level, steps);
+  lines[static_cast<size_t>(level - 1)] = Text::RecordText(level, steps);
   if (!Rewrite(lines)) {
     DebugLog::Warn("Records file: the edit of level " + std::to_string(level) + " could not be written");
     return;

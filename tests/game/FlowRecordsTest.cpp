@@ -234,6 +234,7 @@ TEST(FlowRecords, EditNeverReadsPastTheSnapshotAndKeepsUnloadedRecords) {
       {"lines the edit does not touch keep their bytes", Lines({R"({"level":1, "_attributes":[]})", Rec(2, 9)}), 2,
        {0, 9}, 2, 3, Lines({R"({"level":1, "_attributes":[]})", Rec(2, 3)})},
       {"a best below 1 is refused", Lines({Rec(1, 14)}), 1, {14}, 1, 0, Lines({Rec(1, 14)})},
+      {"an empty last line stays a line", Rec(1, 14) + "\n\n", 2, {14, 0}, 1, 5, Rec(1, 5) + "\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
