@@ -26,7 +26,7 @@ constexpr Range kRanges[] = {
     {"playCount", 0, INT_MAX},
     {"showHint", 0, INT_MAX},
     {"LevelCountKey", 0, INT_MAX},
-    {"M_Tutorial_Lvl_Key", 0, INT_MAX},
+    {"M_Tutorial_Lvl_Key", 0, 3},  // the guided tutorial's level: 1, 2, then 3 when it ends
 };
 
 }  // namespace

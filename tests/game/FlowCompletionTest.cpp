@@ -1,5 +1,7 @@
 // A solved board: reward, unlock, move records, the level-complete screen, the rate prompt,
 // interstitial pacing, and the next-level, replay and quit buttons.
+#include <climits>
+
 #include "FlowFixture.h"
 #include "platform/StoreTestSupport.h"
 
@@ -126,6 +128,40 @@ TEST(FlowCompletion, ReplayWithoutAStoredBestShowsTheCountAndStoresItWhenItCan) 
     EXPECT_EQ(ReadBytes(w.dir / kPath), c.expectedFile);
     EXPECT_EQ(w.Prefs().GetInt("LevelCountKey"), static_cast<int>(c.expected.size()));
     EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 6);
+  }
+}
+
+// Stored values are brought into their ranges at start-up, and a reward or an unlock at the
+// top of a range stays there instead of wrapping round.
+TEST(FlowCompletion, StoredValuesAreClampedAtStartAndStayInRangeThroughASolve) {
+  struct Case {
+    const char* name;
+    std::map<std::string, int> stored;
+    int level;
+    int coinsAtStart, coinsAfter, unlockedAfter;
+  };
+  const int top = 1000000000;
+  const int last = World().gc->MAX_LEVEL;
+  const Case cases[] = {
+      {"coins at the int limit", {{"myCoins", INT_MAX}, {"unlockedLevel", 3}}, 3, top, top, 4},
+      {"coins just under the top", {{"myCoins", top - 10}, {"unlockedLevel", 3}}, 3, top - 10, top, 4},
+      {"negative coins", {{"myCoins", -40}, {"unlockedLevel", 3}}, 3, 0, 50, 4},
+      {"unlocked level far below 1", {{"unlockedLevel", -122}}, 1, 100, 150, 2},
+      {"the last level solved", {{"unlockedLevel", last}}, last, 100, 150, last + 1},
+      {"unlocked level far beyond the last", {{"unlockedLevel", INT_MAX}}, last, 100, 150, last + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    auto prefs = Player(1, 0);
+    for (auto& [k, v] : c.stored) prefs[k] = v;
+    World w(prefs);
+    EXPECT_EQ(w.Prefs().GetInt("myCoins"), c.coinsAtStart);
+    EXPECT_EQ(w.gc->Coins, c.coinsAtStart);
+    Solve(w, c.level, 12, 50);
+    EXPECT_EQ(w.gc->Coins, c.coinsAfter);
+    EXPECT_EQ(w.Prefs().GetInt("myCoins"), c.coinsAfter);
+    EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), c.unlockedAfter);
   }
 }
 
