@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "StoreTestSupport.h"
@@ -142,6 +143,61 @@ TEST_F(DataFolderFiles, ReplaceAtomicallyReplacesAndLeavesNoTemporaries) {
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"levelData.json"});
   EXPECT_TRUE(log_.lines.empty()) << log_.All();
+}
+
+// Only regular files are read or written: a pipe is never waited on, a link never followed,
+// and what stands there is left as it was.
+TEST_F(DataFolderFiles, EverythingButARegularFileIsRefusedWithoutWaiting) {
+  WriteBytes(dir_ / "target", "precious");
+  std::filesystem::create_symlink(dir_ / "target", dir_ / "link");
+  std::filesystem::create_symlink(dir_ / "nowhere", dir_ / "dangling");
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir_ / "folder");
+  struct Entry {
+    const char* name;
+    const char* logged;
+  };
+  const Entry entries[] = {{"link", "symbolic link"},
+                           {"dangling", "symbolic link"},
+                           {"pipe", "named pipe"},
+                           {"folder", "folder"}};
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    const std::string path = dir_ / e.name;
+    EXPECT_FALSE(DataFolder::FileExists(path));
+    EXPECT_NE(DataFolder::OtherThanFile(path), "");
+    std::string out = "untouched";
+    log_.lines.clear();
+    EXPECT_FALSE(DataFolder::ReadAll(path, out));
+    EXPECT_TRUE(log_.Contains(e.logged)) << log_.All();
+    EXPECT_EQ(out, "untouched");
+    EXPECT_FALSE(DataFolder::WriteAll(path, "x"));
+    EXPECT_FALSE(DataFolder::Append(path, "x"));
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "target"), "precious");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "nowhere")) << "created through a dangling link";
+  EXPECT_EQ(DataFolder::OtherThanFile(dir_ / "target"), "");
+  EXPECT_EQ(DataFolder::OtherThanFile(dir_ / "missing"), "");
+}
+
+// The lock is held by one owner at a time and freed with it.
+TEST_F(DataFolderFiles, OneLockOnAFolderAtATime) {
+  std::string why;
+  auto first = std::make_unique<DataFolder>(dir_.Path());
+  ASSERT_EQ(first->Lock(why), DataFolder::LockResult::kLocked) << why;
+  EXPECT_EQ(first->Lock(why), DataFolder::LockResult::kLocked) << "a second call by the holder";
+  DataFolder second(dir_.Path());
+  EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kHeldElsewhere);
+  EXPECT_NE(why.find("tessaro.lock"), std::string::npos) << why;
+  first.reset();
+  EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kLocked) << why;
+
+  // A link in the lock file's place is not followed.
+  TempDir other;
+  std::filesystem::create_symlink(other / "elsewhere", other / "tessaro.lock");
+  DataFolder linked(other.Path());
+  EXPECT_EQ(linked.Lock(why), DataFolder::LockResult::kUnavailable);
+  EXPECT_FALSE(std::filesystem::exists(other / "elsewhere"));
 }
 
 }  // namespace
