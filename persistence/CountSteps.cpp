@@ -145,11 +145,15 @@ void CountSteps::SaveLevel(int steps, int levelno) {
     DebugLog::Log("Records file: off this session; the best of level " + std::to_string(levelno) + " is not kept");
     return;
   }
-  if (levelno < 1 || steps < 1) {
+  if (levelno < 1) {
     DebugLog::Log("Records file: refusing a record of " + std::to_string(steps) + " moves for level " +
                   std::to_string(levelno));
     return;
   }
+  // A level solved without a move of the player's (a skip) still takes its line, holding no
+  // best, so that every later level keeps its own line and the count keeps up with the unlocks.
+  const bool noBest = steps < 1;
+  if (noBest) DebugLog::Log("Records file: level " + std::to_string(levelno) + " was solved without a move; no best");
   std::string existing;
   if (DataFolder::FileExists(path) && !DataFolder::ReadAll(path, existing)) {
     problem_ = "cannot read '" + path + "'";
@@ -161,7 +165,7 @@ void CountSteps::SaveLevel(int steps, int levelno) {
     // The level already has its line (a completion cut off before its preferences were saved).
     int old = 0;
     std::string error;
-    if (Text::ParseMoves(lines[index], old, error) && old <= steps) {
+    if (noBest || (Text::ParseMoves(lines[index], old, error) && old <= steps)) {
       LoadJson();
       return;
     }
@@ -173,7 +177,7 @@ void CountSteps::SaveLevel(int steps, int levelno) {
     // file that was lost and recreated.
     std::string out = !existing.empty() && existing.back() != '\n' ? "\n" : "";
     for (size_t k = lines.size() + 1; k < static_cast<size_t>(levelno); ++k) out += Text::NoBestText(static_cast<int>(k)) + "\n";
-    out += Text::RecordText(levelno, steps);
+    out += noBest ? Text::NoBestText(levelno) : Text::RecordText(levelno, steps);
     // One write, so that the separator and the record land together.
     if (!DataFolder::Append(path, out)) {
       problem_ = "cannot append to '" + path + "'";

@@ -85,7 +85,8 @@ TEST(FlowRecords, SaveLevelPutsTheBestOnTheLevelsOwnLine) {
       {"a line of no best takes the best", Lines({Rec(1, 14), noBest2}), 8, 2, Lines({Rec(1, 14), Rec(2, 8)}), {14, 8}},
       {"a damaged line takes the best", Lines({Rec(1, 14), "{bad", Rec(3, 2)}), 8, 2,
        Lines({Rec(1, 14), Rec(2, 8), Rec(3, 2)}), {14, 8, 2}},
-      {"no moves is refused", Rec(1, 14), 0, 2, Rec(1, 14), {14}},
+      {"no moves holds the line with no best", Rec(1, 14), 0, 2, Lines({Rec(1, 14), noBest2}), {14, 0}},
+      {"no moves keeps the line's best", Lines({Rec(1, 14), Rec(2, 9)}), 0, 2, Lines({Rec(1, 14), Rec(2, 9)}), {14, 9}},
       {"level 0 is refused", Rec(1, 14), 5, 0, Rec(1, 14), {14}},
   };
   for (const Case& c : cases) {
