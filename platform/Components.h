@@ -31,7 +31,7 @@ struct RectTransform {
   bool raycastTarget = false;  // blocks taps below it even without a button
 };
 
-// A pressable interface element bound to a named operation ("GameController.BtnPlay").
+// A pressable interface element bound to a named operation ("Class.Operation").
 struct Button {
   std::string operation;
   std::optional<int> argument;
