@@ -1,11 +1,15 @@
-// Coins added with their count-up; the power-up stocks loaded and shown.
+// Coins added with their count-up; the power-up stocks loaded, shown, bought and used.
 #include "aids/PowerUps.h"
 
+#include "board/behaviours/TileScript.h"
 #include "game/GameController.h"
+#include "menus/MenuController.h"
 #include "menus/PanelSlides.h"
 #include "menus/SoundsManager.h"
 #include "platform/DebugLog.h"
+#include "persistence/StoredRanges.h"
 #include "platform/Engine.h"
+#include "platform/Tween.h"
 
 void PowerUps::Start() {
   auto& prefs = engine().Prefs();
@@ -55,3 +59,150 @@ void PowerUps::ShopPanelOpen() {
 }
 
 void PowerUps::ShopPanelClose() { PanelSlides::CloseStraight(ShopPanel, ShopgpanelTweeningRef, Settingtweenpeed); }
+
+namespace {
+// Stocks stay within what the store keeps (0 to StoredRanges::kMaxAmount), whatever is added.
+int Stock(int now, int delta) { return StoredRanges::AddAmount(now, delta); }
+}  // namespace
+
+bool PowerUps::Buy(int cost, void (PowerUps::*addOne)(int), SceneObject* anim, SceneObject* shaken) {
+  HammerAndPortalAnimFalse();
+  GameController* gc = GameController::self;
+  // The stored balance is the one judged; it always equals the controller's.
+  if (!gc || engine().Prefs().GetInt("myCoins", 0) < cost) return false;
+  (this->*addOne)(1);
+  if (anim) anim->SetActive(true);
+  gc->AddCoins(-cost);
+  if (shaken) {
+    Tweens::Complete(shaken);
+    Tweens::ShakeScale(shaken, 1.0f, 1.0f, 10, 90, true);
+  }
+  Invoke("HammerAndPortalAnimFalse", [this] { HammerAndPortalAnimFalse(); }, 1.0f);
+  return true;
+}
+
+void PowerUps::BuyHammer() { Buy(hammerCost, &PowerUps::AddStoneBreakers, HammerAnim, stoneBreakerTxt2); }
+
+void PowerUps::BuyPortal() { Buy(portalCost, &PowerUps::AddPortals, PortalAnim, portalTxt2); }
+
+void PowerUps::ShowStoneBreakers() {
+  for (SceneObject* t : {stoneBreakerTxt, stoneBreakerTxt3, stoneBreakerTxt2}) SetText(t, std::to_string(stoneBreakers));
+}
+
+void PowerUps::ShowPortals() {
+  for (SceneObject* t : {portalTxt, portalTxt3, portalTxt2}) SetText(t, std::to_string(portals));
+}
+
+void PowerUps::AddStoneBreakers(int num) {
+  stoneBreakers = Stock(stoneBreakers, num);
+  engine().Prefs().SetInt("stoneBreakers", stoneBreakers);
+  ShowStoneBreakers();
+}
+
+void PowerUps::UseStoneBreaker() { AddStoneBreakers(-1); }
+
+void PowerUps::AddPortals(int num) {
+  portals = Stock(portals, num);
+  engine().Prefs().SetInt("portals", portals);
+  ShowPortals();
+}
+
+void PowerUps::UsePortal() { AddPortals(-1); }
+
+void PowerUps::FollowPointer(SceneObject* icon) {
+  if (!icon) return;
+  icon->localPosition = engine().ScreenToCanvas(engine().PointerPosition());
+}
+
+SceneObject* PowerUps::HitUnderPointer() { return engine().RaycastPoint(engine().ScreenToWorld(engine().PointerPosition())); }
+
+void PowerUps::PlayEffect(SceneObject* effect, Vec3 at) {
+  if (!effect) return;
+  effect->SetPosition(at);
+  // Shown afresh, so that a second break within the second plays its burst again.
+  effect->SetActive(false);
+  effect->SetActive(true);
+  Invoke("OffAllParticles", [this] { OffAllParticles(); }, 1.0f);
+}
+
+// With an empty stock the gesture opens the shop sheet and shows no icon: there is nothing to carry.
+void PowerUps::HammerBeginDrag() {
+  if (stoneBreakers <= 0) {
+    if (MenuController::self) MenuController::self->OpenShopPanelFinal();
+    return;
+  }
+  if (hammerIcon) {
+    FollowPointer(hammerIcon);
+    hammerIcon->SetActive(true);
+  }
+}
+
+void PowerUps::HammerDrag() {
+  if (stoneBreakers <= 0) return;
+  FollowPointer(hammerIcon);
+}
+
+void PowerUps::HammerEndDrag() {
+  if (stoneBreakers <= 0) return;
+  if (hammerIcon) hammerIcon->SetActive(false);
+  SceneObject* hit = HitUnderPointer();
+  if (!hit || hit->tag != "stone") return;
+  TileScript* ts = hit->GetBehaviour<TileScript>();
+  if (!ts) return;
+  ts->BreakStone();
+  UseStoneBreaker();
+  PlayEffect(hammerParticle, hit->Position());
+}
+
+void PowerUps::PortalBeginDrag() {
+  if (portals <= 0) {
+    if (MenuController::self) MenuController::self->OpenShopPanelFinal();
+    return;
+  }
+  if (portalIcon) {
+    FollowPointer(portalIcon);
+    portalIcon->SetActive(true);
+  }
+}
+
+void PowerUps::PortalDrag() {
+  if (portals <= 0) {
+    if (MenuController::self) MenuController::self->OpenShopPanelFinal();
+    return;
+  }
+  FollowPointer(portalIcon);
+}
+
+void PowerUps::PortalEndDrag() {
+  if (portals <= 0) return;
+  if (portalIcon) portalIcon->SetActive(false);
+  SceneObject* hit = HitUnderPointer();
+  if (!hit || hit->tag != "tile") return;
+  TileScript* ts = hit->GetBehaviour<TileScript>();
+  // A tile already on its way through a portal takes no second one until it is out: two
+  // restarts of one animation would spend two portals on one jump.
+  if (!ts || ts->IsPorting()) return;
+  // A board that is over (solved, or out of time or moves) is not changed any more.
+  if (GameController* gc = GameController::self; gc && gc->LevelEnded()) return;
+  ts->StartPorting();
+  const Vec3 p = hit->Position();
+  for (SceneObject* c : engine().OverlapCircleAll({p.x, p.y, 0}, 1.0f)) {
+    if (c == hit || c->tag != "tile") continue;
+    TileScript* other = c->GetBehaviour<TileScript>();
+    if (!other) continue;
+    other->targetOffset = (p - c->Position()) * 0.5f;
+    other->isMoving = true;
+    PlayEffect(PortalPArticle, p);
+  }
+  UsePortal();
+}
+
+void PowerUps::HammerAndPortalAnimFalse() {
+  if (HammerAnim) HammerAnim->SetActive(false);
+  if (PortalAnim) PortalAnim->SetActive(false);
+}
+
+void PowerUps::OffAllParticles() {
+  if (hammerParticle) hammerParticle->SetActive(false);
+  if (PortalPArticle) PortalPArticle->SetActive(false);
+}

@@ -1,9 +1,11 @@
-// The player's wallet: coins added with a count-up, and the hammer and portal stocks.
+// The player's wallet: coins added with a count-up, the hammer and portal stocks with their
+// purchases, and the drags that use them on the board.
 #pragma once
 #include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
+#include "platform/Vec3.h"
 
 class PowerUps : public Behaviour {
  public:
@@ -35,4 +37,33 @@ class PowerUps : public Behaviour {
   void FirstLoad();
   void ShopPanelOpen();
   void ShopPanelClose();
+
+  // Hammers (stone breakers): bought, given, used by a drag onto a stone.
+  void BuyHammer();
+  void AddStoneBreakers(int num);
+  void UseStoneBreaker();
+  void HammerBeginDrag();
+  void HammerDrag();
+  void HammerEndDrag();
+  // Portals: bought, given, used by a drag onto a tile.
+  void BuyPortal();
+  void AddPortals(int num);
+  void UsePortal();
+  void PortalBeginDrag();
+  void PortalDrag();
+  void PortalEndDrag();
+  void HammerAndPortalAnimFalse();
+  void OffAllParticles();
+
+ private:
+  // Spends `cost` for one of a stock (the purchase of either power-up); false when the stored
+  // balance is short.
+  bool Buy(int cost, void (PowerUps::*addOne)(int), SceneObject* anim, SceneObject* shaken);
+  void ShowStoneBreakers();
+  void ShowPortals();
+  // Puts a dragged icon under the pointer (the icons live on the canvas).
+  void FollowPointer(SceneObject* icon);
+  // The board object under the pointer, or null.
+  SceneObject* HitUnderPointer();
+  void PlayEffect(SceneObject* effect, Vec3 at);
 };

@@ -6,11 +6,16 @@
 
 class Tutorials : public Behaviour {
  public:
-  SceneObject* tutorialPanel = nullptr;
-  // True while an explanation panel is on screen (taps on tiles are ignored then).
-  bool PanelShown() const { return tutorialPanel && tutorialPanel->ActiveInHierarchy(); }
-  // Read by the tile taps; the panels' own flags come with the feature tutorials.
-  bool IsTutorialVisible() const { return PanelShown(); }
-  // Called at the end of every shuffle; shows the panel that is due (feature tutorials).
-  void ShowTutorial() {}
+  SceneObject* tutorialPanel = nullptr;        // the container; draws nothing itself
+  SceneObject* tutorialStoneScene = nullptr;   // the stone panel
+  SceneObject* tutorialPortalPanel = nullptr;  // the portal panel
+
+  // True while either panel is on screen (taps on tiles are ignored then).
+  bool IsTutorialVisible() const;
+  // Shows the panel that is due, if any: the portal panel from level 4 on, then the stone panel
+  // on a board with a stone; each once ("t_portal", "t_stone").
+  void ShowTutorial();
+  // The close buttons of the two panels.
+  void StoneTutorialEnd();
+  void EndPortalTutorial();
 };

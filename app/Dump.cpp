@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "aids/PowerUps.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
 #include "game/GameController.h"
@@ -34,10 +35,12 @@ ordered_json TileList(const std::vector<ObjRef>& list, bool withTile) {
         t["initPos"] = Pos(ts->initPos);
         t["targetPos"] = Pos(ts->targetPos);
         t["isMoving"] = ts->isMoving;
+        t["isPorting"] = ts->IsPorting();
       } else {
         t["initPos"] = nullptr;
         t["targetPos"] = nullptr;
         t["isMoving"] = false;
+        t["isPorting"] = false;
       }
     } else {
       t["pos"] = Pos(o->Position());
@@ -56,6 +59,8 @@ std::string Line(Engine& e) {
   j["time"] = static_cast<double>(e.ScaledTicks()) / kTicksPerSecond;
   j["menu"] = MenuController::self ? MenuStateName(MenuController::self->selectedMenu) : "";
   j["coins"] = gc ? gc->Coins : 0;
+  j["stoneBreakers"] = gc && gc->powerUps ? gc->powerUps->stoneBreakers : 0;
+  j["portals"] = gc && gc->powerUps ? gc->powerUps->portals : 0;
   j["isReady"] = gc ? gc->isReady : false;
   j["MoveCount"] = gc ? gc->MoveCount : 0;
   j["lastLevel"] = gc ? gc->lastLevel : 0;

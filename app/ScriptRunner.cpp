@@ -90,6 +90,27 @@ SceneObject* FindButton(SceneObject* root, const std::string& op, const int* arg
   visit(root);
   return found;
 }
+
+// The shown, interactable button whose drag begins with `op`.
+SceneObject* FindDragButton(SceneObject* root, const std::string& op, Engine& e) {
+  SceneObject* found = nullptr;
+  std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
+    if (!o->ActiveSelf() || o->IsDestroyed()) return;
+    if (o->button && o->button->beginDragOperation == op && e.IsButtonUsable(o)) found = o;
+    for (auto& c : o->Children()) visit(c.get());
+  };
+  visit(root);
+  return found;
+}
+
+// The tile (or stone) labelled `label`, or null.
+SceneObject* FindTile(const std::string& label) {
+  SceneObject* tile = nullptr;
+  if (GameController* gc = GameController::self)
+    for (auto& t : gc->tiles)
+      if (SceneObject* o = t.Get(); o && TileLabel(o) == label) tile = o;
+  return tile;
+}
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, SimulatedClock* clock, Hooks hooks, std::ostream& out, std::ostream& err)
@@ -233,10 +254,7 @@ struct ScriptCommands {
              error = "tap-tile needs a tile number";
              return false;
            }
-           SceneObject* tile = nullptr;
-           if (GameController* gc = GameController::self)
-             for (auto& t : gc->tiles)
-               if (SceneObject* o = t.Get(); o && TileLabel(o) == a[0]) tile = o;
+           SceneObject* tile = FindTile(a[0]);
            if (!tile) {
              error = "no tile labelled " + a[0];
              return false;
@@ -244,6 +262,24 @@ struct ScriptCommands {
            r.engine_.QueueTapWorld(tile->Position());
            r.Frames(1);
            return true;
+         }},
+        {"drag", 3, 3,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           float x = 0, y = 0;
+           if (!ParseFloat(a[1], x) || !ParseFloat(a[2], y)) {
+             error = "drag needs CLASS.OPERATION X Y";
+             return false;
+           }
+           return r.Drag(a[0], {x, y, 0}, error);
+         }},
+        {"drag-tile", 2, 2,
+         [](ScriptRunner& r, Args a, std::string& error) {
+           SceneObject* tile = FindTile(a[1]);
+           if (!tile) {
+             error = "no tile labelled " + a[1];
+             return false;
+           }
+           return r.Drag(a[0], tile->Position(), error);
          }},
         {"key", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
@@ -349,6 +385,26 @@ struct ScriptCommands {
     return nlohmann::json{{"taps", taps}}.dump();
   }
 };
+
+bool ScriptRunner::Drag(const std::string& beginOp, Vec3 world, std::string& error) {
+  SceneObject* b = FindDragButton(engine_.Canvas(), beginOp, engine_);
+  if (!b) {
+    error = "no shown button whose drag begins with " + beginOp;
+    return false;
+  }
+  // From the button's centre to the point, one pointer move a frame; the release is at the point.
+  const Vec3 from = engine_.CanvasToScreen(b->Position());
+  const Vec3 to = engine_.WorldToScreen(world);
+  engine_.QueuePointerDown(from);
+  Frames(1);
+  for (int i = 1; i <= kDragFrames && !quit_; ++i) {
+    engine_.QueuePointerMove(from + (to - from) * (static_cast<float>(i) / kDragFrames));
+    Frames(1);
+  }
+  engine_.QueuePointerUp(to);
+  Frames(1);
+  return true;
+}
 
 bool ScriptRunner::Execute(const std::string& line, std::string& error) {
   auto words = Split(line);

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/Vec3.h"
+
 class Engine;
 class SimulatedClock;
 
@@ -28,6 +30,10 @@ class ScriptRunner {
  private:
   friend struct ScriptCommands;  // the command table, in ScriptRunner.cpp
   void Frames(long n);
+  // A drag gesture from the shown button whose drag begins with `beginOp` to a world point:
+  // press, kDragFrames pointer moves a frame apart, release there.
+  bool Drag(const std::string& beginOp, Vec3 world, std::string& error);
+  static constexpr int kDragFrames = 10;
   Engine& engine_;
   SimulatedClock* clock_;
   Hooks hooks_;

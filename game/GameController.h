@@ -128,6 +128,8 @@ class GameController : public Behaviour {
 
   // ---- completion and progression ----
   bool IsComplete();
+  // Every tile is home (IsComplete without its change of `isReady`).
+  bool AllTilesHome() const;
   void CompleteCheck();
   void BtnNextLevel();
   void BtnReaload();

@@ -17,14 +17,14 @@
 #include "platform/Engine.h"
 #include "services/Ads_Controller.h"
 
+bool GameController::AllTilesHome() const {
+  for (const ObjRef& t : tiles)
+    if (t && !BoardTiles::IsInPlace(t.Get())) return false;
+  return true;
+}
+
 bool GameController::IsComplete() {
-  bool complete = true;
-  for (const ObjRef& t : tiles) {
-    if (t && !BoardTiles::IsInPlace(t.Get())) {
-      complete = false;
-      break;
-    }
-  }
+  const bool complete = AllTilesHome();
   if (self) self->isReady = !complete;
   return complete;
 }

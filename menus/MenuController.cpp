@@ -1,6 +1,8 @@
 // The menu state machine: panels per state, the back key, dialogs, message box, background fade.
 #include "menus/MenuController.h"
 
+#include "aids/Tutorials.h"
+
 #include "game/GameController.h"
 #include "game/StaticStrings.h"
 #include "menus/ResetProgress.h"
@@ -133,6 +135,16 @@ bool MenuController::ClosePanelOnTop() {
     return panel && panel->ActiveSelf() && (!panel->Child(0) || panel->Child(0)->ActiveSelf());
   };
   // Top-most first, as the scene draws them: each is closed the way its own button closes it.
+  if (Tutorials* t = gameController ? gameController->tutorials : nullptr) {
+    if (t->tutorialPortalPanel && t->tutorialPortalPanel->ActiveSelf()) {
+      t->EndPortalTutorial();
+      return true;
+    }
+    if (t->tutorialStoneScene && t->tutorialStoneScene->ActiveSelf()) {
+      t->StoneTutorialEnd();
+      return true;
+    }
+  }
   if (ShopPanelFinalBg && ShopPanelFinalBg->ActiveSelf()) {
     CloseShopPanelFinal();
     return true;

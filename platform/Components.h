@@ -38,6 +38,12 @@ struct Button {
   bool interactable = true;
   bool pressed = false;  // held down right now (for the pressed look)
   std::function<void()> onClick;  // used when `operation` is empty
+  // Operations run by a drag gesture that starts on the button (each empty when unused); a drag
+  // never clicks the button.
+  std::string beginDragOperation;
+  std::string dragOperation;
+  std::string endDragOperation;
+  bool Draggable() const { return !beginDragOperation.empty() || !dragOperation.empty() || !endDragOperation.empty(); }
 };
 
 // A circle collider in the world (world units, before scale).

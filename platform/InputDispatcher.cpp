@@ -33,6 +33,7 @@ void InputDispatcher::Reset() {
   lastPressed_ = {};
   pressedButton_ = {};
   dragCandidate_ = {};
+  dragButton_ = {};
   dragging_ = false;
   pointerHeld_ = false;
 }
@@ -52,6 +53,12 @@ void InputDispatcher::Click(SceneObject* b) {
     auto fn = b->button->onClick;
     fn();
   }
+}
+
+void InputDispatcher::RunDragOperation(SceneObject* b, const std::string& op) {
+  if (op.empty()) return;
+  std::string err;
+  if (!ops_.Call(op, {}, &err)) DebugLog::Log("Drag on " + b->name + ": " + err);
 }
 
 void InputDispatcher::Deliver() {
@@ -82,11 +89,13 @@ void InputDispatcher::Down(Vec3 point) {
   SceneObject* hit = UiHit(point);
   pressedButton_ = {};
   dragCandidate_ = {};
+  dragButton_ = {};
   if (hit) {
     SceneObject* b = HitTests::OwningButton(hit);
     if (HitTests::IsButtonUsable(b)) {
       pressedButton_ = b;
       b->button->pressed = true;
+      if (b->button->Draggable()) dragButton_ = b;
     }
     dragCandidate_ = hit;
   } else if (SceneObject* w = HitTests::WorldHit(tree_.World(), viewport_.ScreenToWorld(point))) {
@@ -102,8 +111,10 @@ void InputDispatcher::Move(Vec3 point) {
     if (!dragging_ && dx * dx + dy * dy > kDragThreshold * kDragThreshold) {
       dragging_ = true;
       EachListening(c, [&](Behaviour& b) { b.OnBeginDrag(point); });
+      if (SceneObject* db = dragButton_.Get()) RunDragOperation(db, db->button->beginDragOperation);
     } else if (dragging_) {
       EachListening(c, [&](Behaviour& b) { b.OnDrag(point); });
+      if (SceneObject* db = dragButton_.Get()) RunDragOperation(db, db->button->dragOperation);
     }
     // Dragging a list scrolls it: content follows the finger.
     if (dragging_) ScrollLayout::ScrollBy(ScrollLayout::Enclosing(c), (point.y - lastDragPos_.y) / viewport_.CanvasScale());
@@ -116,16 +127,21 @@ void InputDispatcher::Up(Vec3 point) {
   pointerPos_ = point;
   SceneObject* c = dragCandidate_.Get();
   if (c && dragging_) EachListening(c, [&](Behaviour& b) { b.OnEndDrag(point); });
+  // The end goes to the button even when the gesture hid it on the way (a drag begun on it
+  // ends on it, wherever it is released).
+  SceneObject* db = dragButton_.Get();
+  if (db && dragging_) RunDragOperation(db, db->button->endDragOperation);
   if (SceneObject* pb = pressedButton_.Get()) {
     pb->button->pressed = false;
     bool inside = false;
     for (SceneObject* h = UiHit(point); h; h = h->Parent())
       if (h == pb) inside = true;
     bool scrolled = dragging_ && ScrollLayout::Enclosing(pb) != nullptr;
-    if (inside && !scrolled && HitTests::IsButtonUsable(pb)) Click(pb);
+    if (inside && !scrolled && !(dragging_ && db == pb) && HitTests::IsButtonUsable(pb)) Click(pb);
   }
   pressedButton_ = {};
   dragCandidate_ = {};
+  dragButton_ = {};
   dragging_ = false;
 }
 

@@ -2,6 +2,7 @@
 // colliders, button clicks, drag gestures and scrolling in the frame's input phase.
 #pragma once
 #include <deque>
+#include <string>
 
 #include "platform/SceneObject.h"
 #include "platform/Vec3.h"
@@ -47,6 +48,8 @@ class InputDispatcher {
   void Up(Vec3 screen);
   void TapWorld(Vec3 world);
   void Click(SceneObject* button);
+  // Runs one of a dragged button's operations (none when `op` is empty).
+  void RunDragOperation(SceneObject* button, const std::string& op);
   // A press on a collider of the board: its started, enabled behaviours hear it.
   static void PointerDownOn(SceneObject* obj);
   // Runs `f` on each started, enabled behaviour of the object (the ones that hear input).
@@ -63,6 +66,7 @@ class InputDispatcher {
   ObjRef lastPressed_;
   ObjRef pressedButton_;
   ObjRef dragCandidate_;
+  ObjRef dragButton_;  // the draggable button the press began on
   bool dragging_ = false;
   Vec3 pressPos_{};
   Vec3 lastDragPos_{};

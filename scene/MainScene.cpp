@@ -67,6 +67,8 @@ MainSceneParts CreateBehaviours(Engine& e, const BoardWorld& world) {
   gc->alphaTime = 1;
   gc->Settingtweenpeed = 0.1f;
   effects->particleSplashes = world.splashes;
+  p.powerUps->hammerParticle = world.hammerEffect;
+  p.powerUps->PortalPArticle = world.portalEffect;
   p.init->tilesContainer = world.tiles;
   p.init->bgTilesContainer = world.bgTiles;
   p.init->hexTileObj = BoardTemplates::HexTile;
@@ -156,6 +158,14 @@ void BuildMainScene(Engine& e) {
   e.NamePanel("idleHand", gc->StarthandMoveanim);
   e.NamePanel("hammerWidget", parts.powerUps->stoneBreakerTxt->Parent()->Parent());
   e.NamePanel("portalWidget", parts.powerUps->portalTxt->Parent()->Parent());
+  e.NamePanel("hammerIcon", parts.powerUps->hammerIcon);
+  e.NamePanel("portalIcon", parts.powerUps->portalIcon);
+  e.NamePanel("hammerBought", parts.powerUps->HammerAnim);
+  e.NamePanel("portalBought", parts.powerUps->PortalAnim);
+  e.NamePanel("hammerEffect", parts.powerUps->hammerParticle);
+  e.NamePanel("portalEffect", parts.powerUps->PortalPArticle);
+  e.NamePanel("portalTutorial", parts.tutorials->tutorialPortalPanel);
+  e.NamePanel("stoneTutorial", parts.tutorials->tutorialStoneScene);
   NameTexts(e, gc);
 }
 

@@ -2,6 +2,7 @@
 // "Class.Operation", run on the live instance of its class.
 #include "aids/PowerUps.h"
 #include "aids/Tutorial_M.h"
+#include "aids/Tutorials.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "game/GameController.h"
 #include "menus/FocusPause.h"
@@ -41,6 +42,8 @@ template <>
 InitializeLevel* Live<InitializeLevel>(const char*) { return GameController::self ? GameController::self->initializer : nullptr; }
 template <>
 PowerUps* Live<PowerUps>(const char*) { return GameController::self ? GameController::self->powerUps : nullptr; }
+template <>
+Tutorials* Live<Tutorials>(const char*) { return GameController::self ? GameController::self->tutorials : nullptr; }
 template <>
 CountSteps* Live<CountSteps>(const char*) { return GameController::self ? GameController::self->countSteps : nullptr; }
 
@@ -124,6 +127,24 @@ void RegisterOperations(Engine& e) {
   OP0(PowerUps, FirstLoad);
   OP0(PowerUps, ShopPanelOpen);
   OP0(PowerUps, ShopPanelClose);
+  OP0(PowerUps, BuyHammer);
+  OP0(PowerUps, BuyPortal);
+  OP1(PowerUps, AddStoneBreakers);
+  OP1(PowerUps, AddPortals);
+  OP0(PowerUps, UseStoneBreaker);
+  OP0(PowerUps, UsePortal);
+  OP0(PowerUps, HammerBeginDrag);
+  OP0(PowerUps, HammerDrag);
+  OP0(PowerUps, HammerEndDrag);
+  OP0(PowerUps, PortalBeginDrag);
+  OP0(PowerUps, PortalDrag);
+  OP0(PowerUps, PortalEndDrag);
+  OP0(PowerUps, HammerAndPortalAnimFalse);
+  OP0(PowerUps, OffAllParticles);
+  // Feature tutorials.
+  OP0(Tutorials, ShowTutorial);
+  OP0(Tutorials, StoneTutorialEnd);
+  OP0(Tutorials, EndPortalTutorial);
   // Records.
   OP0(CountSteps, LoadJson);
   Op<CountSteps>(ops, "CountSteps", "SaveLevel", 2, [](CountSteps& c, std::span<const int> a) { c.SaveLevel(a[0], a[1]); });

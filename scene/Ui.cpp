@@ -40,7 +40,9 @@ SceneObject* Button(Engine& e, const std::string& name, SceneObject* parent, Vec
                     float labelSize, const std::string& sprite) {
   SceneObject* o = Node(e, name, parent, pos, w, h);
   o->sprite = SpriteRenderer{sprite, color, 0};
-  o->button = ::Button{operation, argument, true, false, {}};
+  o->button = ::Button{};
+  o->button->operation = operation;
+  o->button->argument = argument;
   if (!label.empty()) Label(e, "Label", o, {0, 0, 0}, label, labelSize, Palette::Light, true, 0, w);
   return o;
 }

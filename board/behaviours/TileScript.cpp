@@ -47,7 +47,9 @@ void TileScript::Update() {
     obj->SetPosition(targetPos);
     InPositionAction();
     GameController* gc = GameController::self;
-    if (gc && gc->isReady) {
+    // Only the arrival of a move is judged as one (and lowers a move limit). A tile that only
+    // swung back from a portal's nudge made no move: it may still finish a solved board.
+    if (gc && gc->isReady && (arrivalPending || gc->AllTilesHome())) {
       arrivalPending = false;
       gc->CompleteCheck();
     }
@@ -129,7 +131,8 @@ Routine TileScript::PortalAnimation() {
   Tweens::Scale(obj, {0, 0, 1}, animator.shrinkSeconds).SetEase(Ease::InQuad);
   co_await WaitSeconds{animator.shrinkSeconds};
   obj->localScale = {0, 0, 1};
-  PortToEmpty();
+  // A board that ended while the tile shrank (solved, or out of time or moves) keeps its tiles.
+  if (GameController* gc = GameController::self; !gc || !gc->LevelEnded()) PortToEmpty();
   Tweens::Scale(obj, {1, 1, 1}, animator.growSeconds).SetEase(Ease::OutBack);
   co_await WaitSeconds{animator.growSeconds};
   obj->localScale = {1, 1, 1};

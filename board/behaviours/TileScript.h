@@ -54,6 +54,8 @@ class TileScript : public Behaviour {
   void StartPorting();
   void PortToEmpty();
   void EndPorting();
+  // The portal animation is running on the tile (from StartPorting to EndPorting).
+  bool IsPorting() const { return animator.enabled; }
 
  private:
   Routine PortalAnimation();

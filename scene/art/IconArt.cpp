@@ -148,6 +148,11 @@ void RegisterIcons() {
   Add("bulb", Bulb);
   Add("hammer", Hammer);
   Add("portal", Portal);
+  // The dust of a broken stone: a soft ring.
+  Add("dustRing", [](Painter& p, const PaintBox& f, Rgba col) {
+    p.Polyline(f.Map(Outlines::Arc({0, 0}, 0.42f, 0, 360, 32)), std::max(1.0f, f.MinPx() * 0.08f), col);
+    p.Circle(f, {0, 0}, 0.3f, 0.3f, Segments(f.MinPx() * 0.3f), col.Alpha(0.25f));
+  });
   Add("gear", Gear);
   Add("sound", [](Painter& p, const PaintBox& f, Rgba col) { Speaker(p, f, col, true); });
   Add("soundOff", [](Painter& p, const PaintBox& f, Rgba col) { Speaker(p, f, col, false); });

@@ -61,6 +61,35 @@ BoardWorld BuildBoardWorld(Engine& e) {
   levelSetEffect->particles->lifetime = 1.4f;
   levelSetEffect->SetActive(false);
   w.levelSetEffect = levelSetEffect;
+  // The hammer's blow: stone shards thrown up and falling, over a dust ring.
+  SceneObject* hammerEffect = e.Create("HammerEffect");
+  hammerEffect->particles = ParticleEmitter{};
+  hammerEffect->particles->kind = "shards";
+  hammerEffect->particles->palette = {Color::Rgb(150, 146, 140), Color::Rgb(112, 108, 104), Color::Rgb(200, 194, 184)};
+  hammerEffect->particles->emitOnEnable = 18;
+  hammerEffect->particles->speed = 3.5f;
+  hammerEffect->particles->gravity = -9;
+  hammerEffect->particles->lifetime = 0.9f;
+  hammerEffect->particles->size = 0.2f;
+  SceneObject* dust = e.Create("Dust", hammerEffect);
+  dust->sprite = SpriteRenderer{"dustRing", Color::Rgb(220, 212, 198, 0.8f), 7};
+  dust->localScale = {1.3f, 1.3f, 1};
+  hammerEffect->SetActive(false);
+  w.hammerEffect = hammerEffect;
+  // The portal: a swirl of sparks drawn in over the opening.
+  SceneObject* portalEffect = e.Create("PortalEffect");
+  portalEffect->particles = ParticleEmitter{};
+  portalEffect->particles->kind = "swirl";
+  portalEffect->particles->palette = {Color::Rgb(140, 110, 240), Color::Rgb(90, 160, 250), Light};
+  portalEffect->particles->emitOnEnable = 24;
+  portalEffect->particles->speed = 1.6f;
+  portalEffect->particles->lifetime = 0.8f;
+  portalEffect->particles->size = 0.16f;
+  SceneObject* ring = e.Create("Ring", portalEffect);
+  ring->sprite = SpriteRenderer{"portal", Color{1, 1, 1, 0.85f}, 3};
+  ring->localScale = {1.2f, 1.2f, 1};
+  portalEffect->SetActive(false);
+  w.portalEffect = portalEffect;
   return w;
 }
 

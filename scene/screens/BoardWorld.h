@@ -18,6 +18,8 @@ struct BoardWorld {
   SceneObject* tutorialHighlight = nullptr;
   SceneObject* splashes = nullptr;
   SceneObject* levelSetEffect = nullptr;
+  SceneObject* hammerEffect = nullptr;  // where a stone breaks
+  SceneObject* portalEffect = nullptr;  // where a tile leaves through a portal
 };
 
 // Creates the world objects; they come before the behaviours, so the idle hand's behaviour

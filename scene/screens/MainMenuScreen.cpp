@@ -25,6 +25,7 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnLevels", mainMenu, {0, -150, 0}, 460, 140, "MenuController.ChangeMenu", 1, "Levels", Slate, 56);
   Ui::Button(e, "BtnSettings", mainMenu, {0, -340, 0}, 460, 140, "MenuController.SettingPanelOpen", std::nullopt,
              "Settings", Slate, 56);
+  Ui::Button(e, "BtnShop", mainMenu, {0, -530, 0}, 460, 140, "MenuController.ShopPanelOpen", std::nullopt, "Shop", Slate, 56);
   SceneObject* coinBadge = Panel(e, "CoinBadge", mainMenu, {330, kTop - 90, 0}, 300, 96, Color::Rgb(40, 52, 66), "button", false);
   Icon(e, "Coin", coinBadge, {-100, 0, 0}, 64, 64, "coin", Gold);
   gc->txtCoins_M = Label(e, "txtCoins_M", coinBadge, {30, 0, 0}, "0", 48, Light, true, 0, 200);

@@ -1,5 +1,6 @@
 // The playing screen over the board: back and pause, the level's title and tasks, the coin and
-// reward badges, the skip and bulb buttons, the power-up widgets and the tap-to-shuffle overlay.
+// reward badges, the skip, bulb and shop buttons, the power-up widgets with the icons their drags
+// carry, and the tap-to-shuffle overlay.
 #include "scene/screens/Screens.h"
 
 #include <optional>
@@ -21,8 +22,13 @@ namespace Scenes {
 namespace {
 // A power-up widget, hidden until its power-up is in stock: the widget, its badge, and the stock
 // text, which is returned (the text's grandparent is the widget).
-SceneObject* PowerUpWidget(Engine& e, SceneObject* hud, const std::string& name, float x, const std::string& icon) {
+// Dragging from the widget runs `drags` + "BeginDrag", "Drag" and "EndDrag" of the wallet.
+SceneObject* PowerUpWidget(Engine& e, SceneObject* hud, const std::string& name, float x, const std::string& icon,
+                           const std::string& drags) {
   SceneObject* w = Ui::Button(e, name, hud, {x, -kTop + 110, 0}, 130, 130, "", std::nullopt, "", Slate, 40, "circle");
+  w->button->beginDragOperation = drags + "BeginDrag";
+  w->button->dragOperation = drags + "Drag";
+  w->button->endDragOperation = drags + "EndDrag";
   Icon(e, "Icon", w, {0, 0, 0}, 80, 80, icon, Light);
   SceneObject* badge = Panel(e, "Badge", w, {48, 48, 0}, 60, 60, Coral, "circle", false);
   SceneObject* txt = Label(e, "Count", badge, {0, 0, 0}, "0", 34, Light, true, 0, 60);
@@ -66,8 +72,9 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   bulb->tilesContainer = parts.world.tiles;
   bulb->hideButton = bulbHide;
   bulb->showButton = bulbShow;
-  parts.powerUps->stoneBreakerTxt = PowerUpWidget(e, hud, "HammerWidget", 240, "hammer");
-  parts.powerUps->portalTxt = PowerUpWidget(e, hud, "PortalWidget", 400, "portal");
+  parts.powerUps->stoneBreakerTxt = PowerUpWidget(e, hud, "HammerWidget", 240, "hammer", "PowerUps.Hammer");
+  parts.powerUps->portalTxt = PowerUpWidget(e, hud, "PortalWidget", 400, "portal", "PowerUps.Portal");
+  Ui::Button(e, "BtnShop", hud, {0, -kTop + 250, 0}, 150, 90, "PowerUps.ShopPanelOpen", std::nullopt, "Shop", Teal, 40);
   gc->touchOverlay = Ui::Button(e, "TouchOverlay", hud, {0, 0, 0}, Engine::kCanvasWidth, 1300, "InitializeLevel.Shuffle",
                                 std::nullopt, "", Color{0, 0, 0, 0}, 40, "none");
   SceneObject* tapPlate = Panel(e, "Plate", gc->touchOverlay, {0, -520, 0}, 560, 110, Color::Rgb(40, 52, 66, 0.9f), "button", false);
@@ -81,6 +88,12 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
     p->SetActive(false);
     parts.init->bulbTutorial.push_back(p);
   }
+  // The icons carried by a power-up drag, over everything else on the playing screen; they
+  // take no input, so the drop is judged on the board below.
+  parts.powerUps->hammerIcon = Icon(e, "HammerIcon", hud, {0, 0, 0}, 150, 150, "hammer", Light);
+  parts.powerUps->portalIcon = Icon(e, "PortalIcon", hud, {0, 0, 0}, 150, 150, "portal", Light);
+  parts.powerUps->hammerIcon->SetActive(false);
+  parts.powerUps->portalIcon->SetActive(false);
   return hud;
 }
 

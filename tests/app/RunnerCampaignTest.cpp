@@ -57,6 +57,15 @@ class RunnerCampaign : public ::testing::Test {
       d = G().Dump();
       EXPECT_TRUE(d && (*d)["prefs"].value("bulbtutorial_Key", 0) == 1);
     }
+    // The power-ups' explanations, each met once: read and closed, as a player does.
+    for (const auto& [panel, close] : {std::pair{"portalTutorial", "Tutorials.EndPortalTutorial"},
+                                       std::pair{"stoneTutorial", "Tutorials.StoneTutorialEnd"}}) {
+      if (d && Shown(*d, panel)) {
+        ++tutorialsMet_;
+        EXPECT_TRUE(G().Send(std::string("press ") + close));
+        d = G().Dump();
+      }
+    }
     return d ? *d : json::object();
   }
 
@@ -89,6 +98,7 @@ class RunnerCampaign : public ::testing::Test {
     return d ? *d : json::object();
   }
 
+  int tutorialsMet_ = 0;  // feature explanation panels closed
   TempDir data_, home_, io_;
   std::optional<PipedGame> game_;
 };
@@ -212,6 +222,8 @@ TEST_F(RunnerCampaign, ANewPlayerThroughTheTutorialAndTenLevelsWithALostTimedLev
   EXPECT_EQ(prefs["myCoins"], expectedCoins);
   EXPECT_EQ(prefs["M_Tutorial_Key"], 1);
   EXPECT_EQ(prefs["First_Time_Tutorial_Complete_Key"], 1);
+  EXPECT_EQ(prefs["t_portal"], 1) << "the portal panel is met from level 4 on";
+  EXPECT_EQ(tutorialsMet_, 1 + prefs.value("t_stone", 0)) << "each explanation shows once";
   EXPECT_EQ(Records(), expectedRecords);
   EXPECT_EQ(std::count(G().Log().begin(), G().Log().end(), "Json loaded!!!!!"), 10) << "one append a solved level";
   ASSERT_EQ(G().Finish(), 0) << G().ErrTail();

@@ -60,7 +60,8 @@ int FirstLevelOfType(LevelType type, int from = 1) {
 
 // A player past the guided tutorial, the bulb already tried, at the frontier `unlocked`.
 const std::vector<std::string> kTutorialDone = {"pref M_Tutorial_Key 1", "pref First_Time_Tutorial_Complete_Key 1",
-                                                "pref M_Tutorial_Lvl_Key 3", "pref bulbtutorial_Key 1"};
+                                                "pref M_Tutorial_Lvl_Key 3", "pref bulbtutorial_Key 1",
+                                                "pref t_portal 1", "pref t_stone 1"};
 
 class RunnerPlayFaults : public ::testing::Test {
  protected:

@@ -64,7 +64,11 @@ TEST(TileTapTest, TapsAreIgnoredWhileTheBoardIsClosed) {
   const Case cases[] = {
       {"not ready", [](ReadyBox& b) { b.gc->isReady = false; }},
       {"bulb explanation up", [](ReadyBox& b) { b.gc->BulbInfoTutorial = true; }},
-      {"feature tutorial showing", [](ReadyBox& b) { b.tutorialPanel->SetActive(true); }},
+      {"feature tutorial showing",
+       [](ReadyBox& b) {
+         b.tutorialPanel->SetActive(true);
+         b.tutorials->tutorialPortalPanel->SetActive(true);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
 // The wiring of both real scenes: every button names a registered operation that takes as many
-// arguments as the button passes.
+// arguments as the button passes, or is a drag source whose drag operations are registered.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +18,7 @@ struct ButtonWire {
   std::string path;  // names from the root down, "/"-joined
   std::string operation;
   int arguments;
+  std::vector<std::string> dragOperations;  // begin, drag, end; empty names left out
 };
 
 // Every button under the world root and the canvas of the loaded scene.
@@ -25,16 +26,20 @@ std::vector<ButtonWire> Buttons(Engine& e) {
   std::vector<ButtonWire> out;
   std::function<void(SceneObject*, const std::string&)> walk = [&](SceneObject* o, const std::string& path) {
     if (o->IsDestroyed()) return;
-    if (o->button) out.push_back({path, o->button->operation, o->button->argument ? 1 : 0});
+    if (o->button) {
+      ButtonWire w{path, o->button->operation, o->button->argument ? 1 : 0, {}};
+      for (const std::string* d : {&o->button->beginDragOperation, &o->button->dragOperation, &o->button->endDragOperation})
+        if (!d->empty()) w.dragOperations.push_back(*d);
+      out.push_back(w);
+    }
     for (auto& c : o->Children()) walk(c.get(), path + "/" + c->name);
   };
   for (SceneObject* root : {e.WorldRoot(), e.Canvas()}) walk(root, "");
   return out;
 }
 
-// Buttons that are drawn but do nothing yet: the power-up widgets, whose actions come with the
-// power-ups. A new button without an operation must be added here on purpose.
-const std::set<std::string> kInert = {"/GameHud/HammerWidget", "/GameHud/PortalWidget"};
+// The drag sources: pressed, they do nothing; dragged, they carry a power-up onto the board.
+const std::set<std::string> kDragOnly = {"/GameHud/HammerWidget", "/GameHud/PortalWidget"};
 
 TEST(SceneWiring, EveryButtonOfBothScenesNamesARegisteredOperationWithItsArgumentCount) {
   struct Case {
@@ -55,19 +60,25 @@ TEST(SceneWiring, EveryButtonOfBothScenesNamesARegisteredOperationWithItsArgumen
     ASSERT_EQ(e.ActiveScene(), c.scene);
     const std::vector<ButtonWire> buttons = Buttons(e);
     EXPECT_GE(buttons.size(), c.minButtons);
-    std::set<std::string> inertSeen;
+    std::set<std::string> dragOnlySeen;
     for (const ButtonWire& b : buttons) {
       SCOPED_TRACE(b.path + " -> \"" + b.operation + "\"");
+      for (const std::string& d : b.dragOperations) {
+        SCOPED_TRACE("drag " + d);
+        ASSERT_TRUE(e.Ops().Has(d)) << "not a registered operation";
+        EXPECT_EQ(e.Ops().Arity(d), 0) << "a drag passes no arguments";
+      }
       if (b.operation.empty()) {
-        EXPECT_TRUE(kInert.count(b.path)) << "a button without an operation";
-        inertSeen.insert(b.path);
+        EXPECT_TRUE(kDragOnly.count(b.path)) << "a button without an operation";
+        EXPECT_EQ(b.dragOperations.size(), 3u) << "a drag source answers begin, drag and end";
+        dragOnlySeen.insert(b.path);
         continue;
       }
       ASSERT_TRUE(e.Ops().Has(b.operation)) << "not a registered operation";
       EXPECT_EQ(e.Ops().Arity(b.operation), b.arguments) << "wrong number of arguments";
     }
     if (c.scene == 1) {
-      EXPECT_EQ(inertSeen, kInert) << "an inert button is gone or renamed: update the list";
+      EXPECT_EQ(dragOnlySeen, kDragOnly) << "a drag source is gone or renamed: update the list";
     }
   }
 }

@@ -540,6 +540,45 @@ TEST(EngineInput, DragGesturesOnAnInterfaceElement) {
   EXPECT_EQ(j.lines, (std::vector<std::string>{"BeginDrag:Handle", "Drag:Handle", "EndDrag:Handle"}));
 }
 
+// A button with drag operations: a drag runs begin once, then one drag a move, then end where it
+// is released (even off the button, and after the button hid itself); it never clicks. A press
+// without a drag still clicks.
+TEST(EngineInput, ADragBegunOnAButtonRunsItsDragOperationsAndNotItsClick) {
+  std::vector<std::string> got;
+  Engine e;
+  SceneObject* b = nullptr;
+  LoadTestScene(e, [&](Engine& eng) {
+    b = eng.CreateUi("Tool");
+    b->button = ::Button{};
+    b->button->operation = "Tool.Click";
+    b->button->beginDragOperation = "Tool.Begin";
+    b->button->dragOperation = "Tool.Drag";
+    b->button->endDragOperation = "Tool.End";
+  });
+  for (const char* op : {"Tool.Click", "Tool.Drag", "Tool.End"})
+    e.Ops().Register(op, 0, [&got, op](std::span<const int>) { got.push_back(op); });
+  e.Ops().Register("Tool.Begin", 0, [&](std::span<const int>) {
+    got.push_back("Tool.Begin");
+    b->SetActive(false);
+  });
+  const Vec3 c = e.CanvasToScreen({0, 0, 0});
+  e.QueuePointerDown(c);
+  e.QueuePointerMove(c + Vec3{0, 30, 0});
+  e.QueuePointerMove(c + Vec3{0, 60, 0});
+  e.QueuePointerMove(c + Vec3{0, 400, 0});
+  e.QueuePointerUp(c + Vec3{0, 400, 0});
+  e.StepHeadless();
+  EXPECT_EQ(got, (std::vector<std::string>{"Tool.Begin", "Tool.Drag", "Tool.Drag", "Tool.End"}));
+  EXPECT_EQ(e.PointerPosition(), (c + Vec3{0, 400, 0}));
+  got.clear();
+  b->SetActive(true);
+  e.QueuePointerDown(c);
+  e.QueuePointerMove(c + Vec3{0, 5, 0});  // within the slop
+  e.QueuePointerUp(c + Vec3{0, 5, 0});
+  e.StepHeadless();
+  EXPECT_EQ(got, (std::vector<std::string>{"Tool.Click"}));
+}
+
 TEST(EngineInput, TheBackKeyIsSeenForOneFrame) {
   std::vector<bool> seen;
   Engine e;
