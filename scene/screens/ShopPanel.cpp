@@ -42,8 +42,9 @@ ShopRow Row(Engine& e, SceneObject* parent, const std::string& name, float y, fl
   Icon(e, "Icon", row, {-w / 2 + 110, 0, 0}, 130, 130, icon, Light);
   SceneObject* badge = Panel(e, "Badge", row, {-w / 2 + 165, -55, 0}, 64, 64, Coral, "circle", false);
   r.count = Label(e, "Count", badge, {0, 0, 0}, "0", 34, Light, true, 0, 64);
-  Label(e, "Title", row, {-w / 2 + 210, 38, 0}, title, 50, Ink, true, -1, 400);
-  Label(e, "Line", row, {-w / 2 + 210, -30, 0}, line, 32, InkSoft, false, -1, 400);
+  // Left-aligned texts start at their rectangle's left edge, just right of the picture.
+  Label(e, "Title", row, {-w / 2 + 420, 38, 0}, title, 50, Ink, true, -1, 420);
+  Label(e, "Line", row, {-w / 2 + 420, -30, 0}, line, 32, InkSoft, false, -1, 420);
   r.buy = Ui::Button(e, "BtnBuy", row, {w / 2 - 130, 0, 0}, 210, 110, buyOp, std::nullopt, std::to_string(price), Teal, 50);
   r.buy->Child(0)->localPosition = {25, 0, 0};
   Icon(e, "Coin", r.buy, {-55, 0, 0}, 50, 50, "coin", Gold);
@@ -61,9 +62,9 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
   pu->ShopPanel = shop;
   pu->ShopgpanelTweeningRef = menu->ShopgpanelTweeningRef;
   auto* buttons = e.Create("BuyButtons")->AddBehaviour<BuyButtons>();
-  ShopRow hammer = Row(e, shopSheet, "Hammer", 150, 760, "hammer", "Hammer", "breaks a stone into a tile",
+  ShopRow hammer = Row(e, shopSheet, "Hammer", 150, 760, "hammer", "Hammer", "breaks a stone",
                        "PowerUps.BuyHammer", pu->hammerCost);
-  ShopRow portal = Row(e, shopSheet, "Portal", -100, 760, "portal", "Portal", "sends a tile to the empty cell",
+  ShopRow portal = Row(e, shopSheet, "Portal", -100, 760, "portal", "Portal", "moves any tile",
                        "PowerUps.BuyPortal", pu->portalCost);
   pu->stoneBreakerTxt2 = hammer.count;
   pu->portalTxt2 = portal.count;
@@ -74,9 +75,9 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
   SceneObject* shopFinal = Panel(e, "ShopSheet", nullptr, {0, 1500, 0}, 900, 760, Card);
   SceneObject* shopTop = Panel(e, "TopBar", shopFinal, {0, 330, 0}, 900, 100, Slate, "panel", false);
   Label(e, "Title", shopTop, {0, 0, 0}, "Out of power-ups", 52, Light, true);
-  ShopRow hammer3 = Row(e, shopFinal, "Hammer", 160, 820, "hammer", "Hammer", "breaks a stone into a tile",
+  ShopRow hammer3 = Row(e, shopFinal, "Hammer", 160, 820, "hammer", "Hammer", "breaks a stone",
                         "PowerUps.BuyHammer", pu->hammerCost);
-  ShopRow portal3 = Row(e, shopFinal, "Portal", -60, 820, "portal", "Portal", "sends a tile to the empty cell",
+  ShopRow portal3 = Row(e, shopFinal, "Portal", -60, 820, "portal", "Portal", "moves any tile",
                         "PowerUps.BuyPortal", pu->portalCost);
   pu->stoneBreakerTxt3 = hammer3.count;
   pu->portalTxt3 = portal3.count;
