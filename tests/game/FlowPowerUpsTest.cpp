@@ -347,3 +347,89 @@ TEST(FlowPowerUps, PortsOfTilesInFlightKeepTheBoardConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The feature tutorials after a shuffle: which panel shows, and closing it.
+TEST(FeatureTutorials, ThePortalPanelFromLevelFourThenTheStonePanelEachOnce) {
+  struct Case {
+    const char* name;
+    int level;
+    bool stones;
+    int seenPortal, seenStone;  // stored before
+    const char* shown;          // "portal", "stone" or ""
+    const char* afterClose;     // what shows once the shown panel is closed
+  };
+  const Case cases[] = {
+      {"level 3 with stones", 3, true, 0, 0, "", ""},
+      {"level 4 without stones", 4, false, 0, 0, "portal", ""},
+      {"level 4 with stones", 4, true, 0, 0, "portal", "stone"},
+      {"portal seen, a board with stones", 2, true, 1, 0, "stone", ""},
+      {"portal seen, no stones", 9, false, 1, 0, "", ""},
+      {"both seen", 30, true, 1, 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    auto prefs = Player(100);
+    prefs["t_portal"] = c.seenPortal;
+    prefs["t_stone"] = c.seenStone;
+    World w(prefs);
+    Tutorials* t = w.gc->tutorials;
+    w.gc->lastLevel = c.level;
+    std::vector<TileScript*> tiles = w.ShuffledTriangle();
+    if (c.stones) {
+      InitializeLevel* init = w.gc->initializer;
+      SceneObject* s = w.E().Instantiate(init->hexTileObj, {-1, 0, 0}, init->tilesContainer);
+      s->tag = "stone";
+      w.gc->fixedTiles.push_back(s);
+    }
+    auto showing = [&] {
+      return std::string(t->tutorialPortalPanel->ActiveInHierarchy()  ? "portal"
+                         : t->tutorialStoneScene->ActiveInHierarchy() ? "stone"
+                                                                      : "");
+    };
+    t->ShowTutorial();
+    w.Step(1);
+    EXPECT_EQ(showing(), c.shown);
+    EXPECT_EQ(t->IsTutorialVisible(), std::string(c.shown) != "");
+    if (std::string(c.shown).empty()) continue;
+    // Taps on tiles do nothing while it shows.
+    w.Tap(tiles[0]);
+    EXPECT_EQ(w.gc->MoveCount, 0);
+    w.Press(w.At(std::string(c.shown) == "portal" ? t->tutorialPortalPanel : t->tutorialStoneScene, "Card/BtnClose"));
+    EXPECT_EQ(w.Prefs().GetInt(std::string(c.shown) == "portal" ? "t_portal" : "t_stone"), 1);
+    EXPECT_EQ(showing(), c.afterClose);
+    if (std::string(c.afterClose).empty()) {
+      w.Tap(tiles[0]);
+      EXPECT_EQ(w.gc->MoveCount, 1) << "taps count again";
+    }
+    if (std::string(c.afterClose) == "stone") {
+      w.Press(w.At(t->tutorialStoneScene, "Card/BtnClose"));
+      EXPECT_EQ(w.Prefs().GetInt("t_stone"), 1);
+      EXPECT_FALSE(t->tutorialPanel->ActiveSelf()) << "both seen: the container goes too";
+    }
+    // Seen once: the next shuffle shows nothing new.
+    t->ShowTutorial();
+    EXPECT_EQ(showing(), "");
+  }
+}
+
+// The back key closes an explanation panel as its button does.
+TEST(FeatureTutorials, TheBackKeyClosesThePanel) {
+  LogCapture log;
+  auto prefs = Player(100);
+  prefs["t_portal"] = 0;
+  World w(prefs);
+  w.gc->lastLevel = 5;
+  w.ShuffledTriangle();
+  w.gc->tutorials->ShowTutorial();
+  ASSERT_TRUE(w.gc->tutorials->IsTutorialVisible());
+  w.E().QueueBack();
+  w.Step(2);
+  EXPECT_FALSE(w.gc->tutorials->IsTutorialVisible());
+  EXPECT_EQ(w.Prefs().GetInt("t_portal"), 1);
+  EXPECT_EQ(w.menu->selectedMenu, MenuState::IN_GAME) << "the level stays";
+}
+
+}  // namespace
