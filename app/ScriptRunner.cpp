@@ -395,6 +395,14 @@ bool ScriptRunner::Drag(const std::string& beginOp, Vec3 world, std::string& err
   // From the button's centre to the point, one pointer move a frame; the release is at the point.
   const Vec3 from = engine_.CanvasToScreen(b->Position());
   const Vec3 to = engine_.WorldToScreen(world);
+  // The finger lands on whatever is drawn on top there: a panel over the button takes it.
+  bool reached = false;
+  for (SceneObject* h = engine_.UiHit(from); h && !reached; h = h->Parent()) reached = h == b;
+  if (!reached) {
+    SceneObject* top = engine_.UiHit(from);
+    error = "the button whose drag begins with " + beginOp + " is covered by " + (top ? top->name : std::string("nothing"));
+    return false;
+  }
   engine_.QueuePointerDown(from);
   Frames(1);
   for (int i = 1; i <= kDragFrames && !quit_; ++i) {

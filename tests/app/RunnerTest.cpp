@@ -138,6 +138,11 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
       {"key left", "back"},
       {"tap 1", "argument"},
       {"tap-tile 3", "no tile"},
+      // The power-up widgets show only on the playing screen.
+      {"drag PowerUps.HammerBeginDrag 0 0", "no shown button"},
+      {"drag PowerUps.PortalBeginDrag x 0", "drag needs"},
+      {"drag PowerUps.HammerBeginDrag 0", "argument"},
+      {"drag-tile PowerUps.PortalBeginDrag 3", "no tile"},
       {"clock noon", "clock"},
       {"seed", "argument"},
       {"dump now", "argument"},
@@ -395,4 +400,19 @@ TEST(CommandLine, AScriptThatIsNotARegularFileExitsTwoBeforeAnythingStarts) {
   }
 }
 
+}  // namespace
+
+namespace {
+// A drag starts where a finger would land: a panel drawn over the widget takes it, and the run
+// says so instead of dragging nothing.
+TEST(RunnerContract, ADragOntoACoveredWidgetStopsTheRun) {
+  TempDir data;
+  RunResult r = RunScript(data.Path(), "pref M_Tutorial_Key 1\npref unlockedLevel 30\npref t_portal 1\npref t_stone 1\n" + kLoad +
+                                           "call GameController.BtnStartLevel 13 0\nframes 150\n"
+                                           "press InitializeLevel.Shuffle\nwait 3\n"
+                                           "call PowerUps.ShopPanelOpen\nwait 1\n"
+                                           "drag PowerUps.HammerBeginDrag -0.5 -1.72\n");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("covered by"), std::string::npos) << r.err;
+}
 }  // namespace
