@@ -6,7 +6,9 @@ steps frames, dumps and takes a screenshot; every move is a real mouse click or 
 clicks the play button where it is drawn, plays the first tutorial level by clicking the tile
 the dump names, and checks from the dump and from a screenshot that the level-complete screen
 shows. Then it plays on as a person would: the second tutorial level, levels 1 and 2, level 3
-paused and resumed, the back key out to the level list and the main menu, and the sound muted.
+paused and resumed, the back key out to the level list and the main menu, and the sound muted;
+then a board with a stone, its two explanation panels closed, and the hammer dragged onto the
+stone with the mouse (checked in the dump, and in a screenshot taken mid-drag).
 
 The game runs unpaced, so its frames cost no sleeping. A click reaches the game whenever the X
 server delivers it, so after each one the script steps frames until the dump shows its effect;
@@ -217,6 +219,41 @@ def main():
         click(display, wid, *canvas_to_window(-420, 870))
         game.wait_for("the mute to be stored", lambda d: d["prefs"].get("mute") == 1)
 
+        # A board with a stone (level 13, made the frontier by a stored preference): the portal and stone explanations
+        # come up one after the other and are closed by their buttons; then the hammer is dragged
+        # from its button onto the stone with the mouse.
+        game.send("pref unlockedLevel 13")
+        click(display, wid, *canvas_to_window(0, 60))  # Play
+        game.wait_for("level 13 to start", in_game)
+        d = shuffle("level 13")
+        assert d["texts"]["levelTitle"] == "Level 13", d["texts"]["levelTitle"]
+        game.wait_for("the portal explanation", lambda d: "portalTutorial" in d["shown"], settle=10)
+        click(display, wid, *canvas_to_window(0, -320))  # Got it
+        game.wait_for("the stone explanation", lambda d: "stoneTutorial" in d["shown"] and d["prefs"].get("t_portal") == 1,
+                      settle=10)
+        click(display, wid, *canvas_to_window(0, -320))
+        d = game.wait_for("the explanations to be closed", lambda d: d["prefs"].get("t_stone") == 1, settle=10)
+        hammers = d["stoneBreakers"]
+        stone = d["fixedTiles"][0]
+        assert stone["tag"] == "stone", stone
+        sx, sy = world_to_window(stone["pos"][0], stone["pos"][1], d["camera"])
+        hx, hy = canvas_to_window(240, -850)  # the hammer's button
+        xdotool(display, "mousemove", "--window", wid, str(int(hx)), str(int(hy)))
+        xdotool(display, "mousedown", "1")
+        for i in range(1, 11):
+            x, y = hx + (sx - hx) * i / 10, hy + (sy - hy) * i / 10
+            xdotool(display, "mousemove", "--window", wid, str(int(round(x))), str(int(round(y))))
+            game.send("frames 1")
+        d = game.wait_for("the hammer to be carried", lambda d: "hammerIcon" in d["shown"], settle=2)
+        drag_shot = os.path.join(data_dir, "drag.png")
+        game.send(f"screenshot {drag_shot}")
+        xdotool(display, "mouseup", "1")
+        d = game.wait_for("the stone to break", lambda d: d["fixedTiles"][0]["tag"] == "tile")
+        assert d["stoneBreakers"] == hammers - 1, (d["stoneBreakers"], hammers)
+        assert d["prefs"]["stoneBreakers"] == hammers - 1, d["prefs"]
+        assert "hammerEffect" in d["shown"] and "hammerIcon" not in d["shown"], d["shown"]
+        assert d["MoveCount"] == 0, d["MoveCount"]
+
         game.send("quit")
         game.p.stdin.close()
         assert game.p.wait(timeout=30) == 0, "the game did not exit cleanly"
@@ -233,7 +270,23 @@ def main():
                     gold += 1
         assert len(colours) > 20, "the screenshot looks blank"
         assert gold > 30, "the level-complete title is not drawn"
-        print("e2e: tutorial levels and levels 1-2 solved by clicks, level 3 paused and resumed, back key, mute")
+        # The carried hammer is drawn over the board under the pointer: its wooden handle shows
+        # within the icon's box around the drop point.
+        pw, ph, ch, rows = png_pixels(drag_shot)
+        reach = int(80 * scale)
+        wood = 0
+        for y in range(max(0, int(sy) - reach), min(ph, int(sy) + reach)):
+            row = rows[y]
+            for x in range(max(0, int(sx) - reach), min(pw, int(sx) + reach)):
+                r, g, b = row[x * ch], row[x * ch + 1], row[x * ch + 2]
+                if 140 < r < 220 and 80 < g < 150 and 30 < b < 110 and r - b > 70:
+                    wood += 1
+        assert wood > 20, f"the carried hammer is not drawn at the pointer ({wood} handle pixels)"
+        keep = os.environ.get("TESSARO_E2E_KEEP")
+        if keep:
+            shutil.copy(drag_shot, keep)
+        print("e2e: tutorial levels and levels 1-2 solved by clicks, level 3 paused and resumed, back key, mute, "
+              "the power-up explanations closed and a stone broken by a hammer dragged with the mouse")
         return 0
     finally:
         if game and game.p.poll() is None:
