@@ -1,6 +1,8 @@
 // The command language of the scripted runner (see docs/scripting.md).
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -9,6 +11,7 @@
 #include <ostream>
 #include <span>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "app/Dump.h"
@@ -165,6 +168,10 @@ struct ScriptCommands {
   static constexpr size_t kMaxPrefKeyBytes = 256;
   // Far beyond any shortest solution of a board the solver takes.
   static constexpr int kMaxSolveMoves = 1000;
+  // The keys 'key' passes to the game besides 'back', named as the window names them.
+  static constexpr std::array<std::string_view, 27> kKeyNames = {
+      "kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7",   "kp8",    "kp9",       "q",    "e",     "a",  "d",   "z",
+      "c",   "w",   "s",   "x",   "tab", "enter", "space", "ctrl+z", "shift+tab", "left", "right", "up", "down"};
 
   static const Command* Find(const std::string& name) {
     for (const Command& c : Table())
@@ -283,11 +290,14 @@ struct ScriptCommands {
          }},
         {"key", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
-           if (a[0] != "back") {
-             error = "unknown key '" + a[0] + "' (only 'back')";
+           if (a[0] == "back") {
+             r.engine_.QueueBack();
+           } else if (std::find(kKeyNames.begin(), kKeyNames.end(), a[0]) != kKeyNames.end()) {
+             r.engine_.QueueKey(a[0]);
+           } else {
+             error = "unknown key '" + a[0] + "'";
              return false;
            }
-           r.engine_.QueueBack();
            r.Frames(1);
            return true;
          }},

@@ -171,9 +171,11 @@ class Engine {
   void QueuePress(SceneObject* button) { input_.QueuePress(button); }
   void QueueBack() { input_.QueueBack(); }
   void QueueWheel(Vec3 screen, float delta) { input_.QueueWheel(screen, delta); }
+  void QueueKey(const std::string& name) { input_.QueueKey(name); }
   bool PointerHeld() const { return input_.PointerHeld(); }
   Vec3 PointerPosition() const { return input_.PointerPosition(); }
   bool BackPressed() const { return input_.BackPressed(); }
+  bool KeyPressed(const std::string& name) const { return input_.KeyPressed(name); }
   // The interface element last pressed (null when none).
   SceneObject* LastPressed() const { return input_.LastPressed(); }
   void SetLastPressed(SceneObject* obj) { input_.SetLastPressed(obj); }

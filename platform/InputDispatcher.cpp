@@ -30,6 +30,7 @@ SceneObject* InputDispatcher::UiHit(Vec3 screen) const {
 
 void InputDispatcher::Reset() {
   queue_.clear();
+  keysThisFrame_.clear();
   lastPressed_ = {};
   pressedButton_ = {};
   dragCandidate_ = {};
@@ -63,11 +64,13 @@ void InputDispatcher::RunDragOperation(SceneObject* b, const std::string& op) {
 
 void InputDispatcher::Deliver() {
   backThisFrame_ = false;
+  keysThisFrame_.clear();
   while (!queue_.empty()) {
     Event ev = queue_.front();
     queue_.pop_front();
     switch (ev.kind) {
       case Event::Back: backThisFrame_ = true; break;
+      case Event::Key: keysThisFrame_.push_back(ev.key); break;
       case Event::Press:
         if (HitTests::IsButtonUsable(ev.target.Get())) Click(ev.target.Get());
         break;

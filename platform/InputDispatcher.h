@@ -1,8 +1,10 @@
-// Input of an engine: queued pointer, tap, press, back and wheel events, delivered as taps on
-// colliders, button clicks, drag gestures and scrolling in the frame's input phase.
+// Input of an engine: queued pointer, tap, press, back, key and wheel events, delivered as taps on
+// colliders, button clicks, drag gestures, scrolling and keys pressed in the frame's input phase.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/SceneObject.h"
 #include "platform/Vec3.h"
@@ -16,13 +18,15 @@ class InputDispatcher {
   InputDispatcher(const SceneTree& tree, const Viewport& viewport, Operations& ops)
       : tree_(tree), viewport_(viewport), ops_(ops) {}
 
-  void QueuePointerDown(Vec3 screen) { queue_.push_back({Event::Down, screen, {}, 0}); }
-  void QueuePointerMove(Vec3 screen) { queue_.push_back({Event::Move, screen, {}, 0}); }
-  void QueuePointerUp(Vec3 screen) { queue_.push_back({Event::Up, screen, {}, 0}); }
-  void QueueTapWorld(Vec3 world) { queue_.push_back({Event::TapWorld, world, {}, 0}); }
-  void QueuePress(SceneObject* button) { queue_.push_back({Event::Press, {}, ObjRef(button), 0}); }
-  void QueueBack() { queue_.push_back({Event::Back, {}, {}, 0}); }
-  void QueueWheel(Vec3 screen, float delta) { queue_.push_back({Event::Wheel, screen, {}, delta}); }
+  void QueuePointerDown(Vec3 screen) { queue_.push_back({Event::Down, screen, {}, 0, {}}); }
+  void QueuePointerMove(Vec3 screen) { queue_.push_back({Event::Move, screen, {}, 0, {}}); }
+  void QueuePointerUp(Vec3 screen) { queue_.push_back({Event::Up, screen, {}, 0, {}}); }
+  void QueueTapWorld(Vec3 world) { queue_.push_back({Event::TapWorld, world, {}, 0, {}}); }
+  void QueuePress(SceneObject* button) { queue_.push_back({Event::Press, {}, ObjRef(button), 0, {}}); }
+  void QueueBack() { queue_.push_back({Event::Back, {}, {}, 0, {}}); }
+  void QueueWheel(Vec3 screen, float delta) { queue_.push_back({Event::Wheel, screen, {}, delta, {}}); }
+  // A key by its name ("kp7", "q", "ctrl+z", "tab", "enter", ...), as the backend names it.
+  void QueueKey(const std::string& name) { queue_.push_back({Event::Key, {}, {}, 0, name}); }
 
   // Delivers everything queued, in order.
   void Deliver();
@@ -32,16 +36,21 @@ class InputDispatcher {
   bool PointerHeld() const { return pointerHeld_; }
   Vec3 PointerPosition() const { return pointerPos_; }
   bool BackPressed() const { return backThisFrame_; }
+  // Whether the key was pressed in this frame's input phase.
+  bool KeyPressed(const std::string& name) const {
+    return std::find(keysThisFrame_.begin(), keysThisFrame_.end(), name) != keysThisFrame_.end();
+  }
   SceneObject* LastPressed() const { return lastPressed_.Get(); }
   void SetLastPressed(SceneObject* obj) { lastPressed_ = obj; }
   SceneObject* UiHit(Vec3 screen) const;
 
  private:
   struct Event {
-    enum Kind { Down, Move, Up, TapWorld, Press, Back, Wheel } kind;
+    enum Kind { Down, Move, Up, TapWorld, Press, Back, Wheel, Key } kind;
     Vec3 point{};
     ObjRef target;
     float amount = 0;
+    std::string key;
   };
   void Down(Vec3 screen);
   void Move(Vec3 screen);
@@ -63,6 +72,7 @@ class InputDispatcher {
   bool pointerHeld_ = false;
   Vec3 pointerPos_{};
   bool backThisFrame_ = false;
+  std::vector<std::string> keysThisFrame_;
   ObjRef lastPressed_;
   ObjRef pressedButton_;
   ObjRef dragCandidate_;

@@ -6,6 +6,7 @@
 #include "aids/Tutorial_M.h"
 #include "aids/Tutorials.h"
 #include "board/behaviours/InitializeLevel.h"
+#include "board/behaviours/KeyboardPlay.h"
 #include "board/logic/LevelCatalogue.h"
 #include "game/GameController.h"
 #include "game/GameEffects.h"
@@ -50,6 +51,7 @@ MainSceneParts CreateBehaviours(Engine& e, const BoardWorld& world) {
   e.Create("Ads_Controller")->AddBehaviour<Ads_Controller>();
   e.Create("AdmobAds")->AddBehaviour<AdmobAds>();
   p.reset = e.Create("ResetProgress")->AddBehaviour<ResetProgress>();
+  e.Create("KeyboardPlay")->AddBehaviour<KeyboardPlay>();
 
   GameController* gc = p.gc;
   gc->initializer = p.init;

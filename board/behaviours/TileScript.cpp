@@ -7,6 +7,7 @@
 #include "aids/Tutorial_M.h"
 #include "aids/Tutorials.h"
 #include "board/behaviours/InitializeLevel.h"
+#include "board/behaviours/KeyboardPlay.h"
 #include "game/GameController.h"
 #include "game/GameEffects.h"
 #include "menus/SoundsManager.h"
@@ -69,6 +70,7 @@ void TileScript::OnPointerDown() {
   // Judged by the target, not the current position: a tile still sliding counts where it goes.
   if (gameObject()->tag == "tile" && Vec3::Distance(targetPos, InitializeLevel::hiddenField) < kTapReach) {
     Swap();
+    if (KeyboardPlay::self) KeyboardPlay::self->Record(gameObject(), InitializeLevel::hiddenField);
     if (SoundsManager::self) SoundsManager::self->PlayDragSound();
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "engine/sdl/SceneRenderer.h"
@@ -18,6 +19,41 @@
 #include "platform/Engine.h"
 
 namespace {
+
+// The engine's name of a key: the keypad digits as "kp7", letters as "q", Ctrl with a letter as
+// "ctrl+z", and "tab", "enter", "space", "left", "right", "up", "down"; "" for any other key.
+// The keypad reads as digits whatever the Num Lock state, which SDL reports as other keys.
+std::string KeyName(const SDL_Keysym& k) {
+  const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+  if (k.sym >= SDLK_a && k.sym <= SDLK_z) {
+    std::string letter(1, static_cast<char>('a' + (k.sym - SDLK_a)));
+    return ctrl ? "ctrl+" + letter : letter;
+  }
+  if (ctrl) return "";
+  switch (k.scancode) {
+    case SDL_SCANCODE_KP_1: return "kp1";
+    case SDL_SCANCODE_KP_2: return "kp2";
+    case SDL_SCANCODE_KP_3: return "kp3";
+    case SDL_SCANCODE_KP_4: return "kp4";
+    case SDL_SCANCODE_KP_5: return "kp5";
+    case SDL_SCANCODE_KP_6: return "kp6";
+    case SDL_SCANCODE_KP_7: return "kp7";
+    case SDL_SCANCODE_KP_8: return "kp8";
+    case SDL_SCANCODE_KP_9: return "kp9";
+    case SDL_SCANCODE_KP_ENTER: return "enter";
+    default: break;
+  }
+  switch (k.sym) {
+    case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? "shift+tab" : "tab";
+    case SDLK_RETURN: return "enter";
+    case SDLK_SPACE: return "space";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    default: return "";
+  }
+}
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);
@@ -196,6 +232,7 @@ struct SdlBackend::Impl {
           if (ev.key.repeat) break;
           if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) engine->QueueBack();
           else if (ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+          else if (std::string name = KeyName(ev.key.keysym); !name.empty()) engine->QueueKey(name);
           break;
         // Touch already arrives as finger events; the mouse copies SDL makes of it are dropped.
         case SDL_MOUSEBUTTONDOWN:

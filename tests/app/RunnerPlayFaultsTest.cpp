@@ -2,7 +2,7 @@
 // leaving a tutorial replay, a level started by number before the tutorial, a pause during the
 // solving slide, a stale completion or game-over timer, a replay from the main menu, the bulb
 // during the shuffle, an unreadable level file; and the back key over every panel, the idle
-// hand, and the skip before the shuffle.
+// hand, and the skip before the shuffle; and a level played from the keyboard.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -234,6 +234,37 @@ TEST_F(RunnerPlayFaults, ASlideLandingDuringThePauseCountsAgainstTheMoveLimit) {
   ASSERT_TRUE(resumed);
   EXPECT_TRUE((*resumed)["isReady"].get<bool>());
   EXPECT_EQ((*resumed)["allowedMoves"], allowed - 1);
+}
+
+// The keypad slides the tile on a key's side of the empty cell, and Ctrl+Z slides it back as one
+// more move, on a level without a move limit.
+TEST_F(RunnerPlayFaults, AKeypadKeySlidesATileAndCtrlZTakesItBack) {
+  const int level = FirstLevelOfType(LevelType::NONE, 3);
+  ASSERT_GT(level, 0);
+  std::vector<std::string> prefs = kTutorialDone;
+  prefs.push_back("pref unlockedLevel 101");
+  Boot(prefs);
+  ASSERT_TRUE(G().Send("call GameController.BtnStartLevel " + std::to_string(level) + " 0"));
+  json board = ShuffleAndTakeOver();
+  const std::string label = NeighbourOfEmpty(board);
+  ASSERT_NE(label, "");
+  const json empty = board["hiddenField"];
+  json from;
+  for (const auto& t : board["tiles"])
+    if (t["label"] == label) from = t["targetPos"];
+  const double dx = from[0].get<double>() - empty[0].get<double>(), dy = from[1].get<double>() - empty[1].get<double>();
+  // Rows lie 0.86 apart with y upwards; a row's neighbours are 1.0 to the side.
+  const char* key = std::abs(dy) < 0.1 ? (dx < 0 ? "kp4" : "kp6")
+                    : dy > 0           ? (dx < 0 ? "kp7" : "kp9")
+                                       : (dx < 0 ? "kp1" : "kp3");
+  ASSERT_TRUE(G().Send(std::string("key ") + key));
+  json slid = WaitFor("slid", 300, [](const json& j) { return !AnyTileMoving(j); });
+  EXPECT_EQ(slid["MoveCount"], 1);
+  EXPECT_EQ(slid["hiddenField"], from) << key;
+  ASSERT_TRUE(G().Send("key ctrl+z"));
+  json back = WaitFor("slid back", 300, [](const json& j) { return !AnyTileMoving(j); });
+  EXPECT_EQ(back["MoveCount"], 2);
+  EXPECT_EQ(back["hiddenField"], empty);
 }
 
 // Leaving a solved level before its complete screen opens: the next level plays undisturbed.

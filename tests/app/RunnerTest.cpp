@@ -135,7 +135,7 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
       {"press Nobody.Nothing", "unknown operation"},
       {"pref myCoins lots", "pref"},
       {"pref myCoins 99999999999", "32-bit"},
-      {"key left", "back"},
+      {"key f12", "unknown key"},
       {"tap 1", "argument"},
       {"tap-tile 3", "no tile"},
       // The power-up widgets show only on the playing screen.

@@ -30,11 +30,13 @@ class SdlBackendTest : public SdlFixture {
     }
     SDL_PushEvent(&ev);
   }
-  void PushKey(SDL_Keycode key) {
+  void PushKey(SDL_Keycode key, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, Uint16 mod = KMOD_NONE) {
     SDL_Event ev{};
     ev.key.type = SDL_KEYDOWN;
     ev.key.state = SDL_PRESSED;
     ev.key.keysym.sym = key;
+    ev.key.keysym.scancode = scancode;
+    ev.key.keysym.mod = mod;
     SDL_PushEvent(&ev);
   }
   void PushFinger(Uint32 type, SDL_FingerID id, float nx, float ny) {
@@ -100,6 +102,37 @@ TEST_F(SdlBackendTest, KeysAndQuit) {
   }
   engine.App().Quit();
   EXPECT_FALSE(backend.StepFrame()) << "the game asked to quit";
+}
+
+// The game's keys by name: the keypad by its place whatever Num Lock says, letters alone and with Ctrl.
+TEST_F(SdlBackendTest, PlayKeysReachTheEngineByName) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  const struct {
+    SDL_Keycode key;
+    SDL_Scancode scancode;
+    Uint16 mod;
+    const char* name;  // "" for a key the game is not given
+  } cases[] = {
+      {SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NONE, "kp7"},
+      {SDLK_HOME, SDL_SCANCODE_KP_7, KMOD_NONE, "kp7"},  // Num Lock off
+      {SDLK_KP_3, SDL_SCANCODE_KP_3, KMOD_NUM, "kp3"},
+      {SDLK_q, SDL_SCANCODE_Q, KMOD_NONE, "q"},
+      {SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL, "ctrl+z"},
+      {SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, "tab"},
+      {SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, "enter"},
+      {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, "enter"},
+      {SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key));
+    PushKey(c.key, c.scancode, c.mod);
+    ASSERT_TRUE(backend.StepFrame());
+    if (*c.name) EXPECT_TRUE(engine.KeyPressed(c.name));
+    EXPECT_FALSE(engine.KeyPressed("z")) << "Ctrl+Z is not Z";
+    EXPECT_FALSE(engine.BackPressed());
+  }
+  ASSERT_TRUE(backend.StepFrame());
+  EXPECT_FALSE(engine.KeyPressed("enter")) << "a key is pressed for one frame";
 }
 
 struct FocusProbe : Behaviour {
