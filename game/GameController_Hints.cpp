@@ -68,6 +68,11 @@ void GameController::BtnSkip() {
   if (!levelSkipDialog) return;
   levelSkipDialog->SetActive(true);
   if (SceneObject* backdrop = levelSkipDialog->Child(0)) backdrop->SetActive(true);
+  // The advert's information text belongs to the opening it was earned in.
+  if (SceneObject* info = levelSkipDialog->Child(2)) {
+    info->SetActive(true);
+    SetText(info->Child(0), "");
+  }
   SceneObject* panel = levelSkipDialog->Child(1);
   if (!panel) return;
   Tweens::Scale(panel, {1, 1, 1}, 0.1f);
@@ -95,6 +100,8 @@ Routine GameController::SkipPanelOpenTween() {
 void GameController::SkipPanelClose() {
   if (!levelSkipDialog) return;
   if (SceneObject* backdrop = levelSkipDialog->Child(0)) backdrop->SetActive(false);
+  // The information text is no part of the panel: it would stay over the board.
+  if (SceneObject* info = levelSkipDialog->Child(2)) info->SetActive(false);
   if (SceneObject* panel = levelSkipDialog->Child(1)) {
     Tweens::Scale(panel, {0, 0, 0}, 0.1f);
     Tweens::LocalMoveY(panel, RefY(SkipPanelTweenRef, 0), Settingtweenpeed);

@@ -15,7 +15,7 @@ struct SpriteRenderer {
   int order = 0;  // larger draws later (on top)
 };
 
-// A line or block of text. Colour mark-up `<color=#rrggbb>..</color>` is allowed in `text`.
+// A line or block of text. Colour mark-up `<color=#rrggbb>..</color>` or `<color=NAME>..</color>` is allowed in `text`.
 struct TextElement {
   std::string text;
   float fontSize = 48;  // in reference canvas pixels (or world units * 100 in the world)

@@ -9,84 +9,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/sdl/TextMarkup.h"
 #include "platform/DebugLog.h"
 
 using sdlgfx::Rgba;
-
-namespace {
-
-struct Span {
-  std::string text;
-  Rgba color;
-};
-
-bool ParseHexColor(const std::string& s, size_t pos, size_t len, Rgba& out) {
-  if (len != 6 && len != 8) return false;
-  unsigned v[4] = {0, 0, 0, 255};
-  for (size_t i = 0; i < len / 2; ++i) {
-    unsigned x = 0;
-    for (size_t j = 0; j < 2; ++j) {
-      char ch = s[pos + i * 2 + j];
-      x <<= 4;
-      if (ch >= '0' && ch <= '9') x |= static_cast<unsigned>(ch - '0');
-      else if (ch >= 'a' && ch <= 'f') x |= static_cast<unsigned>(ch - 'a' + 10);
-      else if (ch >= 'A' && ch <= 'F') x |= static_cast<unsigned>(ch - 'A' + 10);
-      else return false;
-    }
-    v[i] = x;
-  }
-  out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
-  return true;
-}
-
-// Splits `<color=#rrggbb>..</color>` mark-up into coloured runs, line by line. A tag that
-// does not parse stays in the text as written, so a typo shows instead of vanishing.
-std::vector<std::vector<Span>> ParseMarkup(const std::string& s, const Rgba& base) {
-  std::vector<std::vector<Span>> lines(1);
-  std::vector<Rgba> stack{base};
-  std::string cur;
-  auto flush = [&] {
-    if (!cur.empty()) lines.back().push_back({cur, stack.back()});
-    cur.clear();
-  };
-  for (size_t i = 0; i < s.size();) {
-    char ch = s[i];
-    if (ch == '\n') {
-      flush();
-      lines.emplace_back();
-      ++i;
-      continue;
-    }
-    if (ch == '\r') {
-      ++i;
-      continue;
-    }
-    if (ch == '<') {
-      if (s.compare(i, 8, "</color>") == 0) {
-        flush();
-        if (stack.size() > 1) stack.pop_back();
-        i += 8;
-        continue;
-      }
-      if (s.compare(i, 8, "<color=#") == 0) {
-        size_t close = s.find('>', i + 8);
-        Rgba c;
-        if (close != std::string::npos && ParseHexColor(s, i + 8, close - (i + 8), c)) {
-          flush();
-          stack.push_back({c.r, c.g, c.b, c.a * base.a});
-          i = close + 1;
-          continue;
-        }
-      }
-    }
-    cur.push_back(ch);
-    ++i;
-  }
-  flush();
-  return lines;
-}
-
-}  // namespace
+using sdlgfx::MarkupSpan;
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontDir) : r_(renderer), fontDir_(std::move(fontDir)) {
   ttfReady_ = TTF_Init() == 0;
@@ -159,7 +86,7 @@ void TextCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bo
   if (base.a <= 0.002f) return;
   TTF_Font* font = Font(ipx, bold);
   if (!font) return;
-  auto lines = ParseMarkup(text, base);
+  auto lines = sdlgfx::ParseMarkup(text, base);
   struct Placed {
     Entry* entry;
     float alpha;
@@ -168,7 +95,7 @@ void TextCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bo
   std::vector<float> widths(lines.size(), 0);
   float maxW = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    for (const Span& run : lines[i]) {
+    for (const MarkupSpan& run : lines[i]) {
       Entry* te = Run(run.text, ipx, run.color, bold, draw);
       if (!te) continue;
       placed[i].push_back({te, run.color.a});

@@ -18,7 +18,7 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // Draws a text block with `<color=#rrggbb>` mark-up centred on (cx, cy), `px` pixels high;
+  // Draws a text block with colour mark-up (TextMarkup.h) centred on (cx, cy), `px` pixels high;
   // boxW/boxH (pixels, 0 for none) are the rectangle it is aligned in (align -1 left, 0
   // centre, 1 right) and shrunk to fit. Flushes `batch` first so the text lands on top.
   void Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bold, int align, sdlgfx::Rgba color, float cx,

@@ -31,8 +31,10 @@ SceneObject* BuildSkipDialog(Engine& e, const MainSceneParts& parts) {
   Icon(e, "Icon", panel, {0, 290, 0}, 110, 110, "coin", Gold);                // child 5
   SceneObject* titleHolder = Node(e, "TitleHolder", panel, {0, 380, 0}, 600, 100);  // child 6
   Label(e, "Title", titleHolder, {0, 0, 0}, "Skip Level", 64, Ink, true);
-  SceneObject* info = Node(e, "Info", skip, {0, -520, 0}, 800, 100);          // child 2 of the dialog
-  Label(e, "Text", info, {0, 0, 0}, "", 40, Light);
+  // Below the panel: the five lines written after an advert fit at their own size.
+  SceneObject* info = Node(e, "Info", skip, {0, -620, 0}, 800, 340);          // child 2 of the dialog
+  SceneObject* infoText = Label(e, "Text", info, {0, 0, 0}, "", 44, Light);
+  infoText->rect->height = 340;
   for (float y : {-1500.0f, 0.0f, 60.0f}) gc->SkipPanelTweenRef.push_back(Node(e, "SkipRef", skip, {0, y, 0}));
   panel->localPosition.y = -1500;
   skip->SetActive(false);

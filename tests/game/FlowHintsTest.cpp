@@ -183,6 +183,34 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
   }
 }
 
+// The advert's information text goes with the skip dialog it was earned in, and its five lines
+// fit its box at their own size (a text shrinks to fit its box).
+TEST(FlowHints, TheSkipInfoTextLeavesWithItsDialogAndFitsItsLines) {
+  LogCapture log;
+  World w(Player(30));
+  w.admob->rewardAvailable = true;
+  w.gc->levelCost = 60;
+  w.gc->BtnSkip();
+  w.Step(30);
+  w.gc->earnCoinsDialog->SetActive(true);
+  w.gc->BtnWatchVideo();
+  w.admob->FinishVideo();
+  SceneObject* info = World::At(w.gc->levelSkipDialog, "Info");
+  SceneObject* text = World::At(w.gc->levelSkipDialog, "Info/Text");
+  ASSERT_TRUE(info && text && text->rect && text->text);
+  EXPECT_TRUE(info->ActiveInHierarchy());
+  const std::string written = w.Text(text);
+  const size_t lines = static_cast<size_t>(std::count(written.begin(), written.end(), '\n')) + 1;
+  EXPECT_GE(text->rect->height, lines * text->text->fontSize * 1.2f) << "the lines would shrink to fit";
+  w.gc->SkipPanelClose();
+  w.Step(30);
+  EXPECT_FALSE(info->ActiveInHierarchy()) << "the text stays over the board";
+  // Opened again, the dialog shows its own figures without the earlier advert's text.
+  w.gc->BtnSkip();
+  EXPECT_TRUE(info->ActiveInHierarchy());
+  EXPECT_EQ(w.Text(text), "");
+}
+
 TEST(FlowHints, SkippedFailedOrUnavailableVideoPaysNothing) {
   LogCapture log;
   World w(Player(30));
