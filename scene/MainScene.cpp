@@ -158,6 +158,7 @@ void BuildMainScene(Engine& e) {
   e.NamePanel("coinsAnimation", gc->coinsAnimation);
   e.NamePanel("hintObject", gc->hintObject);
   e.NamePanel("idleHand", gc->StarthandMoveanim);
+  e.NamePanel("bulbTutorialLine", parts.init->bulbTutorial.back());
   e.NamePanel("hammerWidget", parts.powerUps->stoneBreakerTxt->Parent()->Parent());
   e.NamePanel("portalWidget", parts.powerUps->portalTxt->Parent()->Parent());
   e.NamePanel("hammerIcon", parts.powerUps->hammerIcon);

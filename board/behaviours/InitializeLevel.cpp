@@ -2,6 +2,8 @@
 // bulb hint's tile layer.
 #include "board/behaviours/InitializeLevel.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <optional>
 
@@ -236,6 +238,19 @@ void InitializeLevel::HideTiles() {
     prefs.SetInt(bulbtutorial_Key, 1);
     if (gameController) gameController->BulbInfoTutorial = false;
   }
+}
+
+void InitializeLevel::PulseBulb() {
+  if (!bulbButton) return;
+  // A pulse still running ends first, so pulses in a row never leave the button grown.
+  Tweens::Complete(bulbButton);
+  ObjRef bulb(bulbButton);
+  Tweens::Float(bulbButton, 0, 1, 0.45f, [bulb](float t) {
+    if (SceneObject* b = bulb.Get()) {
+      float k = 1 + 0.3f * std::sin(t * 3.14159265f);
+      b->localScale = {k, k, 1};
+    }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ class InitializeLevel : public Behaviour {
   SceneObject* _scaleBG = nullptr;  // carries a BgScaleToScreenSize
   std::string StoneSprite = "stone";
   std::vector<SceneObject*> bulbTutorial;
+  SceneObject* bulbButton = nullptr;  // pulsed by a tap on a tile while the bulb pointers show
   std::string bulbtutorial_Key = "bulbtutorial_Key";
 
   void Awake() override;
@@ -38,6 +39,8 @@ class InitializeLevel : public Behaviour {
   void InitializeHexTiles(const std::vector<int>& blockedCells, int algoNum);
   void ShowTiles();
   void HideTiles();
+  // Draws the eye to the bulb: a tile tapped while taps wait for the bulb would do nothing.
+  void PulseBulb();
 
   // Boards read from level text resources.
   void InitializeFileTiles(int lvlNum);

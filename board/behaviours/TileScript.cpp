@@ -61,7 +61,11 @@ void TileScript::Update() {
 
 void TileScript::OnPointerDown() {
   GameController* gc = GameController::self;
-  if (!gc || !gc->isReady || gc->BulbInfoTutorial) return;
+  if (!gc || !gc->isReady) return;
+  if (gc->BulbInfoTutorial) {
+    if (gc->initializer) gc->initializer->PulseBulb();
+    return;
+  }
   if (gc->tutorials && gc->tutorials->IsTutorialVisible()) return;
   if (Tutorial_M::instance) {
     Tutorial_M::instance->distance.clear();

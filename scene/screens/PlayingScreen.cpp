@@ -88,6 +88,13 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
     p->SetActive(false);
     parts.init->bulbTutorial.push_back(p);
   }
+  // Taps on tiles wait for the bulb until it has been tried once: the line says so.
+  SceneObject* bulbLine = Panel(e, "BulbTutorialLine", hud, {0, -kTop + 420, 0}, 900, 96, Color::Rgb(40, 52, 66, 0.94f),
+                                "button", false);
+  Label(e, "Text", bulbLine, {0, 0, 0}, "Tap the bulb to see where every tile belongs", 40, Gold, true, 0, 860);
+  bulbLine->SetActive(false);
+  parts.init->bulbTutorial.push_back(bulbLine);
+  parts.init->bulbButton = bulbHide;
   // The icons carried by a power-up drag, over everything else on the playing screen; they
   // take no input, so the drop is judged on the board below.
   parts.powerUps->hammerIcon = Icon(e, "HammerIcon", hud, {0, 0, 0}, 150, 150, "hammer", Light);

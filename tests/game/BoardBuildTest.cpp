@@ -1,6 +1,7 @@
 // Board builds: generated layouts cell by cell, labels, lists, camera, waits, failures, file boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -231,6 +232,51 @@ TEST(BoardBuildTest, HideAndShowTilesAndTheBulbPointers) {
   s.ShuffleAndSettle();
   for (SceneObject* b : s.bulbs) EXPECT_FALSE(b->ActiveSelf());
   EXPECT_FALSE(s.gc->BulbInfoTutorial);
+}
+
+// Before the bulb has been tried, a line tells what taps wait for, and a tap on a tile pulses the
+// bulb instead of doing nothing at all.
+TEST(BoardBuildTest, ATapBeforeTheBulbWasTriedPulsesTheBulbAndTheLineSaysWhy) {
+  BoardScene::Options o;
+  o.bulbUsed = false;
+  BoardScene s(o);
+  ASSERT_NE(s.init->bulbButton, nullptr);
+  SceneObject* line = nullptr;
+  for (SceneObject* b : s.bulbs)
+    if (b->ChildCount() > 0 && b->Child(0)->text) line = b;
+  ASSERT_NE(line, nullptr) << "no line among the bulb pointers";
+  EXPECT_EQ(line->Child(0)->text->text, "Tap the bulb to see where every tile belongs");
+  s.BuildGenerated(6, 1, {}, 0);
+  s.ShuffleAndSettle();
+  ASSERT_TRUE(s.gc->isReady);
+  EXPECT_TRUE(line->ActiveInHierarchy());
+  TileScript* next = nullptr;
+  for (const ObjRef& t : s.gc->tiles)
+    if (TileScript* ts = BoardScene::Script(t);
+        ts && t->tag == "tile" && Vec3::Distance(ts->targetPos, InitializeLevel::hiddenField) < 1.1f)
+      next = ts;
+  ASSERT_NE(next, nullptr);
+  const Vec3 before = next->targetPos;
+  float grown = 1;
+  for (int tap = 0; tap < 3; ++tap) {
+    s.Tap(next);
+    for (int f = 0; f < 12; ++f) {
+      s.Frames(1);
+      grown = std::max(grown, s.init->bulbButton->localScale.x);
+    }
+  }
+  EXPECT_GT(grown, 1.15f) << "the bulb did not pulse";
+  EXPECT_EQ(s.gc->MoveCount, 0);
+  EXPECT_EQ(next->targetPos, before);
+  s.Frames(60);
+  EXPECT_EQ(s.init->bulbButton->localScale, Vec3(1, 1, 1)) << "pulses in a row left it grown";
+  s.init->HideTiles();
+  EXPECT_FALSE(line->ActiveSelf());
+  s.init->ShowTiles();
+  s.Tap(next);
+  s.Frames(12);
+  EXPECT_EQ(s.init->bulbButton->localScale, Vec3(1, 1, 1)) << "a tap in play pulses nothing";
+  EXPECT_EQ(s.gc->MoveCount, 1);
 }
 
 // ---- boards read from level text resources ----
