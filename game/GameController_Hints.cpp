@@ -52,6 +52,14 @@ void GameController::GlowTile(float a) {
 }
 
 Routine GameController::GlowAllTile() {
+  // A paid skip solves the board with its first arrival while the other tiles still travel;
+  // each arrival puts its home face back, so the glow waits until every tile is home.
+  auto anyMoving = [this] {
+    for (const ObjRef& t : tiles)
+      if (TileScript* s = t ? t->GetBehaviour<TileScript>() : nullptr; s && s->isMoving) return true;
+    return false;
+  };
+  while (anyMoving()) co_await WaitFrame{};
   for (const ObjRef& t : tiles) {
     if (SceneObject* face = Face(t); face && face->sprite) {
       face->sprite->sprite = glowTileSprite;

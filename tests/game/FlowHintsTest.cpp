@@ -146,6 +146,50 @@ TEST(FlowHints, PaidSkipOnAMovesLevelWithOneMoveLeftIsWon) {
   EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 6);
 }
 
+// The tiles of a paid skip travel home over different distances: the glow comes once the last
+// one is home, on every tile, and no arrival puts a home face back over it.
+TEST(FlowHints, AfterAPaidSkipEveryTileGlowsOnceAllHaveArrived) {
+  LogCapture log;
+  World w(Player(100));
+  auto t = w.PlaceBoard({World::A, World::B, {2, 0, 0}}, {3, 0, 0});
+  const Vec3 away[] = {{0, 4, 0}, {1, 1.5f, 0}, {2, 0.6f, 0}};
+  for (size_t i = 0; i < t.size(); ++i) {
+    t[i]->gameObject()->SetPosition(away[i]);
+    t[i]->targetPos = away[i];
+  }
+  w.Ready();
+  w.gc->lastLevel = 5;
+  w.gc->levelCost = 20;
+  w.gc->BtnUnlockLevel();
+  auto face = [&](size_t i) { return t[i]->gameObject()->Child(0)->sprite->sprite; };
+  bool glowed = false;
+  int arrivedApart = 0;
+  for (int f = 0; f < 120; ++f) {
+    const int movingBefore = static_cast<int>(std::count_if(t.begin(), t.end(), [](TileScript* s) { return s->isMoving; }));
+    w.Step(1);
+    const int moving = static_cast<int>(std::count_if(t.begin(), t.end(), [](TileScript* s) { return s->isMoving; }));
+    if (moving < movingBefore && moving > 0) ++arrivedApart;
+    bool any = false, all = true;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const bool glow = face(i) == w.gc->glowTileSprite;
+      any = any || glow;
+      all = all && glow;
+    }
+    if (glowed) {
+      EXPECT_TRUE(all) << "frame " << f << ": a face lost the glow";
+    }
+    if (any) {
+      EXPECT_TRUE(all) << "frame " << f << ": the glow shows on some tiles only";
+      EXPECT_EQ(moving, 0) << "frame " << f << ": the glow came before every tile was home";
+      glowed = true;
+    }
+  }
+  EXPECT_GT(arrivedApart, 0) << "the tiles arrived together; the board shows nothing";
+  EXPECT_TRUE(glowed);
+  EXPECT_TRUE(w.gc->IsComplete());
+  EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 6);
+}
+
 TEST(FlowHints, SkipIsNotChargedForABoardOutOfPlay) {
   LogCapture log;
   World w(Player(100));
