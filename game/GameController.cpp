@@ -143,7 +143,9 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
     if (!pressed) {
       DebugLog::Log("BtnStartLevel: no pressed level button to check the lock of; starting level " +
                     std::to_string(levelNum) + " as unlocked");
-    } else if (SceneObject* lock = pressed->Child(1); lock && lock->ActiveSelf()) {
+    } else if (SceneObject* lock = pressed->Child(1);
+               lock && lock->ActiveSelf() && levelNum > prefs.GetInt("unlockedLevel", 1)) {
+      // (The newly unlocked level shows its lock for the list's opening; it is open all the same.)
       if (MenuController::self)
         MenuController::self->ShowMessage("Level " + std::to_string(levelNum) +
                                           " is locked!\nClear previous levels first.");
@@ -299,6 +301,7 @@ void GameController::LevelUnlocker() {
       n = 0;
     }
     if (lock) lock->SetActive(u < n);
-    if (number) number->SetActive(u >= n);
+    // A locked button keeps its number (the list dims it): a player sees which level it is.
+    if (number) number->SetActive(true);
   }
 }

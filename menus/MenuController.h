@@ -72,6 +72,9 @@ class MenuController : public Behaviour {
   void PrepareLevelList();
   Routine levelSelectionMenu();
   void StartLevelEvent(int level);
+  // The highest unlocked level whose unlock the list has played in this run: only a level
+  // unlocked since then plays it again.
+  int unlockPlayedFor = 0;
 
   // Sliding panels.
   void SettingPanelOpen();
@@ -80,4 +83,7 @@ class MenuController : public Behaviour {
   void ShopPanelClose();
   void OpenShopPanelFinal();
   void CloseShopPanelFinal();
+
+ private:
+  uint64_t levelListRoutine_ = 0;
 };

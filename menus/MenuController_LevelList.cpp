@@ -26,7 +26,10 @@ void MenuController::PrepareLevelList() {
     scrollRect->scroll->verticalNormalizedPosition = 0;
   }
   if (currentLevel) currentLevel->SetActive(u <= maxLevel);
-  StartRoutine(levelSelectionMenu());
+  // An opening still playing from an earlier visit would reset the buttons of this one.
+  // (Ids are never reused, so stopping one that has ended already does nothing.)
+  if (levelListRoutine_) StopRoutine(levelListRoutine_);
+  levelListRoutine_ = StartRoutine(levelSelectionMenu());
 }
 
 Routine MenuController::levelSelectionMenu() {
@@ -36,22 +39,32 @@ Routine MenuController::levelSelectionMenu() {
   auto setChild = [](SceneObject* b, int idx, bool on) {
     if (b && b->Child(idx)) b->Child(idx)->SetActive(on);
   };
+  // Every button shows its resting look at once, so an open level can be pressed while the
+  // opening plays; locked buttons keep their numbers (dimmed by the list's look).
   for (int i = 0; i < count; ++i) {
-    setChild(button(i), 1, true);
-    setChild(button(i), 0, false);
+    setChild(button(i), 0, true);
+    setChild(button(i), 1, i >= u);
+    setChild(button(i), 2, false);
   }
+  if (SmokeParticle) SmokeParticle->SetActive(false);
+  // Only the level unlocked since the list last played an unlock drops its lock, with the smoke
+  // on its button and one sound.
+  const bool fresh = u > unlockPlayedFor && u <= count;
+  unlockPlayedFor = u;
+  if (!fresh) co_return;
+  ObjRef b(button(u - 1));
+  setChild(b.Get(), 1, true);
   co_await WaitSeconds{0.5f};
-  int n = u < count ? u : count;
-  for (int i = 0; i < n; ++i) {
-    SceneObject* b = button(i);
-    setChild(b, 2, true);
-    setChild(b, 1, false);
-    if (SmokeParticle) SmokeParticle->SetActive(true);
-    setChild(b, 0, true);
-    if (SoundsManager::self) SoundsManager::self->levelunlocked();
+  if (!b) co_return;
+  setChild(b.Get(), 2, true);
+  setChild(b.Get(), 1, false);
+  if (SmokeParticle) {
+    SmokeParticle->SetPosition(b->Position());
+    SmokeParticle->SetActive(true);
   }
+  if (SoundsManager::self) SoundsManager::self->levelunlocked();
   co_await WaitSeconds{1.0f};
-  for (int i = 0; i < n; ++i) setChild(button(i), 2, false);
+  setChild(b.Get(), 2, false);
   if (SmokeParticle) SmokeParticle->SetActive(false);
   co_await WaitFrame{};
 }

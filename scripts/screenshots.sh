@@ -26,13 +26,14 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 [ -n "$dumps" ] && dumps=$(cd "$dumps" && pwd)
 
-# Every scene starts on a fresh store with the tutorial done, the power-ups' explanations seen
-# and the first 24 levels open, so the level list shows open and locked levels and the
-# current-level marker.
+# Every scene starts on a fresh store with the tutorial done, the power-ups' explanations seen,
+# the bulb already tried and the first 24 levels open, so the level list shows open and locked
+# levels and the current-level marker, and boards show no first-time pointers.
 SETUP='clock 230000000
 pref M_Tutorial_Key 1
 pref t_portal 1
 pref t_stone 1
+pref bulbtutorial_Key 1
 pref unlockedLevel 24
 wait 2.5'
 

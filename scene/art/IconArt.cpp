@@ -140,6 +140,10 @@ void RegisterIcons() {
   Add("circle", [](Painter& p, const PaintBox& f, Rgba tint) {
     p.Circle(f, {0, 0}, 0.5f, 0.5f, Segments(f.MinPx() * 0.5f), tint);
   });
+  // A thick ring, open in the middle: it frames what it surrounds without covering it.
+  Add("ring", [](Painter& p, const PaintBox& f, Rgba tint) {
+    p.Polyline(f.Map(Outlines::Ellipse({0, 0}, 0.45f, 0.45f, Segments(f.MinPx() * 0.5f))), f.MinPx() * 0.08f, tint, true);
+  });
   Add("coin", Coin);
   Add("hand", Hand);
   Add("arrow", Arrow);

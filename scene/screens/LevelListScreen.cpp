@@ -49,8 +49,10 @@ SceneObject* BuildLevelList(Engine& e, const MainSceneParts& parts) {
     SceneObject* b = Ui::Button(e, "Level" + std::to_string(n), buttons, {x, y, 0}, 170, 170,
                                 "GameController.OnClicklevelFromLevelScreen", n, "", Teal, 56, "circle");
     Label(e, "Number", b, {0, 0, 0}, std::to_string(n), 64, Light, true, 0, 170);
-    Icon(e, "Lock", b, {0, 0, 0}, 80, 80, "lock", Color::Rgb(210, 214, 222));
-    SceneObject* fx = Icon(e, "UnlockEffect", b, {0, 0, 0}, 220, 220, "star", Color::Rgb(255, 226, 130, 0.8f));
+    // The lock sits below the number, which stays readable on a locked button.
+    Icon(e, "Lock", b, {0, -50, 0}, 44, 44, "lock", Color::Rgb(210, 214, 222));
+    // A ring around the button, clear of the number it frames.
+    SceneObject* fx = Icon(e, "UnlockEffect", b, {0, 0, 0}, 230, 230, "ring", Color::Rgb(255, 226, 130, 0.9f));
     fx->SetActive(false);
   }
   // The marker is a halo drawn behind the buttons.

@@ -197,6 +197,37 @@ TEST_F(RunnerPlayFaults, ALevelStartedByNumberBeforeTheTutorialPlaysAsItself) {
   EXPECT_EQ((*next)["texts"]["levelTitle"], "Level 2");
 }
 
+// Presses on open levels while the level list's opening plays start them, the newly unlocked
+// frontier level included; a locked level is still refused.
+TEST_F(RunnerPlayFaults, OpenLevelsStartWhileTheLevelListOpens) {
+  struct Case {
+    int level;
+    bool starts;
+  };
+  const Case cases[] = {{1, true}, {4, true}, {5, false}};
+  std::vector<std::string> prefs = kTutorialDone;
+  prefs.push_back("pref unlockedLevel 4");
+  Boot(prefs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    ASSERT_TRUE(G().Send("call MenuController.ChangeMenu 1"));
+    ASSERT_TRUE(G().Send("frames 3"));
+    ASSERT_TRUE(G().Send("press GameController.OnClicklevelFromLevelScreen " + std::to_string(c.level)));
+    auto d = G().Dump();
+    ASSERT_TRUE(d) << G().ErrTail();
+    if (c.starts) {
+      EXPECT_EQ((*d)["menu"], "IN_GAME");
+      EXPECT_EQ((*d)["texts"]["levelTitle"], "Level " + std::to_string(c.level));
+      EXPECT_FALSE(Shown(*d, "messageBox")) << (*d)["texts"]["txtMessage"];
+    } else {
+      EXPECT_EQ((*d)["menu"], "LEVEL_SELECTION");
+      EXPECT_TRUE(Shown(*d, "messageBox"));
+      EXPECT_EQ((*d)["texts"]["txtMessage"], "Level 5 is locked!\nClear previous levels first.");
+      ASSERT_TRUE(G().Send("call MenuController.CloseMessage"));
+    }
+  }
+}
+
 // The solving slide lands while the pause screen shows: resuming judges it.
 TEST_F(RunnerPlayFaults, PausingDuringTheSolvingSlideKeepsTheSolve) {
   std::vector<std::string> prefs = kTutorialDone;

@@ -133,19 +133,69 @@ TEST(FlowMenus, LevelListScrollsMarksAndUnlocks) {
     if (c.marker) {
       EXPECT_EQ(w.menu->currentLevel->Position(), w.LevelButton(c.u)->Position());
     }
-    // For the first half second every button shows its lock; then the unlocked ones drop it.
-    for (int n = 1; n <= w.buttonCount; ++n) EXPECT_TRUE(w.Lock(n)->ActiveSelf()) << n;
+    // At once every button shows its resting look, numbers on locked buttons too; only the
+    // frontier level, unlocked since the list last played an unlock, still shows its lock.
+    const bool fresh = c.u <= w.buttonCount;
+    for (int n = 1; n <= w.buttonCount; ++n) {
+      EXPECT_EQ(w.Lock(n)->ActiveSelf(), n > c.u || n == c.u) << n;
+      EXPECT_TRUE(World::At(w.LevelButton(n), "Number")->ActiveSelf()) << n;
+      EXPECT_FALSE(w.UnlockEffect(n)->ActiveSelf()) << n;
+    }
     w.Step(31);
     for (int n = 1; n <= w.buttonCount; ++n) {
-      bool unlocked = n <= c.u;
-      EXPECT_EQ(w.Lock(n)->ActiveSelf(), !unlocked) << n;
-      EXPECT_EQ(w.UnlockEffect(n)->ActiveSelf(), unlocked) << n;
+      EXPECT_EQ(w.Lock(n)->ActiveSelf(), n > c.u) << n;
+      EXPECT_EQ(w.UnlockEffect(n)->ActiveSelf(), fresh && n == c.u) << n;
     }
-    EXPECT_TRUE(w.menu->SmokeParticle->ActiveSelf());
+    EXPECT_EQ(w.menu->SmokeParticle->ActiveSelf(), fresh);
+    if (fresh) {
+      EXPECT_EQ(w.menu->SmokeParticle->Position(), w.LevelButton(c.u)->Position()) << "the smoke is on that button";
+    }
     w.Step(61);
     for (int n = 1; n <= w.buttonCount; ++n) EXPECT_FALSE(w.UnlockEffect(n)->ActiveSelf()) << n;
     EXPECT_FALSE(w.menu->SmokeParticle->ActiveSelf());
+
+    // Opened again with nothing newly unlocked: no lock drops.
+    w.menu->ChangeMenu(static_cast<int>(MenuState::MAIN));
+    w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+    for (int f = 0; f < 100; ++f) {
+      w.Step(1);
+      for (int n = 1; n <= w.buttonCount; ++n) ASSERT_EQ(w.Lock(n)->ActiveSelf(), n > c.u) << n << " frame " << f;
+      ASSERT_FALSE(w.menu->SmokeParticle->ActiveSelf()) << "frame " << f;
+    }
+
+    // A level unlocked since: only its button plays the unlock.
+    if (c.u < w.buttonCount) {
+      w.Prefs().SetInt("unlockedLevel", c.u + 1);
+      w.menu->ChangeMenu(static_cast<int>(MenuState::MAIN));
+      w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+      w.Step(31);
+      for (int n = 1; n <= w.buttonCount; ++n) EXPECT_EQ(w.UnlockEffect(n)->ActiveSelf(), n == c.u + 1) << n;
+      EXPECT_EQ(w.menu->SmokeParticle->Position(), w.LevelButton(c.u + 1)->Position());
+    }
   }
+}
+
+// An open level pressed during the list's opening starts, the newly unlocked one included; a
+// locked one is still refused.
+TEST(FlowMenus, OpenLevelsStartDuringTheListsOpening) {
+  for (int pressed : {1, 2, 3}) {
+    SCOPED_TRACE("level " + std::to_string(pressed));
+    LogCapture log;
+    World w(Player(3));
+    w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+    w.Step(2);
+    w.Press(w.LevelButton(pressed));
+    EXPECT_EQ(w.menu->selectedMenu, MenuState::IN_GAME);
+    EXPECT_EQ(w.gc->lastLevel, pressed);
+    EXPECT_FALSE(w.messageBox->ActiveSelf()) << w.Text(w.menu->txtMessage);
+  }
+  LogCapture log;
+  World w(Player(3));
+  w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+  w.Step(2);
+  w.Press(w.LevelButton(4));
+  EXPECT_EQ(w.menu->selectedMenu, MenuState::LEVEL_SELECTION);
+  EXPECT_TRUE(w.messageBox->ActiveSelf());
 }
 
 TEST(FlowMenus, LockedLevelButtonIsRefusedWithAMessage) {

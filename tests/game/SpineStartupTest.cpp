@@ -173,7 +173,7 @@ TEST(SpineStartup, RatedDecidesWhetherTheRateDialogMayBeOffered) {
 TEST(SpineStartup, AFinishedTutorialRefreshesTheLevelLocksAtOnce) {
   const struct {
     Prefs stored;
-    int lastOpen;  // buttons 1..lastOpen show their number, the rest their lock
+    int lastOpen;  // buttons 1..lastOpen are open, the rest show their lock; all show their number
   } cases[] = {{{{"M_Tutorial_Key", 1}, {"unlockedLevel", 3}}, 3},
                {{{"M_Tutorial_Key", 1}}, 1},
                {{{"M_Tutorial_Key", 1}, {"unlockedLevel", 100}}, 100}};
@@ -186,7 +186,7 @@ TEST(SpineStartup, AFinishedTutorialRefreshesTheLevelLocksAtOnce) {
     for (int n = 1; n <= 100; ++n) {
       SceneObject* b = levels->Child(n - 1);
       ASSERT_EQ(b->Child(1)->ActiveSelf(), n > c.lastOpen) << "lock of level " << n;
-      ASSERT_EQ(b->Child(0)->ActiveSelf(), n <= c.lastOpen) << "number of level " << n;
+      ASSERT_TRUE(b->Child(0)->ActiveSelf()) << "number of level " << n;
     }
   }
 }

@@ -230,7 +230,7 @@ TEST(GameArtTest, RegistersEveryPictureWithTheFlagsOfItsKind) {
       {"bulb", false, 1, false},        {"hammer", false, 1, false},    {"portal", false, 1, false},
       {"gear", false, 1, false},        {"sound", false, 1, false},     {"soundOff", false, 1, false},
       {"back", false, 1, false},        {"pause", false, 1, false},     {"rect", false, 1, false},
-      {"none", false, 1, false},
+      {"none", false, 1, false},        {"ring", false, 1, false},
   };
   for (const Flags& f : expected) {
     SCOPED_TRACE(f.name);
