@@ -10,7 +10,7 @@ using namespace Ui::Palette;
 namespace Scenes {
 
 void BuildStartScene(Engine& e) {
-  SceneObject* root = Panel(e, "StartScreen", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight, Backdrop,
+  SceneObject* root = Panel(e, "StartScreen", nullptr, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Backdrop,
                             "rect", false);
   Label(e, "Title", root, {0, 120, 0}, "Tessaro", 170, Light, true);
   Label(e, "Subtitle", root, {0, -20, 0}, "slide every tile home", 48, Gold);

@@ -24,6 +24,11 @@ inline constexpr Color Gold = Color::Rgb(242, 193, 78);
 inline constexpr Color Slate = Color::Rgb(72, 90, 112);
 }  // namespace Palette
 
+// The side of a backdrop that covers the whole window whatever its shape: the canvas is fitted
+// into the window, and a window allowed from 200 to 16384 pixels a side shows at most about 82
+// canvas heights across (or canvas widths down).
+inline constexpr float kCoverAll = 1920.0f * 90;
+
 SceneObject* Node(Engine& e, const std::string& name, SceneObject* parent, Vec3 pos, float w = 0, float h = 0);
 SceneObject* Panel(Engine& e, const std::string& name, SceneObject* parent, Vec3 pos, float w, float h, Color color,
                    const std::string& sprite = "panel", bool blocksInput = true);

@@ -15,7 +15,7 @@ namespace Scenes {
 
 SceneObject* BuildGameOverScreen(Engine& e, const MainSceneParts& parts) {
   SceneObject* gameOver = Node(e, "GameoverMenu", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-  Panel(e, "Backdrop", gameOver, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect");
+  Panel(e, "Backdrop", gameOver, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   SceneObject* goCard = Panel(e, "Card", gameOver, {0, 0, 0}, 780, 700, Card);
   Label(e, "Title", goCard, {0, 220, 0}, "Game Over", 90, Coral, true);
   Label(e, "Text", goCard, {0, 90, 0}, "Out of time or moves", 44, InkSoft);

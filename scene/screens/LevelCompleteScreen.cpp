@@ -24,7 +24,7 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   const char* titles[3] = {"Level Complete!", "Well done!", "Tutorial Complete!"};
   for (int i = 0; i < 3; ++i) {
     SceneObject* p = Node(e, "LvlComplete" + std::to_string(i), complete, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-    Panel(e, "Background", p, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Color::Rgb(20, 28, 38, 0.0f), "rect");
+    Panel(e, "Background", p, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Color::Rgb(20, 28, 38, 0.0f), "rect");
     Label(e, "Title", p, {0, 560, 0}, titles[i], 96, Gold, true);
     menu->LvlComplete.push_back(p);
   }

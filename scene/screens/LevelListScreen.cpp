@@ -25,7 +25,7 @@ SceneObject* BuildLevelList(Engine& e, const MainSceneParts& parts) {
   GameController* gc = parts.gc;
   MenuController* menu = parts.menu;
   SceneObject* levelSel = Node(e, "LevelSelection", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-  Panel(e, "Background", levelSel, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Backdrop, "rect", false);
+  Panel(e, "Background", levelSel, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Backdrop, "rect", false);
   Label(e, "Header", levelSel, {0, kTop - 100, 0}, "Levels", 80, Light, true);
   SceneObject* listBack = Ui::Button(e, "BtnBack", levelSel, {-440, kTop - 100, 0}, 120, 120, "MenuController.BtnBack",
                                      std::nullopt, "", Slate, 40, "circle");

@@ -18,7 +18,7 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
   GameController* gc = parts.gc;
   SceneObject* mainMenu = Node(e, "MainMenu", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
   // Menus are opaque: a board left behind never shows through.
-  Panel(e, "Background", mainMenu, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Backdrop, "rect", false);
+  Panel(e, "Background", mainMenu, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Backdrop, "rect", false);
   Label(e, "Title", mainMenu, {0, 560, 0}, "Tessaro", 170, Light, true);
   Label(e, "Subtitle", mainMenu, {0, 430, 0}, "slide every tile home", 46, Gold);
   Ui::Button(e, "BtnPlay", mainMenu, {0, 60, 0}, 460, 170, "GameController.BtnPlay", std::nullopt, "Play", Teal, 72);

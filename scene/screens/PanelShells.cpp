@@ -13,7 +13,7 @@ namespace Scenes {
 
 SceneObject* DialogShell(Engine& e, const std::string& name, float w, float h, SceneObject** panelOut) {
   SceneObject* d = Node(e, name, nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-  Panel(e, "Backdrop", d, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect");
+  Panel(e, "Backdrop", d, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   *panelOut = Panel(e, "Panel", d, {0, 0, 0}, w, h, Card);
   return d;
 }
@@ -22,7 +22,7 @@ SceneObject* SlidingPanel(Engine& e, const std::string& name, float sheetHeight,
                           const std::string& closeOp, std::vector<SceneObject*>& refs, SceneObject** sheetOut) {
   constexpr float kHidden = -1600, kRest = 0, kOvershoot = 60;
   SceneObject* panel = Node(e, name, nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-  Panel(e, "Backdrop", panel, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect")->SetActive(false);
+  Panel(e, "Backdrop", panel, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect")->SetActive(false);
   SceneObject* sheet = Panel(e, "Sheet", panel, {0, kHidden, 0}, 860, sheetHeight, Card);
   float top = sheetHeight / 2;
   Label(e, "Title", sheet, {0, top - 120, 0}, title, 76, Ink, true);

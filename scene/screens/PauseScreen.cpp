@@ -14,7 +14,7 @@ namespace Scenes {
 
 SceneObject* BuildPauseScreen(Engine& e, const MainSceneParts&) {
   SceneObject* pause = Node(e, "PausePanel", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-  Panel(e, "Backdrop", pause, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect");
+  Panel(e, "Backdrop", pause, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   SceneObject* pauseCard = Panel(e, "Card", pause, {0, 0, 0}, 760, 860, Card);
   Label(e, "Title", pauseCard, {0, 300, 0}, "Paused", 84, Ink, true);
   Ui::Button(e, "BtnResume", pauseCard, {0, 110, 0}, 480, 140, "MenuController.BtnResume", std::nullopt, "Resume", Teal, 60);

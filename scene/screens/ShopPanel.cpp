@@ -70,7 +70,7 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
   pu->portalTxt2 = portal.count;
   Label(e, "Hint", shopSheet, {0, -300, 0}, "Drag a power-up from the playing screen onto the board.", 32, InkSoft, false, 0, 760);
 
-  SceneObject* shopFinalBg = Panel(e, "ShopSheetBg", nullptr, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect");
+  SceneObject* shopFinalBg = Panel(e, "ShopSheetBg", nullptr, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   shopFinalBg->SetActive(false);
   SceneObject* shopFinal = Panel(e, "ShopSheet", nullptr, {0, 1500, 0}, 900, 760, Card);
   SceneObject* shopTop = Panel(e, "TopBar", shopFinal, {0, 330, 0}, 900, 100, Slate, "panel", false);

@@ -20,7 +20,7 @@ SceneObject* ExplanationPanel(Engine& e, SceneObject* container, const std::stri
                               const std::string& tool, const std::string& from, const std::string& to,
                               const std::string& line1, const std::string& line2, const std::string& closeOp) {
   SceneObject* p = Node(e, name, container, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
-  Panel(e, "Backdrop", p, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect");
+  Panel(e, "Backdrop", p, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   SceneObject* card = Panel(e, "Card", p, {0, 0, 0}, 900, 900, Card);
   Label(e, "Title", card, {0, 340, 0}, title, 76, Ink, true);
   Icon(e, "Tool", card, {-280, 110, 0}, 150, 150, tool, Light);
