@@ -9,7 +9,7 @@ set -euo pipefail
 
 PLAY=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libx11-dev
   libsqlite3-dev nlohmann-json3-dev
   fonts-dejavu-core
 )
@@ -18,8 +18,8 @@ TEST=(
   xvfb xdotool python3
   clang libclang-rt-14-dev
 )
-# bench/window_bench.sh: its map timer, and Fifteen to compare with.
-BENCH=(libx11-dev sgt-puzzles)
+# bench/window_bench.sh: its map timer (libx11-dev, already above), and Fifteen to compare with.
+BENCH=(sgt-puzzles)
 
 PACKAGES=("${PLAY[@]}")
 case "${1:-}" in

@@ -14,6 +14,7 @@
 
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/WindowSystem.h"
 #include "platform/DataFolder.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
@@ -116,6 +117,9 @@ struct SdlBackend::Impl {
   bool videoInit = false;
   bool quit = false;
   bool fullscreen = false;
+  // Fullscreen made by hand (the window moved and sized over its display): no window manager
+  // answers the request.
+  bool handFullscreen = false;
   bool forceRedraw = true;
   bool drewThisFrame = false;
   uint64_t lastSignature = 0;
@@ -188,7 +192,8 @@ struct SdlBackend::Impl {
   void HandleWindowEvent(const SDL_WindowEvent& w) {
     switch (w.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        UpdateScreenSize();
+        if (WindowSystem::HasWindowManager(window)) UpdateScreenSize();
+        else FollowRealSize();
         RememberWindowed();
         break;
       case SDL_WINDOWEVENT_MOVED: RememberWindowed(); break;
@@ -203,10 +208,54 @@ struct SdlBackend::Impl {
 
   void ToggleFullscreen() {
     if (!fullscreen) RememberWindowed();
+    if (!WindowSystem::HasWindowManager(window)) {
+      ToggleFullscreenByHand();
+      return;
+    }
     fullscreen = !fullscreen;
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       DebugLog::Log(std::string("Cannot switch fullscreen: ") + SDL_GetError());
       fullscreen = !fullscreen;
+    }
+    UpdateScreenSize();
+  }
+
+  // Without a window manager nobody answers a fullscreen request, while SDL takes the
+  // screen's size for granted and draws only the top-left part into the window. The window is
+  // moved and sized over its display instead, which the window system does by itself.
+  void ToggleFullscreenByHand() {
+    if (!fullscreen) {
+      SDL_Rect b;
+      int display = SDL_GetWindowDisplayIndex(window);
+      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) != 0) {
+        DebugLog::Log(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+        return;
+      }
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, b.x, b.y);
+      SDL_SetWindowSize(window, b.w, b.h);
+      fullscreen = handFullscreen = true;
+    } else {
+      fullscreen = handFullscreen = false;
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, windowed.w, windowed.h);
+      SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+    FollowRealSize();
+  }
+
+  // After a change, SDL's idea of the window's size is checked against the window system's,
+  // and follows it where they differ.
+  void FollowRealSize() {
+    int rw = 0, rh = 0, sw = 0, sh = 0;
+    if (window && WindowSystem::RealSize(window, rw, rh)) {
+      SDL_GetWindowSize(window, &sw, &sh);
+      if (rw != sw || rh != sh) {
+        DebugLog::Log("The window is " + std::to_string(rw) + " x " + std::to_string(rh) + ", not " +
+                      std::to_string(sw) + " x " + std::to_string(sh) + "; following it");
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, rw, rh);
+      }
     }
     UpdateScreenSize();
   }
