@@ -221,6 +221,7 @@ void GameController::CleanScene() {
   levelTimers_.clear();
   glowInTile = false;
   levelEnded_ = false;
+  skipped_ = false;
   if (StarthandMoveanim) StarthandMoveanim->SetActive(false);
   if (touchOverlay) touchOverlay->SetActive(false);
   for (auto* list : {&tiles, &fixedTiles, &bgTiles})

@@ -160,6 +160,8 @@ class GameController : public Behaviour {
 
   // Whether the current board was solved or lost (its end screen is on its way or showing).
   bool LevelEnded() const { return levelEnded_; }
+  // The game-over card's line that says which limit ran out (set by the scene).
+  SceneObject* gameOverReason = nullptr;
 
   // ---- the coin balance ----
   // Which coin texts a change writes at once: all of them, or only the badges, leaving the
@@ -181,6 +183,8 @@ class GameController : public Behaviour {
   // when the player leaves the level so that they cannot act on the next one.
   std::vector<uint64_t> levelTimers_;
   bool levelEnded_ = false;
+  // The board is going home by a paid skip: its card says so instead of a count of no moves.
+  bool skipped_ = false;
   // The tutorial level key as it was before a replay, put back when the replay is left.
   int tutorialLvlBeforeReplay_ = 3;
 };

@@ -39,6 +39,8 @@ void GameController::CompleteCheck() {
   }
   isReady = false;
   levelEnded_ = true;
+  // The move hint's arrows point at slides there are no more of.
+  if (hintObject) hintObject->SetActive(false);
   levelTimers_.push_back(StartRoutine(GlowAllTile()));
   levelTimers_.push_back(StartRoutine(FunctionWithDelay(
       [this] {
@@ -63,6 +65,11 @@ void GameController::CompleteCheck() {
     AddCoins(reward);
   if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
   if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
+  // The coin shower tells what was paid, on tutorial levels too (it would show an earlier
+  // level's figure), and nothing when nothing was.
+  if (coinsAnimation && coinsAnimation->ChildCount() > 0)
+    SetText(coinsAnimation->Child(coinsAnimation->ChildCount() - 1),
+            reward > 0 ? "+ " + std::to_string(reward) + " Coins" : "");
   // A guided tutorial level pays, and that is all; a level started by its number is itself.
   if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber) {
     prefs.CommitBatch();
@@ -108,11 +115,10 @@ void GameController::CompleteCheck() {
     }
   }
   if (countSteps) countSteps->WarnIfUnsaved();
+  // A skipped level was not played to its end: no count of moves to show.
+  if (skipped_) SetText(MovesCountText, "Level skipped");
   SetText(textLvltxt, std::to_string(lastLevel));
   LevelUnlocker();
-  if (coinsAnimation && coinsAnimation->ChildCount() > 0)
-    SetText(coinsAnimation->Child(coinsAnimation->ChildCount() - 1), "+ " + std::to_string(rewardCoins) + " Coins");
-  if (hintObject) hintObject->SetActive(false);
   // With no advert ready the counter stays, so the next solved level asks again.
   if (insterstitialAdsIndex < M_Constants::Show_Interstitial_After_No) {
     ++insterstitialAdsIndex;

@@ -141,6 +141,7 @@ void GameController::BtnUnlockLevel() {
 }
 
 void GameController::SkipLevelAction() {
+  if (isReady) skipped_ = true;
   for (const ObjRef& t : tiles)
     if (t) BoardTiles::MoveOnRealPlace(t.Get());
 }

@@ -74,6 +74,8 @@ void GameController::TickLimits() {
       break;
   }
   if (!over) return;
+  const bool outOfTime = (levelType == LevelType::TIME || levelType == LevelType::TIME_MOVES) && levelTime < 0;
+  SetText(gameOverReason, outOfTime ? "Out of time!" : "Out of moves!");
   // Clearing isReady first makes the game over happen once: later ticks stop before the limits.
   isReady = false;
   levelEnded_ = true;

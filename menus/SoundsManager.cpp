@@ -16,9 +16,15 @@ void SoundsManager::Start() { ApplyMute(); }
 
 void SoundsManager::ApplyMute() {
   bool muted = engine().Prefs().GetInt("mute", 0) != 0;
-  if (iconSound) iconSound->SetActive(!muted);
-  if (iconNoSound) iconNoSound->SetActive(muted);
+  ShowMute(muted);
   if (audioSource) audioSource->mute = muted;
+}
+
+void SoundsManager::ShowMute(bool muted) {
+  for (SceneObject* on : {iconSound, labelSound})
+    if (on) on->SetActive(!muted);
+  for (SceneObject* off : {iconNoSound, labelNoSound})
+    if (off) off->SetActive(muted);
 }
 
 void SoundsManager::Play(const std::string& clip) {
@@ -39,8 +45,7 @@ void SoundsManager::BtnToggleSound() {
   if (!audioSource) return;
   audioSource->mute = !audioSource->mute;
   bool muted = audioSource->mute;
-  if (iconSound) iconSound->SetActive(!muted);
-  if (iconNoSound) iconNoSound->SetActive(muted);
+  ShowMute(muted);
   engine().Prefs().SetInt("mute", muted ? 1 : 0);
   PlayButtonSound();
 }

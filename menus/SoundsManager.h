@@ -12,6 +12,9 @@ class SoundsManager : public Behaviour {
   ~SoundsManager() override;
   SceneObject* iconSound = nullptr;
   SceneObject* iconNoSound = nullptr;
+  // The settings' sound button says which way the sound is, as its other toggles do.
+  SceneObject* labelSound = nullptr;
+  SceneObject* labelNoSound = nullptr;
   AudioSource* audioSource = nullptr;
   std::string dragSound = "dragSound";
   std::string buttonSound = "buttonSound";
@@ -24,6 +27,8 @@ class SoundsManager : public Behaviour {
   static inline SoundsManager* self = nullptr;
 
   void Awake() override;
+  // Shows the icons and labels of the sound's state.
+  void ShowMute(bool muted);
   void Start() override;
 
   void PlayButtonSound();

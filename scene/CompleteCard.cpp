@@ -8,4 +8,6 @@ void CompleteCard::Update() {
   bool regular = regularPanel->ActiveSelf();
   SetText(caption, regular ? "LEVEL" : "TUTORIAL");
   if (tutorialLine && tutorialLine->ActiveSelf() == regular) tutorialLine->SetActive(!regular);
+  for (SceneObject* o : {levelNumber, moves})
+    if (o && o->ActiveSelf() != regular) o->SetActive(regular);
 }

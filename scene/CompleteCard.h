@@ -10,5 +10,8 @@ class CompleteCard : public Behaviour {
   SceneObject* regularPanel = nullptr;  // LvlComplete[0]
   SceneObject* caption = nullptr;
   SceneObject* tutorialLine = nullptr;
+  // Shown for a level only: a tutorial level has no number and no count worth showing.
+  SceneObject* levelNumber = nullptr;
+  SceneObject* moves = nullptr;
   void Update() override;
 };

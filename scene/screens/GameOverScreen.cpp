@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -18,7 +19,8 @@ SceneObject* BuildGameOverScreen(Engine& e, const MainSceneParts& parts) {
   Panel(e, "Backdrop", gameOver, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   SceneObject* goCard = Panel(e, "Card", gameOver, {0, 0, 0}, 780, 700, Card);
   Label(e, "Title", goCard, {0, 220, 0}, "Game Over", 90, Coral, true);
-  Label(e, "Text", goCard, {0, 90, 0}, "Out of time or moves", 44, InkSoft);
+  // Says which limit ran out.
+  parts.gc->gameOverReason = Label(e, "Text", goCard, {0, 90, 0}, "Out of time or moves", 48, InkSoft);
   Ui::Button(e, "BtnReplay", goCard, {0, -70, 0}, 480, 140, "GameController.BtnReaload", std::nullopt, "Try again", Teal, 56);
   Ui::Button(e, "BtnLevels", goCard, {0, -240, 0}, 480, 130, "MenuController.BtnLevels", std::nullopt, "Levels", Slate, 52);
   gameOver->SetActive(false);

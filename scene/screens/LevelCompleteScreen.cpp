@@ -25,26 +25,32 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   for (int i = 0; i < 3; ++i) {
     SceneObject* p = Node(e, "LvlComplete" + std::to_string(i), complete, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
     Panel(e, "Background", p, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Color::Rgb(20, 28, 38, 0.0f), "rect");
-    Label(e, "Title", p, {0, 560, 0}, titles[i], 96, Gold, true);
+    Label(e, "Title", p, {0, 600, 0}, titles[i], 96, Gold, true);
     menu->LvlComplete.push_back(p);
   }
-  SceneObject* completeCard = Panel(e, "Card", complete, {0, 0, 0}, 820, 760, Card);
+  // The card holds everything it shows, the Replay button with a margin above its bottom edge.
+  SceneObject* completeCard = Panel(e, "Card", complete, {0, 0, 0}, 820, 840, Card);
   auto* cardLook = complete->AddBehaviour<CompleteCard>();
   cardLook->regularPanel = menu->LvlComplete[0];
-  cardLook->caption = Label(e, "LevelCaption", completeCard, {0, 320, 0}, "LEVEL", 34, InkSoft, true);
-  cardLook->tutorialLine = Label(e, "TutorialLine", completeCard, {0, 190, 0}, "Every tile is home. Nicely done!", 42,
+  cardLook->caption = Label(e, "LevelCaption", completeCard, {0, 340, 0}, "LEVEL", 34, InkSoft, true);
+  cardLook->tutorialLine = Label(e, "TutorialLine", completeCard, {0, 210, 0}, "Every tile is home. Nicely done!", 42,
                                  InkSoft, false, 0, 760);
-  gc->textLvltxt = Label(e, "textLvltxt", completeCard, {0, 250, 0}, "", 72, Ink, true);
-  gc->MovesCountText = Label(e, "MovesCountText", completeCard, {0, 120, 0}, "", 48, InkSoft, false, 0, 760);
-  Icon(e, "Coin", completeCard, {-110, -10, 0}, 64, 64, "coin", Gold);
-  gc->txtCoins_M2.push_back(Label(e, "Coins", completeCard, {30, -10, 0}, "0", 56, Color::Rgb(196, 140, 30), true, 0, 300));
-  Ui::Button(e, "BtnNext", completeCard, {0, -170, 0}, 480, 140, "GameController.BtnNextLevel", std::nullopt, "Next", Teal, 60);
-  Ui::Button(e, "BtnReplay", completeCard, {0, -330, 0}, 480, 120, "GameController.BtnReaload", std::nullopt, "Replay",
+  gc->textLvltxt = Label(e, "textLvltxt", completeCard, {0, 260, 0}, "", 72, Ink, true);
+  gc->MovesCountText = Label(e, "MovesCountText", completeCard, {0, 130, 0}, "", 48, InkSoft, false, 0, 760);
+  // Two lines of a replay's best fit at their own size.
+  gc->MovesCountText->rect->height = 130;
+  cardLook->levelNumber = gc->textLvltxt;
+  cardLook->moves = gc->MovesCountText;
+  Icon(e, "Coin", completeCard, {-110, 10, 0}, 64, 64, "coin", Gold);
+  gc->txtCoins_M2.push_back(Label(e, "Coins", completeCard, {30, 10, 0}, "0", 56, Color::Rgb(196, 140, 30), true, 0, 300));
+  Ui::Button(e, "BtnNext", completeCard, {0, -140, 0}, 480, 140, "GameController.BtnNextLevel", std::nullopt, "Next", Teal, 60);
+  Ui::Button(e, "BtnReplay", completeCard, {0, -300, 0}, 480, 120, "GameController.BtnReaload", std::nullopt, "Replay",
              Slate, 52);
   SceneObject* coinsAnim = Node(e, "CoinsAnimation", complete, {0, 0, 0}, 10, 10);
   auto* shower = coinsAnim->AddBehaviour<CoinsScript>();
   for (int i = 0; i < 14; ++i) shower->coins.push_back(Icon(e, "Coin" + std::to_string(i), coinsAnim, {0, 0, 0}, 70, 70, "coin", Gold));
-  Label(e, "Caption", coinsAnim, {0, 420, 0}, "", 60, Gold, true);
+  // Between the title and the card's top edge.
+  Label(e, "Caption", coinsAnim, {0, 480, 0}, "", 56, Gold, true);
   coinsAnim->SetActive(false);
   gc->coinsAnimation = coinsAnim;
   SceneObject* confetti = Node(e, "Confetti", complete, {0, 700, 0}, 10, 10);

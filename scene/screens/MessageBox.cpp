@@ -15,9 +15,11 @@ namespace Scenes {
 
 SceneObject* BuildMessageBox(Engine& e, const MainSceneParts& parts) {
   MenuController* menu = parts.menu;
-  SceneObject* msgBox = Panel(e, "MessageBox", nullptr, {0, 0, 0}, 860, 460, Card);
-  menu->txtMessage = Label(e, "txtMessage", msgBox, {0, 50, 0}, "", 48, Ink, true, 0, 800);
-  Ui::Button(e, "BtnClose", msgBox, {0, -140, 0}, 300, 110, "MenuController.CloseMessage", std::nullopt, "OK", Teal, 50);
+  SceneObject* msgBox = Panel(e, "MessageBox", nullptr, {0, 0, 0}, 860, 480, Card);
+  // Tall enough for three lines at their own size: a text shrinks to fit its box.
+  menu->txtMessage = Label(e, "txtMessage", msgBox, {0, 60, 0}, "", 54, Ink, true, 0, 780);
+  menu->txtMessage->rect->height = 240;
+  Ui::Button(e, "BtnClose", msgBox, {0, -150, 0}, 300, 110, "MenuController.CloseMessage", std::nullopt, "OK", Teal, 50);
   msgBox->SetActive(false);
   e.NameText("txtMessage", menu->txtMessage);
   return msgBox;

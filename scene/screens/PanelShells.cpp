@@ -20,7 +20,10 @@ SceneObject* DialogShell(Engine& e, const std::string& name, float w, float h, S
 
 SceneObject* SlidingPanel(Engine& e, const std::string& name, float sheetHeight, const std::string& title,
                           const std::string& closeOp, std::vector<SceneObject*>& refs, SceneObject** sheetOut) {
-  constexpr float kHidden = -1600, kRest = 0, kOvershoot = 60;
+  // Hidden well below the canvas, so that no part of a tall sheet shows at the bottom of the
+  // screen, of a tall window either.
+  const float kHidden = -(Engine::kCanvasHeight + sheetHeight / 2 + 200);
+  constexpr float kRest = 0, kOvershoot = 60;
   SceneObject* panel = Node(e, name, nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
   Panel(e, "Backdrop", panel, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect")->SetActive(false);
   SceneObject* sheet = Panel(e, "Sheet", panel, {0, kHidden, 0}, 860, sheetHeight, Card);

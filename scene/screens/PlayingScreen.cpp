@@ -11,6 +11,7 @@
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "scene/BulbControl.h"
+#include "scene/TaskLines.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 
@@ -51,6 +52,9 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   gc->levelTask1 = Label(e, "levelTask1", hud, {-250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelTask2 = Label(e, "levelTask2", hud, {250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelDesc = Label(e, "levelDesc", hud, {0, kTop - 290, 0}, "", 38, Color::Rgb(196, 206, 220), false, 0, 1000);
+  auto* taskLines = hud->AddBehaviour<TaskLines>();
+  taskLines->task = gc->levelTask1;
+  taskLines->description = gc->levelDesc;
   SceneObject* coinBadge = Panel(e, "CoinBadge", hud, {-280, -kTop + 250, 0}, 260, 90, Color::Rgb(40, 52, 66), "button", false);
   Icon(e, "Coin", coinBadge, {-85, 0, 0}, 56, 56, "coin", Gold);
   gc->txtCoins = Label(e, "txtCoins", coinBadge, {25, 0, 0}, "0", 44, Light, true, 0, 170);

@@ -7,6 +7,7 @@
 #include "game/GameController.h"
 #include "menus/FocusPause.h"
 #include "menus/MenuController.h"
+#include "menus/SoundsManager.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 #include "scene/screens/PanelShells.h"
@@ -20,23 +21,29 @@ SceneObject* BuildSettingsPanel(Engine& e, const MainSceneParts& parts) {
   GameController* gc = parts.gc;
   MenuController* menu = parts.menu;
   SceneObject* sheet = nullptr;
-  SceneObject* settings = SlidingPanel(e, "SettingPanel", 1180, "Settings", "MenuController.SettingPanelClose",
+  SceneObject* settings = SlidingPanel(e, "SettingPanel", 1320, "Settings", "MenuController.SettingPanelClose",
                                        menu->settingpanelTweeningRef, &sheet);
-  Ui::Button(e, "BtnSound", sheet, {0, 290, 0}, 560, 130, "SoundsManager.BtnToggleSound", std::nullopt, "Sound on / off",
-             Slate, 50);
-  SceneObject* notif = Ui::Button(e, "BtnNotification", sheet, {0, 130, 0}, 560, 130, "GameController.NotificationBtn",
-                                  std::nullopt, "", Slate, 50);
-  gc->notificationImg.push_back(Label(e, "On", notif, {0, 0, 0}, "Reminders: on", 50, Light, true, 0, 560));
-  gc->notificationImg.push_back(Label(e, "Off", notif, {0, 0, 0}, "Reminders: off", 50, Light, true, 0, 560));
-  gc->TutorialBtn = Ui::Button(e, "BtnTutorial", sheet, {0, -30, 0}, 560, 130, "GameController.TutorialStartAgain",
-                               std::nullopt, "Replay tutorial", Teal, 50);
-  SceneObject* focusBtn = Ui::Button(e, "BtnFocusPause", sheet, {0, -190, 0}, 560, 130,
-                                     "FocusPause.BtnTogglePauseOnFocusLoss", std::nullopt, "", Slate, 50);
+  // The sheet reaches above the main menu's title, whose top would show over it; every button
+  // is wide enough for its longest label at the one size all of them share.
+  constexpr float kWide = 680, kHigh = 130, kType = 48;
+  SceneObject* sound = Ui::Button(e, "BtnSound", sheet, {0, 350, 0}, kWide, kHigh, "SoundsManager.BtnToggleSound",
+                                  std::nullopt, "", Slate, kType);
+  parts.sounds->labelSound = Label(e, "On", sound, {0, 0, 0}, "Sound: on", kType, Light, true, 0, kWide);
+  parts.sounds->labelNoSound = Label(e, "Off", sound, {0, 0, 0}, "Sound: off", kType, Light, true, 0, kWide);
+  parts.sounds->labelNoSound->SetActive(false);
+  SceneObject* notif = Ui::Button(e, "BtnNotification", sheet, {0, 190, 0}, kWide, kHigh, "GameController.NotificationBtn",
+                                  std::nullopt, "", Slate, kType);
+  gc->notificationImg.push_back(Label(e, "On", notif, {0, 0, 0}, "Reminders: on", kType, Light, true, 0, kWide));
+  gc->notificationImg.push_back(Label(e, "Off", notif, {0, 0, 0}, "Reminders: off", kType, Light, true, 0, kWide));
+  gc->TutorialBtn = Ui::Button(e, "BtnTutorial", sheet, {0, 30, 0}, kWide, kHigh, "GameController.TutorialStartAgain",
+                               std::nullopt, "Replay tutorial", Teal, kType);
+  SceneObject* focusBtn = Ui::Button(e, "BtnFocusPause", sheet, {0, -130, 0}, kWide, kHigh,
+                                     "FocusPause.BtnTogglePauseOnFocusLoss", std::nullopt, "", Slate, kType);
   auto* focusPause = e.Create("FocusPause")->AddBehaviour<FocusPause>();
-  focusPause->labelOn = Label(e, "On", focusBtn, {0, 0, 0}, "Pause when away: on", 42, Light, true, 0, 560);
-  focusPause->labelOff = Label(e, "Off", focusBtn, {0, 0, 0}, "Pause when away: off", 42, Light, true, 0, 560);
-  Ui::Button(e, "BtnReset", sheet, {0, -350, 0}, 560, 130, "ResetProgress.BtnResetProgress", std::nullopt, "Reset progress",
-             Coral, 50);
+  focusPause->labelOn = Label(e, "On", focusBtn, {0, 0, 0}, "Pause when away: on", kType, Light, true, 0, kWide);
+  focusPause->labelOff = Label(e, "Off", focusBtn, {0, 0, 0}, "Pause when away: off", kType, Light, true, 0, kWide);
+  Ui::Button(e, "BtnReset", sheet, {0, -290, 0}, kWide, kHigh, "ResetProgress.BtnResetProgress", std::nullopt,
+             "Reset progress", Coral, kType);
   menu->SettingPanel = settings;
   menu->Settingtweenpeed = 0.2f;
   return settings;
