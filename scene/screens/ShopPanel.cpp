@@ -72,7 +72,9 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
 
   SceneObject* shopFinalBg = Panel(e, "ShopSheetBg", nullptr, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   shopFinalBg->SetActive(false);
-  SceneObject* shopFinal = Panel(e, "ShopSheet", nullptr, {0, 1500, 0}, 900, 760, Card);
+  // Parked well above the canvas: a tall window shows more than the canvas above and below it.
+  constexpr float kParked = Engine::kCanvasHeight + 700;
+  SceneObject* shopFinal = Panel(e, "ShopSheet", nullptr, {0, kParked, 0}, 900, 760, Card);
   SceneObject* shopTop = Panel(e, "TopBar", shopFinal, {0, 330, 0}, 900, 100, Slate, "panel", false);
   Label(e, "Title", shopTop, {0, 0, 0}, "Out of power-ups", 52, Light, true);
   ShopRow hammer3 = Row(e, shopFinal, "Hammer", 160, 820, "hammer", "Hammer", "breaks a stone",
@@ -92,7 +94,7 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
   menu->ShopPanelFinal = shopFinal;
   menu->ShopPanelFinalTopBar = shopTop;
   menu->ShopPanelFinalBg = shopFinalBg;
-  menu->shopPanelFinalPos = {Node(e, "ShopSheetClosed", nullptr, {0, 1500, 0}), Node(e, "ShopSheetOpen", nullptr, {0, 100, 0})};
+  menu->shopPanelFinalPos = {Node(e, "ShopSheetClosed", nullptr, {0, kParked, 0}), Node(e, "ShopSheetOpen", nullptr, {0, 100, 0})};
   return shop;
 }
 

@@ -95,6 +95,19 @@ TEST(ScreenLayout, CardsHoldWhatTheyShow) {
     ExpectHeld(card);
 }
 
+// Sheets that slide in wait out of sight, of a tall window too (which shows more of the canvas
+// above and below it).
+TEST(ScreenLayout, ParkedSheetsStayOutOfSightOfATallWindow) {
+  MainSceneRun run({{"M_Tutorial_Key", 1}});
+  MenuController* menu = MenuController::self;
+  const Shown tall = VisibleCanvas(600, 1500);
+  for (SceneObject* sheet : {menu->SettingPanel->Child(1), menu->ShopPanelFinal}) {
+    SCOPED_TRACE(sheet->name);
+    const Box b = BoxOf(sheet);
+    EXPECT_TRUE(b.top < -tall.h / 2 || b.bottom > tall.h / 2) << "shows between " << b.bottom << " and " << b.top;
+  }
+}
+
 TEST(ScreenLayout, TextsHaveRoomForTheirLinesAtTheirOwnSize) {
   // A text shrinks to fit its box: a box one line high draws three lines at a third of the size.
   MainSceneRun run({{"M_Tutorial_Key", 1}});
