@@ -111,7 +111,16 @@ bool WriteWithFlags(const std::string& path, const std::string& text, int flags,
   return ok;
 }
 
+void (*changeListener)() = nullptr;
+
+bool Changed(bool ok) {
+  if (ok && changeListener) changeListener();
+  return ok;
+}
+
 }  // namespace
+
+void DataFolder::SetChangeListener(void (*listener)()) { changeListener = listener; }
 
 DataFolder::DataFolder(std::string root) : root_(StripTrailingSlashes(std::move(root))) {
   // An empty root would put "/LevelSaves/" at the top of the file system.
@@ -236,11 +245,11 @@ bool DataFolder::ReadAll(const std::string& path, std::string& out) {
 }
 
 bool DataFolder::WriteAll(const std::string& path, const std::string& text) {
-  return WriteWithFlags(path, text, O_TRUNC, "write");
+  return Changed(WriteWithFlags(path, text, O_TRUNC, "write"));
 }
 
 bool DataFolder::Append(const std::string& path, const std::string& text) {
-  return WriteWithFlags(path, text, O_APPEND, "append to");
+  return Changed(WriteWithFlags(path, text, O_APPEND, "append to"));
 }
 
 bool DataFolder::Delete(const std::string& path) {
@@ -254,7 +263,7 @@ bool DataFolder::Delete(const std::string& path) {
     LogError("delete", path, "no such file");
     return false;
   }
-  return true;
+  return Changed(true);
 }
 
 bool DataFolder::ReplaceAtomically(const std::string& path, const std::string& text) {
@@ -302,8 +311,8 @@ bool DataFolder::ReplaceAtomically(const std::string& path, const std::string& t
     // The new content is in place; only its survival across a power cut is in doubt.
     LogErrno("flush the folder of", path, errno);
     if (dfd >= 0) ::close(dfd);
-    return true;
+    return Changed(true);
   }
   ::close(dfd);
-  return true;
+  return Changed(true);
 }

@@ -37,6 +37,10 @@ class DataFolder {
   // Writes a temporary file in the same folder, flushes it to disk and renames it over
   // `path`, so a crash leaves either the old or the new content, never a mix.
   static bool ReplaceAtomically(const std::string& path, const std::string& text);
+  // Called after every file change above that succeeded (write, append, delete, replace),
+  // for a host whose files reach lasting storage only when it is told (a browser's page
+  // storage); nullptr, the default, for none.
+  static void SetChangeListener(void (*listener)());
 
  private:
   std::string root_;

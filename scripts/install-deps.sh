@@ -5,6 +5,9 @@
 #   scripts/install-deps.sh --test    also the test tools (GoogleTest, Google Benchmark, Xvfb,
 #                                     xdotool, clang for the fuzz build)
 #   scripts/install-deps.sh --bench   also what the hand-run window benchmark needs
+#   scripts/install-deps.sh --web     what the browser build needs (Emscripten, the tools that
+#                                     unpack and prepare Debian's source packages, Chromium for
+#                                     its test), and a deb-src line for the machine's archive
 set -euo pipefail
 
 PLAY=(
@@ -20,14 +23,57 @@ TEST=(
 )
 # bench/window_bench.sh: its map timer (libx11-dev, already above), and Fifteen to compare with.
 BENCH=(sgt-puzzles)
+# scripts/web.sh: the compiler, apt-get source's unpacker, SQLite's amalgamation tools (tclsh
+# and a host compiler), the fonts it packs, and the browser its test drives.
+WEB=(emscripten dpkg-dev tcl gcc make cmake fonts-dejavu-core chromium python3)
 
 PACKAGES=("${PLAY[@]}")
 case "${1:-}" in
   "") ;;
   --test) PACKAGES+=("${TEST[@]}") ;;
   --bench) PACKAGES+=("${TEST[@]}" "${BENCH[@]}") ;;
-  *) echo "usage: $0 [--test | --bench]" >&2; exit 2 ;;
+  --web) PACKAGES=("${WEB[@]}") ;;
+  *) echo "usage: $0 [--test | --bench | --web]" >&2; exit 2 ;;
 esac
+
+# The browser build compiles SDL2, SDL2_ttf, FreeType and SQLite from Debian's source
+# packages, which apt-get source finds only with a deb-src line for the same archive as the
+# machine's deb lines; it goes in a file of its own, made once.
+SRC_LIST=/etc/apt/sources.list.d/tessaro-web-src.sources
+need_src=0
+if [ "${1:-}" = "--web" ] && [ ! -f "$SRC_LIST" ]; then
+  need_src=1
+fi
+if [ "$need_src" -eq 1 ] && [ "$(id -u)" -eq 0 ]; then
+  # Each deb entry of the machine's sources, copied as deb-src (deb822 and one-line forms).
+  {
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      awk 'BEGIN{RS=""; ORS="\n\n"} /(^|\n)Types:[^\n]*deb([ \n]|$)/ && !/deb-src/ && /debian/ {
+             sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+      grep -E '^deb[[:space:]]' /etc/apt/sources.list | grep debian | sed 's/^deb[[:space:]]/deb-src /' |
+        awk '{print "# one-line: " $0}'
+    fi
+  } >"$SRC_LIST.tmp"
+  # One-line entries cannot sit in a .sources file; they go in a .list file beside it.
+  grep '^# one-line: ' "$SRC_LIST.tmp" | sed 's/^# one-line: //' >"${SRC_LIST%.sources}.list" || true
+  [ -s "${SRC_LIST%.sources}.list" ] || rm -f "${SRC_LIST%.sources}.list"
+  grep -v '^# one-line: ' "$SRC_LIST.tmp" >"$SRC_LIST" || true
+  rm -f "$SRC_LIST.tmp"
+  if [ ! -s "$SRC_LIST" ] && [ ! -f "${SRC_LIST%.sources}.list" ]; then
+    rm -f "$SRC_LIST"
+    echo "install-deps: no Debian deb line found to copy as deb-src" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+elif [ "$need_src" -eq 1 ]; then
+  echo "The browser build needs a deb-src line for the machine's Debian archive. As root, run:" >&2
+  echo "  bash $0 --web" >&2
+  exit 1
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -471,7 +471,9 @@ struct SdlBackend::Impl {
 
     quietFrames = drewThisFrame || sawEvent ? 0 : quietFrames + 1;
     bool running = !quit && !engine->App().quitRequested;
-    if (running && !fixed && quietFrames >= kIdleAfterFrames) {
+    if (opts.hostPaced) {
+      // The host waits between frames.
+    } else if (running && !fixed && quietFrames >= kIdleAfterFrames) {
       // Idle: any event ends the wait at once (it stays queued for the next frame's poll),
       // and the next step covers the real time spent here.
       SDL_WaitEventTimeout(nullptr, kIdleWaitMs);

@@ -19,6 +19,9 @@ struct SdlOptions {
   // Whether StepFixedFrame sleeps to hold 60 frames a second, for a person watching; without,
   // a scripted run in a window goes as fast as its frames are drawn.
   bool paceFixedFrames = true;
+  // The caller paces the frames itself (a browser calls StepFrame from its animation frames),
+  // so a frame never sleeps to hold 60 a second nor waits for input when idle.
+  bool hostPaced = false;
 };
 
 class SdlBackend {

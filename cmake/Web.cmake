@@ -1,0 +1,51 @@
+# The browser build (emcmake cmake, from scripts/web.sh): the same game libraries, the window
+# backend on the browser's frames, and the page. TESSARO_WEB_PREFIX holds SDL2, SDL2_ttf,
+# FreeType and SQLite built for WebAssembly from Debian's source packages.
+set(TESSARO_WEB_PREFIX "" CACHE PATH "Prefix with the WebAssembly builds of SDL2, SDL2_ttf, FreeType and SQLite")
+if(NOT TESSARO_WEB_PREFIX)
+  message(FATAL_ERROR "TESSARO_WEB_PREFIX is not set: build with scripts/web.sh")
+endif()
+set(P ${TESSARO_WEB_PREFIX})
+
+# The page's read-only files sit in its preloaded package under the folders the desktop
+# build looks in: the levels in the install's data folder, the fonts where Debian puts them.
+set(WEB_DATA_DIR "/tessaro")
+set(WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu")
+
+file(GLOB_RECURSE WEB_SRC CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/board/logic/*.cpp ${CMAKE_SOURCE_DIR}/engine/audio/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp
+  ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/board/behaviours/*.cpp ${CMAKE_SOURCE_DIR}/aids/*.cpp
+  ${CMAKE_SOURCE_DIR}/menus/*.cpp ${CMAKE_SOURCE_DIR}/persistence/*.cpp ${CMAKE_SOURCE_DIR}/rewards/*.cpp
+  ${CMAKE_SOURCE_DIR}/services/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.cpp
+  ${CMAKE_SOURCE_DIR}/engine/sdl/*.cpp ${CMAKE_SOURCE_DIR}/engine/web/*.cpp
+  ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+# Reading PNG files is for the desktop's tests only; writing them for its screenshots.
+list(FILTER WEB_SRC EXCLUDE REGEX "/engine/sdl/PngImage\\.cpp$")
+
+add_executable(tessaro ${WEB_SRC})
+set_target_properties(tessaro PROPERTIES SUFFIX ".html")
+target_include_directories(tessaro PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/engine/web/include
+  ${P}/include ${P}/include/SDL2 ${P}/include/freetype2)
+target_compile_definitions(tessaro PRIVATE
+  TESSARO_INSTALL_DATA="${WEB_DATA_DIR}"
+  TESSARO_VERSION="${PROJECT_VERSION}")
+target_compile_options(tessaro PRIVATE -O2)
+target_link_libraries(tessaro PRIVATE ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a ${P}/lib/libSDL2.a ${P}/lib/libsqlite3.a)
+target_link_options(tessaro PRIVATE
+  -O2
+  -lidbfs.js
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']
+  -sEXIT_RUNTIME=0
+  -sENVIRONMENT=web
+  # Debian's Emscripten 3.1.6 hands the HTML minifier a malformed command line; the page is small.
+  -sMINIFY_HTML=0
+  # SHELL: keeps the repeated option names, which CMake would otherwise fold into one.
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/engine/web/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@${WEB_DATA_DIR}/levels"
+  "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@${WEB_FONT_DIR}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
+set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js)

@@ -1,0 +1,26 @@
+// Application services in a browser, through the page script's helpers (tessaro-page.js).
+#include "engine/web/WebAppServices.h"
+
+#include <emscripten.h>
+
+#include "platform/DebugLog.h"
+
+void WebAppServices::OpenURL(const std::string& url) {
+  openedUrls.push_back(url);
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    DebugLog::Log("OpenURL refused (not an http(s) link): " + url);
+    return;
+  }
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+}
+
+void WebAppServices::Share(const std::string& subject, const std::string& text) {
+  AppServices::Share(subject, text);
+  EM_ASM({ if (Module.tessaroShare) Module.tessaroShare(UTF8ToString($0), UTF8ToString($1)); }, subject.c_str(),
+         text.c_str());
+}
+
+void WebAppServices::Quit() {
+  AppServices::Quit();
+  EM_ASM({ if (Module.tessaroQuit) Module.tessaroQuit(); });
+}
