@@ -21,6 +21,6 @@ void WebAppServices::Share(const std::string& subject, const std::string& text) 
 }
 
 void WebAppServices::Quit() {
-  AppServices::Quit();
+  // Not recorded as a quit: the game would stop stepping while its page stays open.
   EM_ASM({ if (Module.tessaroQuit) Module.tessaroQuit(); });
 }

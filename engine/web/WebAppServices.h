@@ -8,6 +8,6 @@ class WebAppServices final : public AppServices {
   void OpenURL(const std::string& url) override;
   // The browser's share sheet where it has one, else the message copied to the clipboard.
   void Share(const std::string& subject, const std::string& text) override;
-  // A page cannot close its own tab; quitting shows the page's goodbye instead.
+  // A page cannot close its own tab: quitting saves, says so, and the game goes on.
   void Quit() override;
 };

@@ -56,9 +56,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
     }
     clips[name] = buf;
   };
+  Module.tessaroClipsPlayed = 0;
   Module.tessaroPlayClip = function (name) {
     var buf = clips[name];
     if (!ctx || !buf) return;
+    Module.tessaroClipsPlayed++;
     var src = ctx.createBufferSource();
     src.buffer = buf;
     src.connect(ctx.destination);

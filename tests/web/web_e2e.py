@@ -142,15 +142,48 @@ def main():
         want = desktop_picture(desktop, "frames 300\n", os.path.join(work, "menu-desktop.png"))
         compare(menu, want, "the main menu")
 
-        flushes = b.evaluate("Module.tessaroFlushes")
-        b.click(*to_page(0, 60))  # Play
-        b.wait_for("Play to store the tutorial's start", f"Module.tessaroFlushes > {flushes}", timeout=20)
+        # The menu's buttons take clicks only once it has come in: Play is clicked again until
+        # it has started the tutorial, as a person would.
+        for attempt in range(10):
+            b.click(*to_page(0, 60))  # Play, with the mouse
+            try:
+                b.wait_for("Play to start the tutorial", "/M_Tutorial_Lvl_Key=/.test(" + PROBE + ")", timeout=1.5)
+                break
+            except AssertionError:
+                if attempt == 9:
+                    raise
         settle(b, "the first tutorial level")
         level = b.screenshot(os.path.join(work, "tutorial.png"))
         assert block_diff(blocks(level), blocks(menu)) > MAX_BLOCK_DIFF, f"Play left the menu on screen ({level})"
         want = desktop_picture(desktop, "frames 300\npress GameController.BtnPlay\nframes 600\n",
                                os.path.join(work, "tutorial-desktop.png"))
         compare(level, want, "the first tutorial level")
+        # The button's sound went out through Web Audio (the test's browser needs no gesture).
+        assert b.evaluate("Module.tessaroAudioReady() && Module.tessaroClipsPlayed > 0"), "no sound was played"
+
+        # A finger on "Tap to shuffle" shuffles the board.
+        b.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        drawn = b.evaluate("Module._tessaro_redraws()")
+        b.tap(*to_page(0, -520))
+        # The tutorial's pointing hand moves on and on: a second of the shuffle is enough.
+        b.wait_for("the shuffle to be drawn", f"Module._tessaro_redraws() > {drawn} + 30")
+        shuffled = b.screenshot(os.path.join(work, "shuffled.png"))
+        assert block_diff(blocks(shuffled), blocks(level)) > MAX_BLOCK_DIFF, f"the tap did not shuffle ({shuffled})"
+        b.page("Emulation.setTouchEmulationEnabled", enabled=False)
+
+        # Escape steps back out of the level, and the browser's back gesture steps back again,
+        # to the main menu, without leaving the page.
+        for kind in ("keyDown", "keyUp"):
+            b.page("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        settle(b, "the level list")
+        listed = b.screenshot(os.path.join(work, "levels.png"))
+        assert block_diff(blocks(listed), blocks(shuffled)) > MAX_BLOCK_DIFF, f"Escape did not step back ({listed})"
+        page_url = b.evaluate("location.href")
+        b.evaluate("history.back()")
+        settle(b, "the main menu again")
+        again = b.screenshot(os.path.join(work, "menu-again.png"))
+        compare(again, blocks(menu), "the main menu after the back gesture")
+        assert b.evaluate("location.href") == page_url, "the back gesture left the page"
 
         b.wait_for("the progress to reach the page's storage", "Module.tessaroFlushed()")
         before = b.evaluate(PROBE)
