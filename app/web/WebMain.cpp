@@ -28,6 +28,7 @@ struct Game {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<SdlBackend> backend;
   bool idle = false;
+  bool shown = false;
 };
 Game* game = nullptr;
 
@@ -35,6 +36,11 @@ void Frame(void*) {
   if (!game->backend->StepFrame()) {
     emscripten_cancel_main_loop();
     return;
+  }
+  // When the first picture reached the canvas, in the page's time (for bench/).
+  if (!game->shown && game->backend->RedrawCount() > 0) {
+    game->shown = true;
+    EM_ASM({ Module.tessaroFirstFrameMs = performance.now(); });
   }
   // Nothing changes on screen while idle: a few wake-ups a second are enough to notice the
   // timers, and any input switches back to the browser's animation frames.
