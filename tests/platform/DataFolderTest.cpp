@@ -118,6 +118,47 @@ TEST_F(DataFolderFiles, HelpersFailAndLogOnBadPaths) {
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{}) << "no stray temporary files";
 }
 
+// A host whose storage is flushed on request hears of every change that took, and of none
+// that failed: each success is one call, a failure none.
+int changesHeard = 0;
+void HearChange() { ++changesHeard; }
+
+TEST_F(DataFolderFiles, ChangeListenerHearsEachChangeThatTookAndNoFailure) {
+  struct Reset {
+    ~Reset() { DataFolder::SetChangeListener(nullptr); }
+  } reset;
+  DataFolder::SetChangeListener(&HearChange);
+  const std::string f = dir_ / "f.txt", missing = dir_ / "nope/f.txt";
+  std::string out;
+  struct Case {
+    const char* what;
+    std::function<bool()> call;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"WriteAll", [&] { return DataFolder::WriteAll(f, "a"); }, true},
+      {"Append", [&] { return DataFolder::Append(f, "b"); }, true},
+      {"ReplaceAtomically", [&] { return DataFolder::ReplaceAtomically(f, "c"); }, true},
+      {"ReadAll", [&] { return DataFolder::ReadAll(f, out); }, true},
+      {"Delete", [&] { return DataFolder::Delete(f); }, true},
+      {"WriteAll missing folder", [&] { return DataFolder::WriteAll(missing, "x"); }, false},
+      {"Append missing folder", [&] { return DataFolder::Append(missing, "x"); }, false},
+      {"Replace missing folder", [&] { return DataFolder::ReplaceAtomically(missing, "x"); }, false},
+      {"Delete missing", [&] { return DataFolder::Delete(f); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    changesHeard = 0;
+    EXPECT_EQ(c.call(), c.ok);
+    bool changes = c.ok && std::string(c.what) != "ReadAll";
+    EXPECT_EQ(changesHeard, changes ? 1 : 0);
+  }
+  DataFolder::SetChangeListener(nullptr);
+  changesHeard = 0;
+  EXPECT_TRUE(DataFolder::WriteAll(f, "d"));
+  EXPECT_EQ(changesHeard, 0) << "no listener, no call";
+}
+
 TEST_F(DataFolderFiles, DeleteRemovesFilesAndEmptyFolders) {
   WriteBytes(dir_ / "f", "x");
   ASSERT_TRUE(DataFolder::CreateDirectories(dir_ / "d/e"));
