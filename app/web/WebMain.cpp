@@ -66,6 +66,8 @@ EMSCRIPTEN_KEEPALIVE const char* tessaro_stored() {
     for (const auto& [key, value] : game->engine->Prefs().All()) text += key + "=" + std::to_string(value) + "\n";
   return text.c_str();
 }
+// The scene on show (0 the start scene, 1 the main one), for the page's tests.
+EMSCRIPTEN_KEEPALIVE int tessaro_scene() { return game ? game->engine->ActiveScene() : -1; }
 // Frames redrawn so far, for the page's tests and the first-frame benchmark.
 EMSCRIPTEN_KEEPALIVE int tessaro_redraws() { return game ? static_cast<int>(game->backend->RedrawCount()) : 0; }
 }
@@ -88,6 +90,7 @@ int main() {
 
   GameArt::Register();
   GameSounds::Register();
+  // Lives as long as the page: main returns to the browser while the frames go on.
   game = new Game;
   game->engine = std::make_unique<Engine>(std::move(services));
   Scenes::Register(*game->engine);

@@ -30,9 +30,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
   };
   // Whether every change asked for so far has landed in IndexedDB (for the tests).
   Module.tessaroFlushed = function () { return !flushing && !again; };
+  // Every durable change is flushed as it happens; leaving the page flushes once more.
   document.addEventListener("visibilitychange", function () {
     if (document.visibilityState === "hidden" && Module.calledRun) Module.tessaroFlush();
   });
+  window.addEventListener("pagehide", function () { if (Module.calledRun) Module.tessaroFlush(); });
 
   // Browsers refuse to start sound before a gesture: the context is made at the first one.
   var ctx = null, clips = {};

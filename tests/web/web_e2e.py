@@ -125,6 +125,7 @@ def main():
         # In a landscape page the canvas fills the page and the portrait picture stands in the
         # middle, between two plain bars.
         fills(b)
+        b.wait_for("the main scene", "Module._tessaro_scene() === 1")
         settle(b, "the main menu")
         wide = b.screenshot(os.path.join(work, "menu-landscape.png"))
         w, h, ch, rows = png_pixels(wide)
