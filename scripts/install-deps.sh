@@ -41,7 +41,7 @@ esac
 # machine's deb lines; it goes in a file of its own, made once.
 SRC_LIST=/etc/apt/sources.list.d/tessaro-web-src.sources
 need_src=0
-if [ "${1:-}" = "--web" ] && [ ! -f "$SRC_LIST" ]; then
+if [ "${1:-}" = "--web" ] && [ ! -s "$SRC_LIST" ] && [ ! -s "${SRC_LIST%.sources}.list" ]; then
   need_src=1
 fi
 if [ "$need_src" -eq 1 ] && [ "$(id -u)" -eq 0 ]; then
@@ -62,8 +62,8 @@ if [ "$need_src" -eq 1 ] && [ "$(id -u)" -eq 0 ]; then
   [ -s "${SRC_LIST%.sources}.list" ] || rm -f "${SRC_LIST%.sources}.list"
   grep -v '^# one-line: ' "$SRC_LIST.tmp" >"$SRC_LIST" || true
   rm -f "$SRC_LIST.tmp"
-  if [ ! -s "$SRC_LIST" ] && [ ! -f "${SRC_LIST%.sources}.list" ]; then
-    rm -f "$SRC_LIST"
+  [ -s "$SRC_LIST" ] || rm -f "$SRC_LIST"
+  if [ ! -f "$SRC_LIST" ] && [ ! -f "${SRC_LIST%.sources}.list" ]; then
     echo "install-deps: no Debian deb line found to copy as deb-src" >&2
     exit 1
   fi
