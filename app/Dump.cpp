@@ -10,6 +10,7 @@
 #include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
 #include "platform/Engine.h"
+#include "services/Ads_Controller.h"
 
 using nlohmann::ordered_json;
 
@@ -48,6 +49,26 @@ ordered_json TileList(const std::vector<ObjRef>& list, bool withTile) {
     arr.push_back(std::move(t));
   }
   return arr;
+}
+ordered_json Ads(Engine& e) {
+  ordered_json a;
+  if (Ads_Controller* ads = Ads_Controller::instance) {
+    a["CurrentInterstitialIndex"] = ads->CurrentInterstitialIndex;
+    a["CurrentRewardedIndex"] = ads->CurrentRewardedIndex;
+    a["interstitialNetwork"] = NetworkListName(ads->interstitialNetwork);
+    a["rewardedNetwork"] = NetworkListName(ads->rewardedNetwork);
+    a["RewardedCondition"] = RewardedName(ads->RewardedCondition);
+  }
+  const HouseAdNetwork::Card* card = e.HouseAds().CurrentCard();
+  if (card) {
+    a["card"] = {{"kind", card->kind == HouseAdNetwork::Kind::Interstitial ? "interstitial" : "rewarded"},
+                 {"network", card->network},
+                 {"shown", card->shown},
+                 {"seconds", e.HouseAds().CardSeconds()}};
+  } else {
+    a["card"] = nullptr;
+  }
+  return a;
 }
 }  // namespace
 
@@ -98,6 +119,15 @@ std::string Line(Engine& e) {
     }
   }
   j["log"] = log;
+  j["ads"] = Ads(e);
+  ordered_json analytics = ordered_json::array();
+  for (const AnalyticsEvent& ev : e.AnalyticsOut().TakeNew())
+    analytics.push_back({{"service", ev.service}, {"name", ev.name}, {"value", ev.value}});
+  j["analytics"] = analytics;
+  ordered_json notes = ordered_json::array();
+  for (const ScheduledNotification& n : e.Notifications().Pending())
+    notes.push_back({{"delay", n.delaySeconds}, {"title", n.title}, {"message", n.message}});
+  j["notifications"] = notes;
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 }  // namespace Dump

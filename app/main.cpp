@@ -14,6 +14,7 @@
 
 #include "app/ScriptRunner.h"
 #include "platform/DebugLog.h"
+#include "platform/DesktopNotificationScheduler.h"
 #include "platform/Engine.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scene/Scenes.h"
@@ -30,6 +31,7 @@ const char* kUsage =
     "  --data-dir DIR        keep stored progress in DIR (default $XDG_DATA_HOME/tessaro)\n"
     "  --seed N              seed the random source, for repeatable runs\n"
     "  --renderer NAME       'software' (default) or 'accelerated'\n"
+    "  --ads house|off       'house' (default): the game's own advert cards; 'off': no adverts\n"
     "  --unpaced             with --script in a window: run the frames as fast as they are\n"
     "                        drawn instead of 60 a second\n"
     "  --verbose             also write the debug log to standard error (it is always kept in\n"
@@ -45,6 +47,7 @@ struct Options {
   std::string renderer = "software";
   bool unpaced = false;
   bool verbose = false;
+  bool adsOff = false;
 };
 
 int UsageError(const std::string& msg) {
@@ -120,6 +123,9 @@ int main(int argc, char** argv) {
       uint32_t s = 0;
       if (!value(v) || !ParseSeed(v, s)) return UsageError("--seed needs a whole number");
       opt.seed = s;
+    } else if (a == "--ads") {
+      if (!value(v) || (v != "house" && v != "off")) return UsageError("--ads is 'house' or 'off'");
+      opt.adsOff = v == "off";
     } else if (a == "--unpaced") {
       opt.unpaced = true;
     } else if (a == "--renderer") {
@@ -170,7 +176,17 @@ int main(int argc, char** argv) {
   Engine::Services services;
   services.folder = std::move(folder);
   services.store = SqlitePreferenceStore::Open(dataDir + "/prefs.db");
-  services.random = std::make_unique<RandomSource>(opt.seed ? *opt.seed : std::random_device{}());
+  uint32_t seed = opt.seed ? *opt.seed : std::random_device{}();
+  services.random = std::make_unique<RandomSource>(seed);
+  // The house network draws from a stream of its own, made from the same seed, so that
+  // adverts loading never shift the board shuffles of a seeded run.
+  services.houseAds = std::make_unique<HouseAdNetwork>(seed ^ 0x9e3779b9u,
+                                                       opt.adsOff ? HouseAdNetwork::Fill::Empty : HouseAdNetwork::Fill::Random);
+  // Reminders are kept in the data folder; only a person's run hands them to the desktop.
+  services.notifications = std::make_unique<DesktopNotificationScheduler>(
+      dataDir + "/pending-reminders.json",
+      [&enginePtr]() -> int64_t { return enginePtr ? enginePtr->Clock().UnixSeconds() : static_cast<int64_t>(std::time(nullptr)); },
+      !opt.script);
   SimulatedClock* simClock = nullptr;
   if (opt.script) {
     // Scripted runs see a clock that advances with the simulated frames.
@@ -180,7 +196,11 @@ int main(int argc, char** argv) {
     simClock = clock.get();
     services.clock = std::move(clock);
   }
-  if (!opt.headless) services.app = std::make_unique<DesktopAppServices>();
+  if (!opt.headless) {
+    auto app = std::make_unique<DesktopAppServices>();
+    app->copyToClipboard = [](const std::string& text) { return SdlBackend::SetClipboardText(text); };
+    services.app = std::move(app);
+  }
 
   // The pictures and sounds are named by the game; the backends draw and play them by name.
   GameArt::Register();
@@ -195,6 +215,8 @@ int main(int argc, char** argv) {
   Engine engine(std::move(services));
   enginePtr = &engine;
   if (simClock) simClock->Set(static_cast<int64_t>(std::time(nullptr)));
+  // The analytics events never leave the machine: the newest of them are kept here.
+  engine.AnalyticsOut().AttachLog(dataDir + "/analytics-events.jsonl", [&engine] { return engine.Clock().UnixSeconds(); });
   Scenes::Register(engine);
 
   std::unique_ptr<SdlBackend> offscreen;

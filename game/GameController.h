@@ -74,9 +74,9 @@ class GameController : public Behaviour {
   float timeForUser = 5;
   SceneObject* StarthandMoveanim = nullptr;
   // Outbound links are settings of the build.
-  static inline std::string GAME_LINK_ANDROID = "https://tessaro.example/play";
-  static inline std::string MailLink = "https://tessaro.example";
-  static inline std::string FACEBOOK_PAGE_LINK = "https://tessaro.example/community";
+  static inline std::string GAME_LINK_ANDROID = TESSARO_GAME_LINK;
+  static inline std::string MailLink = TESSARO_MAIL_LINK;
+  static inline std::string FACEBOOK_PAGE_LINK = TESSARO_SOCIAL_LINK;
   static constexpr const char* FreeCoinsWithFb_Key = "FreeCoinsWithFb_Key";
   SceneObject* watchAnAdPopup = nullptr;
   std::vector<SceneObject*> watchAnAdPopup_Transforms;

@@ -1,12 +1,13 @@
 // Buttons that lead out of the game or switch a preference: notifications, rating, links, share.
 #include "game/GameController.h"
+#include "menus/MenuController.h"
 #include "platform/Engine.h"
 #include "services/NotificationController.h"
 
 namespace {
 // Settings of the build: the other-games page and the page the rate-now button opens.
-const char* kOtherGamesLink = "https://tessaro.example/games";
-const char* kRateNowLink = "https://tessaro.example/rate";
+const char* kOtherGamesLink = TESSARO_OTHER_GAMES_LINK;
+const char* kRateNowLink = TESSARO_RATE_NOW_LINK;
 }  // namespace
 
 void GameController::NotificationBtn() {
@@ -49,7 +50,9 @@ void GameController::FbLikeBtn() {
 
 void GameController::ShareBtn() {
   int coins = engine().Prefs().GetInt("myCoins");
-  engine().App().Share("Tessaro", "OMG, My coins are " + std::to_string(coins) + " in Pavona! " + GAME_LINK_ANDROID);
+  engine().App().Share("Tessaro", "OMG, My coins are " + std::to_string(coins) + " in Tessaro! " + GAME_LINK_ANDROID);
+  // A desktop has no share sheet: the text went to the clipboard.
+  if (MenuController::self) MenuController::self->ShowMessage("Copied to the clipboard");
 }
 
 void GameController::BtnOtherGames() {

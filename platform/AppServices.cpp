@@ -1,12 +1,9 @@
-// Application services; the desktop form starts xdg-open without a shell.
+// Application services; the desktop form starts xdg-open without a shell and shares through
+// the clipboard.
 #include "platform/AppServices.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "platform/ChildProcess.h"
 #include "platform/DebugLog.h"
-
-extern char** environ;
 
 void AppServices::OpenURL(const std::string& url) { openedUrls.push_back(url); }
 
@@ -17,14 +14,10 @@ void DesktopAppServices::OpenURL(const std::string& url) {
     DebugLog::Log("OpenURL refused (not an http(s) link): " + url);
     return;
   }
-  std::string prog = "xdg-open";
-  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    DebugLog::Log("OpenURL: could not start xdg-open for " + url);
-    return;
-  }
-  // Reap in the background is not needed: xdg-open exits quickly; wait without blocking later.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  if (!ChildProcess::Spawn({"xdg-open", url})) DebugLog::Log("OpenURL: could not start xdg-open for " + url);
+}
+
+void DesktopAppServices::Share(const std::string& subject, const std::string& text) {
+  shared.push_back(subject + "\n" + text);
+  if (!copyToClipboard || !copyToClipboard(text)) DebugLog::Log("Share: the clipboard could not be set");
 }

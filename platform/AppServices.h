@@ -1,5 +1,6 @@
 // Application services: quit, open a link, share. The headless form records the requests.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,12 @@ class AppServices {
   std::vector<std::string> shared;
 };
 
-// Opens links with xdg-open started directly (argument vector, no shell); only http(s) links.
+// Opens links with xdg-open started directly (argument vector, no shell; the child is reaped);
+// only http(s) links. A desktop has no share sheet: sharing puts the text on the clipboard.
 class DesktopAppServices final : public AppServices {
  public:
   void OpenURL(const std::string& url) override;
+  void Share(const std::string& subject, const std::string& text) override;
+  // Set by the window backend; false when the clipboard could not be set.
+  std::function<bool(const std::string&)> copyToClipboard;
 };

@@ -11,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AdmobClient.h"
 #include "platform/Analytics.h"
+#include "platform/AppLovinClient.h"
 #include "platform/AppServices.h"
 #include "platform/AudioSource.h"
+#include "platform/ChartboostClient.h"
 #include "platform/Behaviour.h"
 #include "platform/CallScheduler.h"
 #include "platform/DataFolder.h"
@@ -26,6 +29,10 @@
 #include "platform/NotificationScheduler.h"
 #include "platform/Operations.h"
 #include "platform/ParticleSystem.h"
+#include "platform/FacebookClient.h"
+#include "platform/GameAnalyticsClient.h"
+#include "platform/HouseAdNetwork.h"
+#include "platform/PlazaAdsClient.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RandomSource.h"
 #include "platform/RigidBodies.h"
@@ -62,10 +69,21 @@ class Engine {
     std::unique_ptr<AudioSource> audio;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<NotificationScheduler> notifications;
+    // The ad network clients; missing ones are served by the house network (declared first,
+    // so that it outlives the clients over it).
+    std::unique_ptr<HouseAdNetwork> houseAds;
+    std::unique_ptr<AppLovinClient> applovin;
+    std::unique_ptr<ChartboostClient> chartboost;
+    std::unique_ptr<PlazaAdsClient> plaza;
+    std::unique_ptr<AdmobClient> admob;
+    // The analytics clients; missing ones write to `analytics`.
+    std::unique_ptr<GameAnalyticsClient> gameAnalytics;
+    std::unique_ptr<FacebookClient> facebook;
   };
 
   // Missing services get in-memory or default forms (memory store, system clock, ...); without
-  // a folder the engine works in a temporary one of its own, removed when the engine goes.
+  // a folder the engine works in a temporary one of its own, removed when the engine goes. Ad clients
+  // missing are served by a house network that fills nothing.
   explicit Engine(Services services = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -85,6 +103,13 @@ class Engine {
   AudioSource& Audio() { return *services_.audio; }
   Analytics& AnalyticsOut() { return *services_.analytics; }
   NotificationScheduler& Notifications() { return *services_.notifications; }
+  HouseAdNetwork& HouseAds() { return *services_.houseAds; }
+  AppLovinClient& AppLovin() { return *services_.applovin; }
+  ChartboostClient& Chartboost() { return *services_.chartboost; }
+  PlazaAdsClient& PlazaAds() { return *services_.plaza; }
+  AdmobClient& Admob() { return *services_.admob; }
+  GameAnalyticsClient& GameAnalytics() { return *services_.gameAnalytics; }
+  FacebookClient& Facebook() { return *services_.facebook; }
   Operations& Ops() { return ops_; }
   void SetClock(std::unique_ptr<DeviceClock> clock) { services_.clock = std::move(clock); }
 

@@ -1,5 +1,5 @@
-// The device's local-notification scheduler. Desktop has none, so pending notifications are
-// kept in a list that tests (and the dump) can read.
+// The device's local-notification scheduler: shows a notification after a delay, even when the
+// game is not running, and cancels every pending notification of the app.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,7 +17,8 @@ struct ScheduledNotification {
 class NotificationScheduler {
  public:
   virtual ~NotificationScheduler() = default;
-  virtual void Schedule(const ScheduledNotification& n) { pending.push_back(n); }
-  virtual void CancelAll() { pending.clear(); }
-  std::vector<ScheduledNotification> pending;
+  virtual void Schedule(const ScheduledNotification& n) = 0;
+  virtual void CancelAll() = 0;
+  // The notifications scheduled and not cancelled, oldest first.
+  virtual const std::vector<ScheduledNotification>& Pending() const = 0;
 };

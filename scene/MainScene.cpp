@@ -20,8 +20,8 @@
 #include "scene/Scenes.h"
 #include "scene/Ui.h"
 #include "scene/screens/Screens.h"
-#include "services/Ads_Controller.h"
-#include "services/AdmobAds.h"
+#include "services/MyFacebookAnalytics.h"
+#include "services/My_FB_Initializer.h"
 #include "services/MyGameAnalytics.h"
 #include "services/NotificationController.h"
 
@@ -47,9 +47,9 @@ MainSceneParts CreateBehaviours(Engine& e, const BoardWorld& world) {
   auto* effects = e.Create("GameEffects")->AddBehaviour<GameEffects>();
   p.sounds = e.Create("SoundsManager")->AddBehaviour<SoundsManager>();
   e.Create("MyGameAnalytics")->AddBehaviour<MyGameAnalytics>();
-  // The advert services: this desktop build has no ad networks, so both answer "nothing ready".
-  e.Create("Ads_Controller")->AddBehaviour<Ads_Controller>();
-  e.Create("AdmobAds")->AddBehaviour<AdmobAds>();
+  e.Create("MyFacebookAnalytics")->AddBehaviour<MyFacebookAnalytics>();
+  e.Create("My_FB_Initializer")->AddBehaviour<My_FB_Initializer>();
+  BuildAdServices(e);
   p.reset = e.Create("ResetProgress")->AddBehaviour<ResetProgress>();
   e.Create("KeyboardPlay")->AddBehaviour<KeyboardPlay>();
 

@@ -14,7 +14,13 @@
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "scene/Scenes.h"
+#include "services/AdmobAds.h"
+#include "services/Admob_Controller.h"
+#include "services/Ads_Controller.h"
+#include "services/Applovin_Controller.h"
+#include "services/CB_Controller.h"
 #include "services/NotificationController.h"
+#include "services/PlazaAds_Controller.h"
 
 namespace Scenes {
 
@@ -44,6 +50,24 @@ template <>
 PowerUps* Live<PowerUps>(const char*) { return GameController::self ? GameController::self->powerUps : nullptr; }
 template <>
 Tutorials* Live<Tutorials>(const char*) { return GameController::self ? GameController::self->tutorials : nullptr; }
+template <>
+Ads_Controller* Live<Ads_Controller>(const char*) { return Ads_Controller::instance; }
+template <>
+AdmobAds* Live<AdmobAds>(const char*) { return AdmobAds::self; }
+template <>
+Applovin_Controller* Live<Applovin_Controller>(const char*) {
+  return Ads_Controller::instance ? Ads_Controller::instance->Applovin : nullptr;
+}
+template <>
+CB_Controller* Live<CB_Controller>(const char*) { return Ads_Controller::instance ? Ads_Controller::instance->CB : nullptr; }
+template <>
+PlazaAds_Controller* Live<PlazaAds_Controller>(const char*) {
+  return Ads_Controller::instance ? Ads_Controller::instance->PlazaAds : nullptr;
+}
+template <>
+Admob_Controller* Live<Admob_Controller>(const char*) {
+  return Ads_Controller::instance ? Ads_Controller::instance->Admob : nullptr;
+}
 template <>
 CountSteps* Live<CountSteps>(const char*) { return GameController::self ? GameController::self->countSteps : nullptr; }
 
@@ -154,6 +178,52 @@ void RegisterOperations(Engine& e) {
   // Sound and log.
   OP0(SoundsManager, BtnToggleSound);
   OP0(MessageLOG, ResetLog);
+  // Advert mediation and adapters; a readiness answer is discarded (the dump shows its effect).
+#define OPR(T, NAME) Op<T>(ops, #T, #NAME, 0, [](T& t, std::span<const int>) { (void)t.NAME(); })
+  OPR(Ads_Controller, Has_Interstitial);
+  OP0(Ads_Controller, Show_Interstitial);
+  OPR(Ads_Controller, Has_Rewarded);
+  Op<Ads_Controller>(ops, "Ads_Controller", "Show_Rewarded", 1, [](Ads_Controller& a, std::span<const int> v) {
+    a.Show_Rewarded(static_cast<Ads_Controller::Rewarded>(v[0]));
+  });
+  OP0(Ads_Controller, RewardEvent);
+  OP0(Ads_Controller, VIDEO_BEGAN);
+  OP0(Ads_Controller, VIDEO_END);
+  OP0(Ads_Controller, ShowApplovinInterstiatial);
+  OP0(Ads_Controller, ShowChartBostInterstiatial);
+  OP0(Ads_Controller, ShowPlazaInterstiatial);
+  OP0(Ads_Controller, ShowAdmobInterstiatial);
+  OP0(Ads_Controller, ShowApplovinRewarded);
+  OP0(Ads_Controller, ShowChartBostRewardedl);
+  OP0(Ads_Controller, ShowPlazaRewarded);
+  OPR(Applovin_Controller, HasInterstiatial);
+  OP0(Applovin_Controller, CacheInterstitial);
+  OPR(Applovin_Controller, HasRewarded);
+  OP0(Applovin_Controller, CacheRewarded);
+  OP0(Applovin_Controller, ShowInterstitial);
+  OP0(Applovin_Controller, ShowRewarded);
+  OPR(CB_Controller, HasInterstiatial);
+  OP0(CB_Controller, CacheInterstitial);
+  OPR(CB_Controller, HasRewarded);
+  OP0(CB_Controller, CacheRewarded);
+  OP0(CB_Controller, ShowInterstitial);
+  OP0(CB_Controller, ShowRewarded);
+  OPR(PlazaAds_Controller, HasInterstiatial);
+  OPR(PlazaAds_Controller, HasRewarded);
+  OP0(PlazaAds_Controller, ShowInterstitial);
+  OP0(PlazaAds_Controller, ShowRewarded);
+  OPR(Admob_Controller, HasInterstiatial);
+  OP0(Admob_Controller, CacheInterstitial);
+  OPR(Admob_Controller, HasRewarded);
+  OP0(Admob_Controller, CacheRewarded);
+  OP0(Admob_Controller, ShowInterstitial);
+  OP0(Admob_Controller, ShowRewarded);
+  OP0(Admob_Controller, RequestInterstitial);
+  OP0(Admob_Controller, RequestRewardBasedVideo);
+  OP0(Admob_Controller, ShowRewardBasedVideo);
+  OPR(AdmobAds, IsRewardAvailable);
+  OP0(AdmobAds, ShowRewardVideo);
+#undef OPR
   // Notifications.
   OP0(NotificationController, CancelAll);
   OP0(NotificationController, SendSixHourNotification);

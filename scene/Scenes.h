@@ -9,4 +9,6 @@ void Register(Engine& engine);
 void BuildStartScene(Engine& engine);
 void BuildMainScene(Engine& engine);
 void RegisterOperations(Engine& engine);
+// The ad mediation, its four adapters, the menu-advert component and the house cards.
+void BuildAdServices(Engine& engine);
 }  // namespace Scenes

@@ -1,8 +1,12 @@
-// Rewarded video requests, recorded; a finished video pays through the game controller.
+// The menu interstitial timer and the level-unlock video; a finished video pays through the
+// game controller.
 #include "services/AdmobAds.h"
 
 #include "game/GameController.h"
+#include "menus/MenuController.h"
 #include "platform/DebugLog.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
 
 AdmobAds::~AdmobAds() {
   if (self == this) self = nullptr;
@@ -10,21 +14,56 @@ AdmobAds::~AdmobAds() {
 
 void AdmobAds::Awake() { self = this; }
 
-bool AdmobAds::IsRewardAvailable() { return rewardAvailable; }
+void AdmobAds::Start() {
+  self = this;
+  AdmobClient& c = engine().Admob();
+  c.Initialize(appId);
+  interstitial = c.CreateInterstitial(adUnitId);
+  interstitial->OnAdLoaded = [this] { HandleAdLoaded(); };
+  interstitial->OnAdFailedToLoad = [this](const std::string& m) { HandleAdFailedToLoad(m); };
+  interstitial->OnAdOpening = [this] { HandleAdOpened(); };
+  interstitial->OnAdClosed = [this] { HandleAdClosed(); };
+  interstitial->OnAdLeavingApplication = [this] { HandleAdLeavingApplication(); };
+  interstitial->LoadAd(AdRequest{});
+}
+
+void AdmobAds::OnDestroy() {
+  if (interstitial) interstitial->Destroy();
+  interstitial.reset();
+}
+
+void AdmobAds::Update() {
+  if (!interstitial) return;
+  bool inGame = MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME;
+  if (interstitial->IsLoaded()) {
+    GameController* gc = GameController::self;
+    if (inGame || (gc && gc->rateDialog && gc->rateDialog->ActiveInHierarchy())) return;
+    if (showWait > 0.3f) {
+      interstitial->Show();
+      showWait = 0;
+    }
+    showWait += engine().DeltaTime();
+  } else {
+    adRequestTimer += engine().UnscaledDeltaTime();
+    // Never during a level: the timer keeps growing and the load waits for the first menu frame.
+    if (adRequestTimer > maxAdRequestTime && !inGame) {
+      adRequestTimer = 0;
+      interstitial->LoadAd(AdRequest{});
+    }
+  }
+}
+
+bool AdmobAds::IsRewardAvailable() { return engine().PlazaAds().IsReady("rewardedVideo"); }
 
 void AdmobAds::ShowRewardVideo() {
-  if (!IsRewardAvailable()) return;
-  ++videosShown;
-  videoOnScreen = true;
+  if (!engine().PlazaAds().IsReady("rewardedVideo")) return;
+  engine().PlazaAds().Show("rewardedVideo", [](ShowResult r) {
+    // A result that arrives after the scene is gone reaches nobody.
+    if (self) self->HandleShowResult(r);
+  });
 }
 
 void AdmobAds::HandleShowResult(ShowResult result) {
-  // Only a video that was shown can report; a stray result pays nothing.
-  if (!videoOnScreen) {
-    DebugLog::Log("AdmobAds: a video result arrived with no video on screen; ignored");
-    return;
-  }
-  videoOnScreen = false;
   switch (result) {
     case ShowResult::Failed: DebugLog::Log("The ad failed to be shown."); break;
     case ShowResult::Skipped: DebugLog::Log("The ad was skipped before reaching the end."); break;
@@ -34,3 +73,27 @@ void AdmobAds::HandleShowResult(ShowResult result) {
       break;
   }
 }
+
+namespace {
+// The event text grows by a few lines every load; only its newest part is worth keeping.
+constexpr size_t kMaxLogMsg = 4096;
+void Append(std::string& log, const std::string& line) {
+  log += "\n\n" + line;
+  if (log.size() > kMaxLogMsg) log.erase(0, log.size() - kMaxLogMsg);
+}
+}  // namespace
+
+void AdmobAds::HandleAdLoaded() { Append(logMsg, "HandleAdLoaded event received"); }
+
+void AdmobAds::HandleAdFailedToLoad(const std::string& message) {
+  Append(logMsg, "HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void AdmobAds::HandleAdOpened() { Append(logMsg, "HandleAdOpened event received"); }
+
+void AdmobAds::HandleAdClosed() {
+  Append(logMsg, "HandleAdClosed event received");
+  if (logTxt && logTxt->text) logTxt->text->text = logMsg;
+}
+
+void AdmobAds::HandleAdLeavingApplication() { Append(logMsg, "HandleAdLeavingApplication event received"); }

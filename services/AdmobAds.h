@@ -1,28 +1,42 @@
-// The rewarded video behind the skip dialog's coins offer.
-//
-// No ad network is reachable on this machine: this form records the requests, says a video
-// is available while `rewardAvailable` is set, and lets the caller finish, skip or fail the
-// video that is "on screen" (FinishVideo and friends), as the network's result callback would.
+// AdMob interstitials shown by themselves in the menus, and the Plaza rewarded video that
+// unlocks a level; outside the mediation, with a per-frame tick of its own.
 #pragma once
+#include <memory>
+#include <string>
 
+#include "platform/AdClientTypes.h"
+#include "platform/AdmobClient.h"
 #include "platform/Behaviour.h"
+
+class SceneObject;
 
 class AdmobAds : public Behaviour {
  public:
-  enum class ShowResult { Failed, Skipped, Finished };
-
   ~AdmobAds() override;
-  static inline AdmobAds* self = nullptr;
 
-  bool rewardAvailable = false;
-  int videosShown = 0;
-  bool videoOnScreen = false;
+  // Build settings, in AdMob's forms.
+  std::string appId = TESSARO_ADMOB_APP_ID;
+  std::string adUnitId = TESSARO_ADMOB_INTERSTITIAL_ID;
+  std::unique_ptr<AdmobInterstitial> interstitial;
+  float adRequestTimer = 0;
+  float maxAdRequestTime = 90;
+  float showWait = -10;
+  static inline AdmobAds* self = nullptr;
+  std::string logMsg;
+  SceneObject* logTxt = nullptr;
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
   bool IsRewardAvailable();
   void ShowRewardVideo();
-  // The network's answer for the video on screen; only a finished one pays.
   void HandleShowResult(ShowResult result);
-  void FinishVideo() { HandleShowResult(ShowResult::Finished); }
+
+  void HandleAdLoaded();
+  void HandleAdFailedToLoad(const std::string& message);
+  void HandleAdOpened();
+  void HandleAdClosed();
+  void HandleAdLeavingApplication();
 };

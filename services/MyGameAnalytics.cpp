@@ -1,9 +1,11 @@
-// Analytics reports of the game, sent to the platform's recording analytics client.
+// Each report goes to GameAnalytics first and to the Facebook reporter second, same value.
 #include "services/MyGameAnalytics.h"
 
-#include "game/GameController.h"
 #include "game/StaticStrings.h"
 #include "platform/Engine.h"
+#include "services/MyFacebookAnalytics.h"
+
+using Status = GameAnalyticsClient::ProgressionStatus;
 
 MyGameAnalytics::~MyGameAnalytics() {
   if (_instance == this) _instance = nullptr;
@@ -11,20 +13,19 @@ MyGameAnalytics::~MyGameAnalytics() {
 
 void MyGameAnalytics::Awake() { _instance = this; }
 
+void MyGameAnalytics::Start() { engine().GameAnalytics().Initialize(); }
+
 void MyGameAnalytics::Event_Level(int levelNum) {
-  std::string value = FormatNumber(static_cast<float>(levelNum));
-  engine().AnalyticsOut().Send({"gameanalytics", StaticStrings::Event_Level_Num, {{"value", value}}});
-  engine().AnalyticsOut().Send({"facebook", StaticStrings::Event_Level_Num, {{"valueToSum", value}}});
+  engine().GameAnalytics().NewDesignEvent(StaticStrings::Event_Level_Num, static_cast<float>(levelNum));
+  if (auto* fb = MyFacebookAnalytics::_myFacebookAnalytics) fb->Event_Level(levelNum);
 }
 
 void MyGameAnalytics::EndGameRound(int score) {
-  std::string value = std::to_string(score);
-  engine().AnalyticsOut().Send(
-      {"gameanalytics", "progression", {{"status", "complete"}, {"progression", "game"}, {"score", value}}});
-  engine().AnalyticsOut().Send({"facebook", "Level End Score", {{"valueToSum", FormatNumber(static_cast<float>(score))}}});
+  engine().GameAnalytics().NewProgressionEvent(Status::Complete, "game", score);
+  if (auto* fb = MyFacebookAnalytics::_myFacebookAnalytics) fb->EndGameRound(score);
 }
 
 void MyGameAnalytics::StartGameRound() {
-  engine().AnalyticsOut().Send({"gameanalytics", "progression", {{"status", "start"}, {"progression", "game"}}});
-  engine().AnalyticsOut().Send({"facebook", "Level Start", {}});
+  engine().GameAnalytics().NewProgressionEvent(Status::Start, "game");
+  if (auto* fb = MyFacebookAnalytics::_myFacebookAnalytics) fb->StartGameRound();
 }

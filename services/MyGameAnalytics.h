@@ -1,4 +1,4 @@
-// Reports level starts, shuffles and losses to the two analytics services.
+// Reports level starts, shuffles and losses to GameAnalytics, then the same to Facebook.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -8,6 +8,7 @@ class MyGameAnalytics : public Behaviour {
   ~MyGameAnalytics() override;
   static inline MyGameAnalytics* _instance = nullptr;
   void Awake() override;
+  void Start() override;
   // A level start by number.
   void Event_Level(int levelNum);
   // A game round begins: the shuffle of a level's board starts.

@@ -36,14 +36,14 @@ void NotificationController::SendSixHourNotification() {
 
 void NotificationController::SendGiftNotification(float time) {
   if (time <= 0 || isGiftNotificationCalled) return;
-  engine().Notifications().Schedule({time, "Gyrelo", "Come back and collect more coins!", kBlue, "clock", true});
+  engine().Notifications().Schedule({time, "Tessaro", "Come back and collect more coins!", kBlue, "clock", true});
   isGiftNotificationCalled = true;
 }
 
 void NotificationController::Send24HourNotification() {
   if (isDayNotificationCalled) return;
   engine().Notifications().Schedule(
-      {86400, "Gyrelo", "Hope you\u2019re well rested\u201d - \u201cTime to test your reflexes in Gyrelo", kBlue, "heart", true});
+      {86400, "Tessaro", "Hope you\u2019re well rested\u201d - \u201cTime to test your reflexes in Tessaro", kBlue, "heart", true});
   isDayNotificationCalled = true;
 }
 

@@ -623,3 +623,5 @@ void SdlBackend::ResizeWindow(int width, int height) {
   m.UpdateScreenSize();
   m.RememberWindowed();
 }
+
+bool SdlBackend::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

@@ -50,6 +50,8 @@ class SdlBackend {
   int Run();
   // Draws the current scene and writes it as a PNG; false (and a log line) on failure.
   bool Screenshot(const std::string& pngPath);
+  // Puts text on the desktop clipboard; needs an open window.
+  static bool SetClipboardText(const std::string& text);
 
   bool IsOpen() const;
   // The video driver in use ("x11", "wayland", "dummy", ...) and the renderer's name.

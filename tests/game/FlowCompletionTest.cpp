@@ -165,6 +165,13 @@ TEST(FlowCompletion, StoredValuesAreClampedAtStartAndStayInRangeThroughASolve) {
   }
 }
 
+int Count(const LogCapture& log, const std::string& part) {
+  int n = 0;
+  for (auto& l : log.lines)
+    if (l.find(part) != std::string::npos) ++n;
+  return n;
+}
+
 TEST(FlowCompletion, TutorialLevelPaysButUnlocksAndRecordsNothing) {
   LogCapture log;
   auto prefs = Player(1, 0);
@@ -172,14 +179,14 @@ TEST(FlowCompletion, TutorialLevelPaysButUnlocksAndRecordsNothing) {
   prefs["First_Time_Tutorial_Complete_Key"] = 0;
   prefs["M_Tutorial_Lvl_Key"] = 1;
   World w(prefs);
-  w.ads->interstitialReady = true;
+  w.E().HouseAds().SetFillAll(HouseAdNetwork::Fill::Ready);
   Solve(w, 0, 1, 10);
   EXPECT_EQ(w.gc->Coins, 110);
   EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 1);
   EXPECT_EQ(w.Prefs().GetInt("LevelCountKey"), 0);
   EXPECT_EQ(ReadBytes(w.dir / kPath), "");
   EXPECT_EQ(w.gc->insterstitialAdsIndex, 0);
-  EXPECT_EQ(w.ads->interstitialChecks, 0);
+  EXPECT_EQ(Count(log, "Custom ads : "), 0) << "no interstitial was asked for";
   EXPECT_EQ(w.Text(w.gc->MovesCountText), "");
   // The level-complete display still runs, with the first tutorial panel.
   w.Step(125);
@@ -202,15 +209,17 @@ TEST(FlowCompletion, EveryThirdSolvedLevelShowsAnInterstitialWhenOneIsReady) {
     SCOPED_TRACE(c.ready);
     LogCapture log;
     World w(Player(20, 0));
-    w.ads->interstitialReady = c.ready;
+    w.E().HouseAds().SetFillAll(c.ready ? HouseAdNetwork::Fill::Ready : HouseAdNetwork::Fill::Empty);
     for (size_t i = 0; i < c.shownAfter.size(); ++i) {
       Solve(w, 3, 5);
-      EXPECT_EQ(w.ads->interstitialsShown, c.shownAfter[i]) << "solve " << i + 1;
+      // Each show moves the rotation on by one.
+      EXPECT_EQ(w.ads->CurrentInterstitialIndex, c.shownAfter[i]) << "solve " << i + 1;
       EXPECT_EQ(w.gc->insterstitialAdsIndex, c.indexAfter[i]) << "solve " << i + 1;
+      w.E().HouseAds().EndCard(HouseAdNetwork::End::Closed);
     }
     // Without an advert every solve from the third on asks again.
     if (!c.ready) {
-      EXPECT_EQ(w.ads->interstitialChecks, 4);
+      EXPECT_EQ(Count(log, "Custom ads : Applovin Failed searching for plaza"), 4);
     }
   }
 }

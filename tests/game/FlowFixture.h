@@ -25,6 +25,7 @@
 #include "scene/Scenes.h"
 #include "services/AdmobAds.h"
 #include "services/Ads_Controller.h"
+#include "services/CB_Controller.h"
 #include "services/MyGameAnalytics.h"
 
 namespace flow {

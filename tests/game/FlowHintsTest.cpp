@@ -100,7 +100,7 @@ TEST(FlowHints, PaidSkipSolvesTheBoardOrOffersAVideo) {
     SCOPED_TRACE("coins " + std::to_string(c.coins) + " video " + std::to_string(c.videoReady));
     LogCapture log;
     World w(Player(c.coins));
-    w.admob->rewardAvailable = c.videoReady;
+    w.E().HouseAds().SetFill("Plaza", c.videoReady ? HouseAdNetwork::Fill::Ready : HouseAdNetwork::Fill::Empty);
     w.ShuffledTriangle(2);
     w.gc->lastLevel = 5;
     w.gc->levelCost = c.cost;
@@ -207,12 +207,15 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
     LogCapture log;
     World w(Player(30), {}, seed);
-    w.admob->rewardAvailable = true;
+    w.E().HouseAds().SetFill("Plaza", HouseAdNetwork::Fill::Ready);
     w.gc->levelCost = 60;
     w.gc->earnCoinsDialog->SetActive(true);
     w.Press(World::At(w.gc->earnCoinsDialog, "Panel/BtnWatch"));
-    EXPECT_EQ(w.admob->videosShown, 1);
-    w.admob->FinishVideo();
+    const HouseAdNetwork::Card* card = w.E().HouseAds().CurrentCard();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->network, "Plaza");
+    EXPECT_EQ(card->kind, HouseAdNetwork::Kind::Rewarded);
+    ASSERT_TRUE(w.E().HouseAds().EndCard(HouseAdNetwork::End::Finished));
     int gained = w.gc->Coins - 30;
     EXPECT_GE(gained, 20);
     EXPECT_LE(gained, 39);
@@ -232,13 +235,13 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
 TEST(FlowHints, TheSkipInfoTextLeavesWithItsDialogAndFitsItsLines) {
   LogCapture log;
   World w(Player(30));
-  w.admob->rewardAvailable = true;
+  w.E().HouseAds().SetFill("Plaza", HouseAdNetwork::Fill::Ready);
   w.gc->levelCost = 60;
   w.gc->BtnSkip();
   w.Step(30);
   w.gc->earnCoinsDialog->SetActive(true);
   w.gc->BtnWatchVideo();
-  w.admob->FinishVideo();
+  ASSERT_TRUE(w.E().HouseAds().EndCard(HouseAdNetwork::End::Finished));
   SceneObject* info = World::At(w.gc->levelSkipDialog, "Info");
   SceneObject* text = World::At(w.gc->levelSkipDialog, "Info/Text");
   ASSERT_TRUE(info && text && text->rect && text->text);
@@ -258,15 +261,21 @@ TEST(FlowHints, TheSkipInfoTextLeavesWithItsDialogAndFitsItsLines) {
 TEST(FlowHints, SkippedFailedOrUnavailableVideoPaysNothing) {
   LogCapture log;
   World w(Player(30));
-  w.admob->rewardAvailable = false;
+  HouseAdNetwork& house = w.E().HouseAds();
+  house.SetFill("Plaza", HouseAdNetwork::Fill::Empty);
   w.gc->BtnWatchVideo();
-  EXPECT_EQ(w.admob->videosShown, 0);
-  w.admob->FinishVideo();  // a stray result with nothing on screen
-  w.admob->rewardAvailable = true;
-  for (auto r : {AdmobAds::ShowResult::Skipped, AdmobAds::ShowResult::Failed}) {
-    w.gc->BtnWatchVideo();
-    w.admob->HandleShowResult(r);
-  }
+  EXPECT_EQ(house.CurrentCard(), nullptr);
+  EXPECT_FALSE(house.EndCard(HouseAdNetwork::End::Finished)) << "nothing on screen to finish";
+  house.SetFill("Plaza", HouseAdNetwork::Fill::Ready);
+  // Skipped: the card closed before its end.
+  w.gc->BtnWatchVideo();
+  ASSERT_TRUE(house.CurrentCard());
+  house.EndCard(HouseAdNetwork::End::Skipped);
+  // Failed: a video is ready but cannot show while another card is on screen.
+  w.E().HouseAds().SetFill("CB", HouseAdNetwork::Fill::Ready);
+  w.ads->CB->ShowRewarded();
+  ASSERT_TRUE(house.CurrentCard());
+  w.gc->BtnWatchVideo();
   EXPECT_EQ(w.gc->Coins, 30);
   EXPECT_TRUE(log.Contains("The ad was skipped before reaching the end.")) << log.All();
   EXPECT_TRUE(log.Contains("The ad failed to be shown.")) << log.All();

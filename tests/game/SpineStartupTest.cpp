@@ -131,7 +131,7 @@ TEST(SpineStartup, TheStoredNotificationChoiceIsReapplied) {
     Prefs p = run.Prefs();
     ASSERT_TRUE(p.count("Notification_Key"));
     EXPECT_EQ(p["Notification_Key"], *c.storedAfter);
-    const auto& pending = run.engine().Notifications().pending;
+    const auto& pending = run.engine().Notifications().Pending();
     ASSERT_EQ(pending.size(), c.reminders);
     if (c.reminders) {
       EXPECT_EQ(pending[0].delaySeconds, 21600);
@@ -265,7 +265,7 @@ TEST(SpineStartupOrder, TheMessageLogAndNotificationsComeFirstAndTheControllerBe
   EXPECT_LT(firstWrite("playCount"), firstWrite("FileCheckKey"));
   // ... the reminder the controller schedules survives the notification controller's cancel,
   // which ran first, ...
-  EXPECT_EQ(run.engine().Notifications().pending.size(), 1u);
+  EXPECT_EQ(run.engine().Notifications().Pending().size(), 1u);
   // ... and the records store's first line reached the on-screen log.
   ASSERT_NE(MessageLOG::_instance, nullptr);
   EXPECT_NE(MessageLOG::_instance->TakeNewLines().find("File Created"), std::string::npos);

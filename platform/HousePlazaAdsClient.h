@@ -1,0 +1,21 @@
+// The Plaza client over the house network. It starts by itself and keeps its placements
+// loaded: the default placement holds an interstitial, "rewardedVideo" a rewarded video.
+#pragma once
+#include <memory>
+
+#include "platform/HouseAdNetwork.h"
+#include "platform/PlazaAdsClient.h"
+
+class HousePlazaAdsClient final : public PlazaAdsClient {
+ public:
+  explicit HousePlazaAdsClient(HouseAdNetwork& net) : net_(net) {}
+  bool IsReady(const std::string& placement = "") override;
+  void Show(const std::string& placement = "", std::function<void(ShowResult)> resultCallback = nullptr) override;
+
+  static constexpr const char* kNetwork = "Plaza";
+
+ private:
+  static HouseAdNetwork::Kind KindOf(const std::string& placement);
+  HouseAdNetwork& net_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};

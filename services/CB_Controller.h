@@ -1,0 +1,29 @@
+// The Chartboost adapter of the mediation; its five handlers are subscribed while it is enabled.
+#pragma once
+#include <string>
+
+#include "platform/Behaviour.h"
+
+class CB_Controller : public Behaviour {
+ public:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  bool HasInterstiatial();
+  void CacheInterstitial();
+  bool HasRewarded();
+  void CacheRewarded();
+  void ShowInterstitial();
+  void ShowRewarded();
+
+  void didCompleteRewardedVideo(const std::string& location, int reward);
+  void Chartboost_didCloseInterstitial(const std::string& location);
+  void Chartboost_didCloseRewardedVideo(const std::string& location);
+  void Chartboost_didDismissInterstitial(const std::string& location);
+  void Chartboost_willDisplayVideo(const std::string& location);
+
+ private:
+  void Unsubscribe();
+};

@@ -1,0 +1,23 @@
+// The Plaza adapter of the mediation: one readiness query for both kinds, and the rewarded
+// video's show result turned into the mediation's calls.
+#pragma once
+#include "platform/AdClientTypes.h"
+#include "platform/Behaviour.h"
+
+class PlazaAds_Controller : public Behaviour {
+ public:
+  bool HasInterstiatial();
+  bool HasRewarded();
+  void ShowInterstitial();
+  void ShowRewarded();
+  void HandleShowResult(ShowResult result);
+
+  void Awake() override { live_ = this; }
+  ~PlazaAds_Controller() override {
+    if (live_ == this) live_ = nullptr;
+  }
+
+ private:
+  // A result that arrives after the adapter is gone reaches nobody.
+  static inline PlazaAds_Controller* live_ = nullptr;
+};
