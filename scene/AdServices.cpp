@@ -1,7 +1,9 @@
 // The advert objects of the main scene: the mediation wired to its four adapters, and the
 // AdMob component of the menus and the level-unlock video.
 #include "platform/Engine.h"
+#include "scene/HouseAdCards.h"
 #include "scene/Scenes.h"
+#include "scene/Ui.h"
 #include "services/AdmobAds.h"
 #include "services/Admob_Controller.h"
 #include "services/Ads_Controller.h"
@@ -18,5 +20,23 @@ void BuildAdServices(Engine& e) {
   ads->PlazaAds = e.Create("PlazaAds_Controller")->AddBehaviour<PlazaAds_Controller>();
   ads->Admob = e.Create("Admob_Controller")->AddBehaviour<Admob_Controller>();
   e.Create("AdmobAds")->AddBehaviour<AdmobAds>();
+}
+
+void BuildHouseAdCard(Engine& e) {
+  using namespace Ui;
+  using namespace Ui::Palette;
+  auto* cards = e.Create("HouseAdCards")->AddBehaviour<HouseAdCards>();
+  // Over every screen: the dimmed backdrop takes every tap that misses the card.
+  SceneObject* root = Node(e, "HouseAdCard", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
+  Panel(e, "Dim", root, {0, 0, 0}, Engine::kCanvasWidth * 2, Engine::kCanvasHeight * 2, Dim, "rect", true);
+  SceneObject* panel = Panel(e, "Panel", root, {0, 0, 0}, 860, 900, Card);
+  cards->title = Label(e, "Title", panel, {0, 330, 0}, "Tip", 72, Ink, true);
+  Icon(e, "Bulb", panel, {0, 160, 0}, 160, 160, "bulb", Gold);
+  cards->body = Label(e, "Body", panel, {0, -40, 0}, "", 56, Ink, false, 0, 760);
+  cards->footer = Label(e, "Footer", panel, {0, -220, 0}, "", 40, InkSoft);
+  cards->closeButton = Ui::Button(e, "BtnCloseCard", panel, {0, -340, 0}, 420, 130, "HouseAdCards.BtnCloseCard", std::nullopt, "Close", Teal, 56);
+  cards->card = root;
+  e.NamePanel("houseAdCard", root);
+  root->SetActive(false);
 }
 }  // namespace Scenes

@@ -169,6 +169,7 @@ void BuildMainScene(Engine& e) {
   e.NamePanel("portalEffect", parts.powerUps->PortalPArticle);
   e.NamePanel("portalTutorial", parts.tutorials->tutorialPortalPanel);
   e.NamePanel("stoneTutorial", parts.tutorials->tutorialStoneScene);
+  BuildHouseAdCard(e);
   NameTexts(e, gc);
 }
 

@@ -13,6 +13,7 @@
 #include "persistence/CountSteps.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "scene/HouseAdCards.h"
 #include "scene/Scenes.h"
 #include "services/AdmobAds.h"
 #include "services/Admob_Controller.h"
@@ -68,6 +69,8 @@ template <>
 Admob_Controller* Live<Admob_Controller>(const char*) {
   return Ads_Controller::instance ? Ads_Controller::instance->Admob : nullptr;
 }
+template <>
+HouseAdCards* Live<HouseAdCards>(const char*) { return HouseAdCards::self; }
 template <>
 CountSteps* Live<CountSteps>(const char*) { return GameController::self ? GameController::self->countSteps : nullptr; }
 
@@ -224,6 +227,7 @@ void RegisterOperations(Engine& e) {
   OPR(AdmobAds, IsRewardAvailable);
   OP0(AdmobAds, ShowRewardVideo);
 #undef OPR
+  OP0(HouseAdCards, BtnCloseCard);
   // Notifications.
   OP0(NotificationController, CancelAll);
   OP0(NotificationController, SendSixHourNotification);

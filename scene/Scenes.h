@@ -11,4 +11,6 @@ void BuildMainScene(Engine& engine);
 void RegisterOperations(Engine& engine);
 // The ad mediation, its four adapters, the menu-advert component and the house cards.
 void BuildAdServices(Engine& engine);
+// The house network's card, drawn over every screen; built last so that it lies on top.
+void BuildHouseAdCard(Engine& engine);
 }  // namespace Scenes

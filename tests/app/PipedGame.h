@@ -43,9 +43,10 @@ class PipedGame {
       for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
       // Never the real data folder of whoever runs the tests.
       setenv("XDG_DATA_HOME", home.c_str(), 1);
-      // --verbose: the debug log comes to standard error too, for the failure messages.
-      execl(binary.c_str(), binary.c_str(), "--headless", "--verbose", "--data-dir", dataDir.c_str(), "--script", "-",
-            "--seed", seedText.c_str(), static_cast<char*>(nullptr));
+      // --verbose: the debug log comes to standard error too, for the failure messages. No
+      // adverts unless a test asks a network for them: a card would cover the screens.
+      execl(binary.c_str(), binary.c_str(), "--headless", "--verbose", "--ads", "off", "--data-dir", dataDir.c_str(),
+            "--script", "-", "--seed", seedText.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(toChild[0]);

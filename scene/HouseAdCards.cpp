@@ -1,0 +1,63 @@
+// Draws the house network's card and drives the network every frame.
+#include "scene/HouseAdCards.h"
+
+#include <cmath>
+
+#include "menus/MenuController.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+
+namespace {
+const char* const kTips[] = {
+    "Stuck? Hold the bulb to see the number under every tile.",
+    "The hammer breaks a stone into a tile you can slide.",
+    "The portal carries any tile straight into the empty cell.",
+    "Come back every day: the daily gift grows for eight days.",
+};
+void SetText(SceneObject* o, const std::string& t) {
+  if (o && o->text && o->text->text != t) o->text->text = t;
+}
+}  // namespace
+
+HouseAdCards::~HouseAdCards() {
+  if (self == this) self = nullptr;
+}
+
+void HouseAdCards::Awake() { self = this; }
+
+void HouseAdCards::Update() {
+  HouseAdNetwork& house = engine().HouseAds();
+  // Never while a level is being played: a card asked for then waits for the next screen.
+  house.SetHeld(MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME);
+  house.Advance();
+  const HouseAdNetwork::Card* c = house.CurrentCard();
+  bool shown = c && c->shown;
+  if (card && card->ActiveSelf() != shown) card->SetActive(shown);
+  if (!shown) {
+    wasShown_ = false;
+    return;
+  }
+  if (!wasShown_) {
+    wasShown_ = true;
+    tip_ = (tip_ + 1) % 4;
+  }
+  float t = house.CardSeconds();
+  if (c->kind == HouseAdNetwork::Kind::Interstitial) {
+    SetText(title, "Tip");
+    SetText(body, kTips[tip_]);
+    int left = static_cast<int>(std::ceil(HouseAdNetwork::kCloseAfterSeconds - t));
+    SetText(footer, left > 0 ? "You can close this in " + std::to_string(left) : "");
+    if (closeButton && closeButton->button) closeButton->button->interactable = house.CanClose();
+  } else {
+    SetText(title, "Reward video");
+    int left = std::max(0, static_cast<int>(std::ceil(HouseAdNetwork::kRewardedSeconds - t)));
+    SetText(body, std::to_string(left));
+    SetText(footer, "Closing early gives no reward");
+    if (closeButton && closeButton->button) closeButton->button->interactable = true;
+  }
+}
+
+void HouseAdCards::BtnCloseCard() {
+  HouseAdNetwork& house = engine().HouseAds();
+  if (house.CanClose()) house.EndCard(HouseAdNetwork::End::Closed);
+}

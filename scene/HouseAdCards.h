@@ -1,0 +1,27 @@
+// The house network's cards on screen: a tip about the game between levels, closable after two
+// seconds, and a five-second countdown card for a rewarded video. Held back while a level is
+// being played.
+#pragma once
+#include "platform/Behaviour.h"
+
+class SceneObject;
+
+class HouseAdCards : public Behaviour {
+ public:
+  static inline HouseAdCards* self = nullptr;
+  ~HouseAdCards() override;
+  SceneObject* card = nullptr;
+  SceneObject* title = nullptr;
+  SceneObject* body = nullptr;
+  SceneObject* footer = nullptr;
+  SceneObject* closeButton = nullptr;
+
+  void Awake() override;
+  void Update() override;
+  // The card's close button: a tip card once it may close, a video card ends skipped.
+  void BtnCloseCard();
+
+ private:
+  int tip_ = 0;
+  bool wasShown_ = false;
+};
