@@ -36,6 +36,10 @@ void BuildHouseAdCard(Engine& e) {
   cards->footer = Label(e, "Footer", panel, {0, -220, 0}, "", 40, InkSoft);
   cards->closeButton = Ui::Button(e, "BtnCloseCard", panel, {0, -340, 0}, 420, 130, "HouseAdCards.BtnCloseCard", std::nullopt, "Close", Teal, 56);
   cards->card = root;
+  if (SceneObject* tips = e.FindByName("BtnTipCards")) {
+    cards->labelOn = tips->Child(0);
+    cards->labelOff = tips->Child(1);
+  }
   e.NamePanel("houseAdCard", root);
   root->SetActive(false);
 }

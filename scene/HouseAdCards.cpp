@@ -25,6 +25,21 @@ HouseAdCards::~HouseAdCards() {
 
 void HouseAdCards::Awake() { self = this; }
 
+void HouseAdCards::Start() { ApplyTipCards(); }
+
+void HouseAdCards::BtnToggleTipCards() {
+  auto& prefs = engine().Prefs();
+  prefs.SetInt(Key, prefs.GetInt(Key, 0) == 1 ? 0 : 1);
+  ApplyTipCards();
+}
+
+void HouseAdCards::ApplyTipCards() {
+  bool off = engine().Prefs().GetInt(Key, 0) == 1;
+  engine().HouseAds().SetInterstitialsOff(off);
+  if (labelOn) labelOn->SetActive(!off);
+  if (labelOff) labelOff->SetActive(off);
+}
+
 void HouseAdCards::Update() {
   HouseAdNetwork& house = engine().HouseAds();
   // Never while a level is being played: a card asked for then waits for the next screen.

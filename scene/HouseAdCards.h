@@ -15,13 +15,21 @@ class HouseAdCards : public Behaviour {
   SceneObject* body = nullptr;
   SceneObject* footer = nullptr;
   SceneObject* closeButton = nullptr;
+  // The settings switch "Tip cards between levels", stored (1 = off; on when absent).
+  static constexpr const char* Key = "tipCardsOff";
+  SceneObject* labelOn = nullptr;
+  SceneObject* labelOff = nullptr;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
+  // Tip cards off: every interstitial comes back with no fill (reward videos stay).
+  void BtnToggleTipCards();
   // The card's close button: a tip card once it may close, a video card ends skipped.
   void BtnCloseCard();
 
  private:
+  void ApplyTipCards();
   int tip_ = 0;
   bool wasShown_ = false;
 };

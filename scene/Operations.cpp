@@ -228,6 +228,7 @@ void RegisterOperations(Engine& e) {
   OP0(AdmobAds, ShowRewardVideo);
 #undef OPR
   OP0(HouseAdCards, BtnCloseCard);
+  OP0(HouseAdCards, BtnToggleTipCards);
   // Notifications.
   OP0(NotificationController, CancelAll);
   OP0(NotificationController, SendSixHourNotification);

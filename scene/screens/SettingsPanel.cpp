@@ -1,4 +1,5 @@
-// The settings sheet: sound, reminders, the tutorial again, pause when away, reset progress.
+// The settings sheet: sound, reminders, the tutorial again, pause when away, tip cards, reset
+// progress.
 #include "scene/screens/Screens.h"
 
 #include <optional>
@@ -42,7 +43,14 @@ SceneObject* BuildSettingsPanel(Engine& e, const MainSceneParts& parts) {
   auto* focusPause = e.Create("FocusPause")->AddBehaviour<FocusPause>();
   focusPause->labelOn = Label(e, "On", focusBtn, {0, 0, 0}, "Pause when away: on", kType, Light, true, 0, kWide);
   focusPause->labelOff = Label(e, "Off", focusBtn, {0, 0, 0}, "Pause when away: off", kType, Light, true, 0, kWide);
-  Ui::Button(e, "BtnReset", sheet, {0, -290, 0}, kWide, kHigh, "ResetProgress.BtnResetProgress", std::nullopt,
+  // The house cards' own switch, named in a caption above it so that its labels stay short;
+  // the two labels are wired when the cards are built.
+  Label(e, "TipCardsCaption", sheet, {0, -222, 0}, "Tip cards between levels", 30, InkSoft, false, 0, kWide);
+  SceneObject* tips = Ui::Button(e, "BtnTipCards", sheet, {0, -310, 0}, kWide, kHigh, "HouseAdCards.BtnToggleTipCards",
+                                 std::nullopt, "", Slate, kType);
+  Label(e, "On", tips, {0, 0, 0}, "Tip cards: on", kType, Light, true, 0, kWide);
+  Label(e, "Off", tips, {0, 0, 0}, "Tip cards: off", kType, Light, true, 0, kWide);
+  Ui::Button(e, "BtnReset", sheet, {0, -470, 0}, kWide, kHigh, "ResetProgress.BtnResetProgress", std::nullopt,
              "Reset progress", Coral, kType);
   menu->SettingPanel = settings;
   menu->Settingtweenpeed = 0.2f;

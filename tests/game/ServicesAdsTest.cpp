@@ -261,7 +261,6 @@ TEST(ServicesAds, MenuInterstitialLoadWaitsForTheFirstFrameOutsideALevel) {
   World w(Player());
   w.admob->maxAdRequestTime = 2;
   w.gc->BtnStartLevel(3, false);
-  size_t from = log.lines.size();
   w.E().HouseAds().SetFill("Admob", Fill::Ready);
   w.Step(60 * 5);
   EXPECT_FALSE(w.admob->interstitial->IsLoaded()) << "no load requested during the level";
@@ -270,7 +269,29 @@ TEST(ServicesAds, MenuInterstitialLoadWaitsForTheFirstFrameOutsideALevel) {
   w.Step(2);
   EXPECT_TRUE(w.admob->interstitial->IsLoaded());
   EXPECT_NE(w.admob->logMsg.find("HandleAdLoaded event received"), std::string::npos);
-  (void)from;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServicesAds, TipCardsSwitchedOffStopInterstitialsButNotRewardedVideos) {
+  LogCapture log;
+  World w(Player());
+  SetFills(w, Fill::Ready, Fill::Ready, Fill::Ready, Fill::Ready);
+  SceneObject* tips = w.E().FindByName("BtnTipCards");
+  ASSERT_TRUE(tips);
+  EXPECT_TRUE(tips->Child(0)->ActiveSelf());
+  EXPECT_FALSE(tips->Child(1)->ActiveSelf());
+  w.Press(tips);
+  EXPECT_EQ(w.Prefs().GetInt("tipCardsOff"), 1);
+  EXPECT_FALSE(tips->Child(0)->ActiveSelf());
+  EXPECT_TRUE(tips->Child(1)->ActiveSelf());
+  EXPECT_FALSE(w.ads->Has_Interstitial()) << "loaded ones read as not there";
+  EXPECT_TRUE(w.ads->Has_Rewarded());
+  w.Press(tips);
+  EXPECT_EQ(w.Prefs().GetInt("tipCardsOff"), 0);
+  EXPECT_TRUE(w.ads->Has_Interstitial());
 }
 
 }  // namespace
