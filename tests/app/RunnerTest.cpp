@@ -415,4 +415,30 @@ TEST(RunnerContract, ADragOntoACoveredWidgetStopsTheRun) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("covered by"), std::string::npos) << r.err;
 }
+
+// The house network's loads draw their latency and fill from the seed: a seeded run repeats to
+// the frame, and another seed loads at other moments.
+TEST(RunnerAdverts, TheHouseNetworkRepeatsUnderASeed) {
+  // The adverts' part of the dump: the card and the message log (the clock's date may differ).
+  auto cardSeconds = [](int seed, std::string& out) {
+    TempDir data;
+    RunResult r = RunTessaro({"--headless", "--ads", "house", "--seed", std::to_string(seed), "--data-dir", data.Path(),
+                              "--script", "-"},
+                             "frames 1000\ndump\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    auto lines = r.OutLines();
+    if (lines.empty()) return -1.0;
+    auto dump = nlohmann::json::parse(lines[0]);
+    out = dump["ads"].dump() + dump["log"].dump();
+    auto card = dump["ads"]["card"];
+    return card.is_null() ? -1.0 : card["seconds"].get<double>();
+  };
+  std::string a, b, c;
+  double first = cardSeconds(9, a), again = cardSeconds(9, b), other = cardSeconds(10, c);
+  // The menu's own interstitial shows some ten seconds after its load completes.
+  EXPECT_GT(first, 0) << a;
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(first, other);
+}
 }  // namespace
