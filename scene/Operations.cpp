@@ -224,6 +224,13 @@ void RegisterOperations(Engine& e) {
   OP0(Admob_Controller, RequestInterstitial);
   OP0(Admob_Controller, RequestRewardBasedVideo);
   OP0(Admob_Controller, ShowRewardBasedVideo);
+  // A show result by number: 0 failed, 1 skipped, 2 finished.
+  Op<PlazaAds_Controller>(ops, "PlazaAds_Controller", "HandleShowResult", 1, [](PlazaAds_Controller& p, std::span<const int> v) {
+    if (v[0] >= 0 && v[0] <= 2) p.HandleShowResult(static_cast<ShowResult>(v[0]));
+  });
+  Op<AdmobAds>(ops, "AdmobAds", "HandleShowResult", 1, [](AdmobAds& a, std::span<const int> v) {
+    if (v[0] >= 0 && v[0] <= 2) a.HandleShowResult(static_cast<ShowResult>(v[0]));
+  });
   OPR(AdmobAds, IsRewardAvailable);
   OP0(AdmobAds, ShowRewardVideo);
 #undef OPR
