@@ -30,6 +30,7 @@ target_include_directories(tessaro PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DI
 target_compile_definitions(tessaro PRIVATE
   TESSARO_INSTALL_DATA="${WEB_DATA_DIR}"
   TESSARO_VERSION="${PROJECT_VERSION}")
+tessaro_game_settings(tessaro PRIVATE)
 target_compile_options(tessaro PRIVATE -O2)
 target_link_libraries(tessaro PRIVATE ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a ${P}/lib/libSDL2.a ${P}/lib/libsqlite3.a)
 target_link_options(tessaro PRIVATE
