@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
 # Measures the desktop window under Xvfb against Fifteen (sgt-puzzles), as medians of several runs.
-#   bench/window_bench.sh [--runs N] [--binary PATH] [--keep]
+#   bench/window_bench.sh [--runs N] [--binary PATH] [--parts start,shuffle,animated,memory] [--keep]
 # Per run and subject (Tessaro with each renderer, and Fifteen, interleaved so they share the
 # machine's state): exec to window mapped (the X MapNotify) and to the first presented frame (for
 # Tessaro the first line of its frame log, for Fifteen the first non-uniform read-back of its window;
 # see bench/xmapwait.c), VmRSS/VmHWM and threads 3 s after the exec (Tessaro is on
 # its main menu by then), CPU time (utime + stime) over the next 10 s of idling. Then per renderer,
 # the 99th-percentile frame work time while level 60, the largest board, shuffles, from the game's
-# TESSARO_FRAME_LOG. Run by hand; needs Xvfb, gcc with libX11 headers and /usr/games/sgt-fifteen.
+# TESSARO_FRAME_LOG. The animated part (software renderer, Fifteen idling beside it in the same run):
+# CPU over 10 s on level 60 with the player idle (the idle hand comes up), on the tutorial's first
+# level with its hand, and over the first 5 s of the level-complete screen (with the frame p99
+# there), and the frame p99 while tiles slide on level 60. The memory part: RssAnon and VmRSS after
+# 10 levels played in the window, and VmRSS over 1,000 levels headless (its growth per level after
+# the first 100). Run by hand; needs Xvfb, gcc with libX11 headers and /usr/games/sgt-fifteen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=7
 binary=build/tessaro
 keep=""
+parts=start,shuffle,animated,memory
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --binary) binary="$2"; shift 2 ;;
+    --parts) parts="$2"; shift 2 ;;
     --keep) keep=1; shift ;;  # leave the raw numbers and frame logs in the temporary folder
-    -h|--help) sed -n 2,9p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,15p "$0"; exit 0 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -110,8 +117,10 @@ shuffle() {
   echo "$log"
 }
 
-echo "window start, memory and idle CPU: $runs runs of Tessaro (software, accelerated) and Fifteen..." >&2
-for run in $(seq "$runs"); do
+has() { case ",$parts," in *",$1,"*) return 0 ;; *) return 1 ;; esac; }
+
+has start && echo "window start, memory and idle CPU: $runs runs of Tessaro (software, accelerated) and Fifteen..." >&2
+has start && for run in $(seq "$runs"); do
   for renderer in software accelerated; do
     rm -rf "$tmp/data" "$tmp/first-frame.log"
     TESSARO_FRAME_LOG="$tmp/first-frame.log" window "$renderer" -f "$tmp/first-frame.log" \
@@ -121,14 +130,14 @@ for run in $(seq "$runs"); do
   echo "  run $run done" >&2
 done
 
-echo "frame times while level 60 shuffles: $runs runs per renderer..." >&2
-for run in $(seq "$runs"); do
+has shuffle && echo "frame times while level 60 shuffles: $runs runs per renderer..." >&2
+has shuffle && for run in $(seq "$runs"); do
   for renderer in software accelerated; do
     shuffle "$renderer" "$run" >/dev/null
   done
 done
 
-python3 - "$results" "$tmp" "$runs" "$tck" <<'EOF'
+has start && has shuffle && python3 - "$results" "$tmp" "$runs" "$tck" <<'EOF'
 import json, os, statistics, sys
 
 results, tmp, runs, tck = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
@@ -194,3 +203,155 @@ print(f"{'frame max, level 60 shuffle (ms)':30}{frame_max['software']:10.2f}{fra
 print(f"\n(frames per shuffle: software {frame_count['software']:.0f}, accelerated {frame_count['accelerated']:.0f};"
       f" CPU resolution {1000 // tck} ms, i.e. {100.0 / tck / 10.0:.1f} % over 10 s)")
 EOF
+
+# ---- animated screens and memory ----
+
+anim="$tmp/anim.txt"
+: >"$anim"
+lc() { if [ -e "$1" ]; then wc -l <"$1"; else echo 0; fi; }
+
+# scene NAME SCRIPT MARKER SECONDS: runs SCRIPT in a software-renderer window; from the first line
+# of its output holding MARKER, measures CPU over SECONDS and notes the frame-log slice and memory.
+measure() {
+  local name="$1" script="$2" marker="$3" secs="$4" run="$5" out="$tmp/$1-$5.out" log="$tmp/$1-$5.frames" pid c0 c1 f0 f1
+  rm -rf "$tmp/data" "$log"
+  TESSARO_FRAME_LOG="$log" "$binary" --renderer software --data-dir "$tmp/data" --seed "$run" --script "$script" \
+    >"$out" 2>>"$tmp/$name.stderr" &
+  pid=$!
+  for _ in $(seq 3000); do grep -q -- "$marker" "$out" 2>/dev/null && break; sleep 0.01; done
+  grep -q -- "$marker" "$out" || { echo "$name: never reached $marker" >&2; kill "$pid"; wait "$pid" 2>/dev/null; return 1; }
+  c0=$(cpu_ticks "$pid"); f0=$(lc "$log")
+  sleep "$secs"
+  kill -0 "$pid" 2>/dev/null || { echo "$name: the game ended early (see $tmp/$name.stderr)" >&2; return 1; }
+  c1=$(cpu_ticks "$pid"); f1=$(lc "$log")
+  echo "$name $run $(( c1 - c0 )) $secs $f0 $f1 $(status_kb "$pid" RssAnon) $(status_kb "$pid" VmRSS) $log" >>"$anim"
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+}
+
+fifteen_idle() {  # Fifteen beside the game, idle for 10 s on its start screen
+  local pid c0 c1 line
+  line=$("$tmp/xmapwait" -t 20 "$fifteen" 2>>"$tmp/fifteen.stderr") || return 0
+  read -r pid _ _ <<<"$line"
+  sleep 2
+  c0=$(cpu_ticks "$pid"); sleep 10; c1=$(cpu_ticks "$pid")
+  echo "fifteen $1 $(( c1 - c0 )) 10 0 0 $(status_kb "$pid" RssAnon) $(status_kb "$pid" VmRSS) -" >>"$anim"
+  stop "$pid"
+}
+
+open60='pref M_Tutorial_Key 1
+pref unlockedLevel 61
+wait 2.5
+call GameController.BtnStartLevel 60 0
+frames 150
+press InitializeLevel.Shuffle
+wait 5'
+tutorial='pref M_Tutorial_Key 0
+wait 2.5
+press GameController.BtnPlay
+frames 150
+press InitializeLevel.Shuffle
+frames 120'
+printf '%s\ndump\nwait 30\nquit\n' "$open60" >"$tmp/idle60.txt"
+printf '%s\ndump\nwait 30\nquit\n' "$tutorial" >"$tmp/tutorial.txt"
+{
+  printf '%s\ntap-tile 1\nwait 1.5\n' "$tutorial"
+  for _ in $(seq 60); do echo "frames 3"; echo "dump"; done
+  echo "wait 30"; echo quit
+} >"$tmp/complete.txt"
+{
+  printf '%s\ndump\n' "$open60"
+  # Every label is tapped in turn: those beside the hole slide, the rest stay.
+  # (level 60 has 24 tiles)
+  for round in 1 2 3 4 5; do for n in $(seq 1 24); do echo "tap-tile $n"; echo "frames 8"; done; done
+  echo "wait 30"; echo quit
+} >"$tmp/slide60.txt"
+{
+  echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
+  for n in $(seq 1 10); do
+    printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait 4\n' "$n"
+    printf 'call GameController.SkipLevelAction\nwait 5\n'
+  done
+  echo dump; echo "wait 30"; echo quit
+} >"$tmp/ten.txt"
+
+if has animated; then
+  echo "animated screens: $runs runs (software renderer, Fifteen idling beside)..." >&2
+  for run in $(seq "$runs"); do
+    measure idle60 "$tmp/idle60.txt" '"frame"' 10 "$run"
+    measure tutorial "$tmp/tutorial.txt" '"frame"' 10 "$run"
+    measure complete "$tmp/complete.txt" 'LEVEL_COMPLETE' 5 "$run"
+    measure slide60 "$tmp/slide60.txt" '"frame"' 10 "$run"
+    fifteen_idle "$run"
+    echo "  run $run done" >&2
+  done
+fi
+
+headless="$tmp/headless.txt"
+: >"$headless"
+if has memory; then
+  echo "memory: $runs runs of 10 levels in the window, and one of 1,000 levels headless..." >&2
+  for run in $(seq "$runs"); do measure ten "$tmp/ten.txt" '"frame"' 0.5 "$run"; done
+  {
+    echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
+    for n in $(seq 0 999); do
+      printf 'call GameController.BtnStartLevel %s 0\nframes 60\npress InitializeLevel.Shuffle\nwait 3\n' $(( n % 60 + 1 ))
+      printf 'call GameController.SkipLevelAction\nwait 3\n'
+      [ $(( (n + 1) % 50 )) -eq 0 ] && echo "dump"
+    done
+    echo quit
+  } >"$tmp/thousand.txt"
+  rm -rf "$tmp/data"
+  "$binary" --headless --data-dir "$tmp/data" --seed 1 --script "$tmp/thousand.txt" >"$tmp/thousand.out" 2>>"$tmp/thousand.stderr" &
+  hpid=$!
+  seen=0
+  while kill -0 "$hpid" 2>/dev/null; do
+    n=$(grep -c '"frame"' "$tmp/thousand.out" 2>/dev/null || true)
+    if [ "${n:-0}" -gt "$seen" ]; then seen=$n; echo "$(( n * 50 )) $(status_kb "$hpid" VmRSS) $(status_kb "$hpid" RssAnon)" >>"$headless"; fi
+    sleep 0.05
+  done
+  wait "$hpid" || echo "the headless run failed (see $tmp/thousand.stderr)" >&2
+fi
+
+python3 - "$anim" "$headless" "$tck" <<'PYEOF'
+import statistics, sys
+anim, headless, tck = sys.argv[1], sys.argv[2], int(sys.argv[3])
+rows = {}
+for line in open(anim):
+    name, run, ticks, secs, f0, f1, anon, rss, log = line.split()
+    rows.setdefault(name, []).append((int(ticks), float(secs), int(f0), int(f1), float(anon or 0), float(rss or 0), log))
+def p99(v):
+    s = sorted(v)
+    return s[min(len(s) - 1, int(round(0.99 * (len(s) - 1))))] if s else float("nan")
+def show(label, vals, goal=""):
+    if not vals:
+        return
+    print(f"{label:44}{statistics.median(vals):9.2f}   range {min(vals):.2f}-{max(vals):.2f} (n={len(vals)}){'  ' + goal if goal else ''}")
+def cpu(name):
+    return [100.0 * t / tck / s for t, s, *_ in rows.get(name, [])]
+def frames(name):
+    out = []
+    for t, s, f0, f1, a, r, log in rows.get(name, []):
+        work = [int(l) / 1000.0 for l in open(log).read().split()[f0:f1]]
+        if work: out.append(p99(work))
+    return out
+if rows:
+    print("\nanimated screens and memory under Xvfb, software renderer: medians with ranges")
+    show("level 60 idle, CPU over 10 s (% core)", cpu("idle60"), "goal <= 3")
+    show("tutorial hand, CPU over 10 s (% core)", cpu("tutorial"), "goal <= 3")
+    show("level complete, CPU over first 5 s (% core)", cpu("complete"), "goal <= 15")
+    show("level complete, frame p99 (ms)", frames("complete"), "goal <= 8")
+    show("level 60 tiles sliding, frame p99 (ms)", frames("slide60"), "goal <= 4")
+    show("level 60 tiles sliding, CPU over 10 s (% core)", cpu("slide60"))
+    show("Fifteen idle, CPU over 10 s (% core)", cpu("fifteen"))
+    show("RssAnon after 10 levels (MB)", [a / 1024 for *_, a, r, l in rows.get("ten", [])], "goal <= 12")
+    show("VmRSS after 10 levels (MB)", [r / 1024 for *_, a, r, l in rows.get("ten", [])])
+    show("Fifteen RssAnon (MB)", [a / 1024 for *_, a, r, l in rows.get("fifteen", [])])
+    show("Fifteen VmRSS (MB)", [r / 1024 for *_, a, r, l in rows.get("fifteen", [])])
+pts = [tuple(map(float, l.split())) for l in open(headless) if l.strip()]
+if pts:
+    base = next((p for p in pts if p[0] >= 100), pts[0])
+    last = pts[-1]
+    print(f"\nheadless {int(last[0])} levels: VmRSS {pts[0][1]/1024:.1f} MB at level {int(pts[0][0])}, {base[1]/1024:.1f} MB at {int(base[0])},"
+          f" {last[1]/1024:.1f} MB at {int(last[0])}; growth after level {int(base[0])}:"
+          f" {(last[1] - base[1]) / max(1, last[0] - base[0]) * 1024:.0f} bytes a level (RssAnon {(last[2] - base[2]) / max(1, last[0] - base[0]) * 1024:.0f})")
+PYEOF

@@ -1,10 +1,12 @@
 // A by-name cache of drawn pictures that forgets what went unused and never grows past a bound.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 // Time is counted in draws. An entry unused for `idleDraws` goes at the next sweep; sweeps run
 // every `sweepEvery` draws, and at every draw once `limit` entries are held, when entries not
@@ -50,6 +52,21 @@ class BoundedCache {
       } else {
         ++it;
       }
+    }
+  }
+
+  // Drops entries not used in draw `now`, the longest unused first, while `over()` holds.
+  template <class Over>
+  void TrimOldest(uint64_t now, Over over) {
+    std::vector<std::pair<uint64_t, std::string>> order;
+    for (const auto& [key, slot] : slots_)
+      if (slot.lastUse != now) order.emplace_back(slot.lastUse, key);
+    std::sort(order.begin(), order.end());
+    for (const auto& [use, key] : order) {
+      if (!over()) break;
+      auto it = slots_.find(key);
+      release_(it->second.value);
+      slots_.erase(it);
     }
   }
 

@@ -1,4 +1,4 @@
-// Cacheable faces drawn once per size and colour into a texture, then only copied.
+// Cacheable faces drawn once into a texture, then only copied (pixel for pixel, scaled or turned).
 #include "engine/sdl/FaceCache.h"
 
 #include <SDL.h>
@@ -6,27 +6,56 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 using sdlgfx::Rgba;
 
-void FaceCache::Release::operator()(Entry& e) const {
-  if (e.texture) SDL_DestroyTexture(e.texture);
-  e.texture = nullptr;
+namespace {
+constexpr float kPi = 3.14159265358979f;
+constexpr int kMaxSide = 1024;
+constexpr long kMaxArea = 800L * 800L;  // a full-window dimmer is drawn as shapes
+// A scaled copy may enlarge its picture this much before it looks soft.
+constexpr float kMaxUpscale = 1.25f;
+// A family's picture is made this much larger than the size it is first needed at, so that a
+// face growing in a tween is still copied from it a few frames later.
+constexpr float kFamilyHeadroom = 2.0f;
+// A family (a face whatever its size) seen in this many draws in a row, always at new sizes, is
+// scaling: it gets a picture to be copied scaled.
+constexpr int kFamilySightings = 3;
+
+// Counts sightings in the same or consecutive draws; a gap starts the count afresh.
+template <class E>
+void Sight(E& e, uint64_t draw) {
+  e.sightings = (e.lastSeen == draw || e.lastSeen + 1 == draw) ? e.sightings + 1 : 1;
+  e.lastSeen = draw;
 }
+}  // namespace
+
+struct FaceCache::Picture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+  int ox = 0, oy = 0;        // the face's centre in the texture
+  float boxW = 0, boxH = 0;  // the box it was made for
+  size_t* bytes = nullptr;   // the cache's byte count, kept as pictures come and go
+  ~Picture() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (bytes) *bytes -= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  }
+};
 
 // Renders the face at the origin on black and on white with a software renderer of its
 // own: the two pictures give each pixel's coverage and its colour exactly, which drawing
 // onto a transparent texture would not (the blend darkens soft edges there).
-bool FaceCache::Make(sdlgfx::ShapeBatch& batch, PaintBox f, const DrawShapes& drawShapes, Entry& entry) {
+FaceCache::PicturePtr FaceCache::Make(sdlgfx::ShapeBatch& batch, PaintBox f, Rgba tint, const DrawShapes& drawShapes) {
   f.cx = f.cy = 0;
   f.c = 1;
   f.s = 0;
   sdlgfx::ShapeBatch shapes(nullptr);
   std::swap(batch, shapes);
-  bool drawn = drawShapes(f);
+  bool drawn = drawShapes(f, tint);
   std::swap(batch, shapes);
   const auto& v = shapes.Vertices();
-  if (!drawn || v.empty()) return false;
+  if (!drawn || v.empty()) return nullptr;
   float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
   for (const SDL_Vertex& p : v) {
     x0 = std::min(x0, p.position.x);
@@ -36,7 +65,7 @@ bool FaceCache::Make(sdlgfx::ShapeBatch& batch, PaintBox f, const DrawShapes& dr
   }
   int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
   int w = static_cast<int>(std::ceil(x1)) + 1 - ix0, h = static_cast<int>(std::ceil(y1)) + 1 - iy0;
-  if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return false;
+  if (w <= 0 || h <= 0 || w > 2 * kMaxSide || h > 2 * kMaxSide) return nullptr;
   shapes.Offset(static_cast<float>(-ix0), static_cast<float>(-iy0));
   SDL_Surface* on[2] = {SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888),
                         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)};
@@ -55,6 +84,7 @@ bool FaceCache::Make(sdlgfx::ShapeBatch& batch, PaintBox f, const DrawShapes& dr
     SDL_RenderFlush(sr);
     SDL_DestroyRenderer(sr);
   }
+  auto pic = std::make_shared<Picture>();
   SDL_Surface* out = ok ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
   if (out) {
     for (int y = 0; y < h; ++y) {
@@ -80,46 +110,104 @@ bool FaceCache::Make(sdlgfx::ShapeBatch& batch, PaintBox f, const DrawShapes& dr
         d[x] = px;
       }
     }
-    entry.texture = SDL_CreateTextureFromSurface(r_, out);
+    pic->texture = SDL_CreateTextureFromSurface(r_, out);
     SDL_FreeSurface(out);
   }
   for (SDL_Surface* sf : on)
     if (sf) SDL_FreeSurface(sf);
-  if (!entry.texture) return false;
-  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-  entry.w = w;
-  entry.h = h;
-  entry.ox = -ix0;
-  entry.oy = -iy0;
+  if (!pic->texture) return nullptr;
+  SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
+  pic->w = w;
+  pic->h = h;
+  pic->ox = -ix0;
+  pic->oy = -iy0;
+  pic->boxW = f.w;
+  pic->boxH = f.h;
+  pic->bytes = &bytes_;
+  bytes_ += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   ++renders_;
+  ++madeThisDraw_;
+  return pic;
+}
+
+void FaceCache::Copy(const Picture& p, const PaintBox& f, float scale, Rgba tint) {
+  SDL_SetTextureAlphaMod(p.texture, static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)));
+  bool turned = f.s != 0 || f.c != 1;
+  if (scale == 1 && !turned) {
+    // Whole pixels: the software renderer copies unscaled textures pixel for pixel.
+    SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - p.ox, static_cast<int>(std::lround(f.cy)) - p.oy, p.w, p.h};
+    SDL_RenderCopy(r_, p.texture, nullptr, &dst);
+    return;
+  }
+  SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+  SDL_FRect dst{f.cx - p.ox * scale, f.cy - p.oy * scale, p.w * scale, p.h * scale};
+  SDL_FPoint centre{p.ox * scale, p.oy * scale};
+  // The box turns counter-clockwise on screen by atan2(s, c); SDL turns clockwise.
+  double deg = turned ? -std::atan2(f.s, f.c) * 180.0 / kPi : 0.0;
+  SDL_RenderCopyExF(r_, p.texture, nullptr, &dst, deg, &centre, SDL_FLIP_NONE);
+}
+
+bool FaceCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint, uint64_t draw,
+                     const DrawShapes& drawShapes) {
+  if (f.w <= 0 || f.h <= 0) return false;
+  int qw = static_cast<int>(std::lround(f.w)), qh = static_cast<int>(std::lround(f.h));
+  if (qw < 2 || qh < 2 || qw > kMaxSide || qh > kMaxSide || static_cast<long>(qw) * qh > kMaxArea) return false;
+  // The picture is made opaque; the tint's alpha is the copy's.
+  Rgba solid = tint;
+  solid.a = 1;
+  SDL_Color c = sdlgfx::ToSdl(solid);
+  int flags = (f.pressed ? 1 : 0) | (f.disabled ? 2 : 0);
+  // Everything that shapes the face but its size: the proportions and the design unit's share.
+  int aspect = static_cast<int>(std::lround(std::log2(f.w / f.h) * 32));
+  int unitShare = static_cast<int>(std::lround(std::log2(std::max(1e-4f, f.unit) / f.h) * 32));
+  char family[128], exact[160];
+  std::snprintf(family, sizeof family, "%s|%d|%d|%d|%02x%02x%02x", name.c_str(), aspect, unitShare, flags, c.r, c.g,
+                c.b);
+  std::snprintf(exact, sizeof exact, "%s|%d|%d|%d", family, qw, qh,
+                static_cast<int>(std::lround(f.unit * 64)));
+  Entry& e = faces_.Touch(exact, draw);
+  Entry& fam = families_.Touch(family, draw);
+  Sight(e, draw);
+  Sight(fam, draw);
+  PaintBox sized = f;
+  sized.w = static_cast<float>(qw);
+  sized.h = static_cast<float>(qh);
+  if (!e.picture && !e.failed && e.sightings >= 2 && madeThisDraw_ < kMakesPerDraw) {
+    e.picture = Make(batch, sized, solid, drawShapes);
+    // A face that cannot be kept (it draws a text) is never tried again at any size.
+    e.failed = fam.failed = !e.picture;
+    if (e.picture && (!fam.picture || fam.picture->boxW < e.picture->boxW)) fam.picture = e.picture;
+  }
+  if (e.picture) {
+    batch.Flush();
+    Copy(*e.picture, f, 1, tint);
+    return true;
+  }
+  if (e.failed || fam.failed) return false;
+  float need = f.w;
+  if (fam.picture && need / fam.picture->boxW > kMaxUpscale) fam.picture.reset();
+  if (!fam.picture && fam.sightings >= kFamilySightings && madeThisDraw_ < kMakesPerDraw) {
+    float k = kFamilyHeadroom;
+    k = std::min({k, kMaxSide / f.w, kMaxSide / f.h, std::sqrt(static_cast<float>(kMaxArea) / (f.w * f.h))});
+    PaintBox big = f;
+    big.w = f.w * k;
+    big.h = f.h * k;
+    big.unit = f.unit * k;
+    fam.picture = Make(batch, big, solid, drawShapes);
+    fam.failed = !fam.picture;
+  }
+  if (!fam.picture || need / fam.picture->boxW > kMaxUpscale) return false;
+  batch.Flush();
+  Copy(*fam.picture, f, need / fam.picture->boxW, tint);
   return true;
 }
 
-// True when the face was copied from the cache. Only unrotated faces of a size seen at
-// least twice are cached: a size seen once is most likely a frame of a scaling tween.
-bool FaceCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint, uint64_t draw,
-                     const DrawShapes& drawShapes) {
-  if (f.s != 0 || f.c != 1 || f.w <= 0 || f.h <= 0) return false;
-  int qw = static_cast<int>(std::lround(f.w)), qh = static_cast<int>(std::lround(f.h));
-  if (qw < 4 || qh < 4 || qw > 1024 || qh > 1024) return false;
-  SDL_Color c = sdlgfx::ToSdl(tint);
-  char key[96];
-  std::snprintf(key, sizeof key, "%s|%d|%d|%02x%02x%02x%02x", name.c_str(), qw, qh, c.r, c.g, c.b, c.a);
-  Entry& entry = faces_.Touch(key, draw);
-  if (!entry.texture) {
-    if (entry.failed || ++entry.sightings < 2) return false;
-    PaintBox sized = f;
-    sized.w = static_cast<float>(qw);
-    sized.h = static_cast<float>(qh);
-    if (!Make(batch, sized, drawShapes, entry)) {
-      entry.failed = true;
-      return false;
-    }
-  }
-  batch.Flush();
-  // Whole pixels: the software renderer copies unscaled textures pixel for pixel.
-  SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - entry.ox, static_cast<int>(std::lround(f.cy)) - entry.oy,
-               entry.w, entry.h};
-  SDL_RenderCopy(r_, entry.texture, nullptr, &dst);
-  return true;
+void FaceCache::Sweep(uint64_t draw) {
+  draw_ = draw;
+  madeThisDraw_ = 0;
+  faces_.Sweep(draw);
+  families_.Sweep(draw);
+  // Over the budget, the longest unused pictures go first (a picture may be held by both).
+  if (bytes_ > kByteBudget) faces_.TrimOldest(draw, [&] { return bytes_ > kByteBudget; });
+  if (bytes_ > kByteBudget) families_.TrimOldest(draw, [&] { return bytes_ > kByteBudget; });
 }

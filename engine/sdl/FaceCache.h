@@ -1,9 +1,10 @@
-// Faces registered as cacheable, drawn once per size and colour into a texture and then only copied: their
-// soft edges and shadows are most of the drawing work of a frame, above all for the software
-// renderer, which fills triangles pixel by pixel.
+// Cacheable faces drawn once into a texture, then only copied: the soft edges and shadows are
+// most of the drawing work of a frame, above all for the software renderer, which fills
+// triangles pixel by pixel.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/sdl/BoundedCache.h"
@@ -13,34 +14,51 @@ class FaceCache {
  public:
   // Draws the face's shapes into whatever the batch given to Draw is at the time of the call;
   // false when the face cannot be kept as shapes alone (it drew a text), so it is never cached.
-  using DrawShapes = std::function<bool(const PaintBox&)>;
+  using DrawShapes = std::function<bool(const PaintBox&, sdlgfx::Rgba tint)>;
+
+  // The most pictures made in one draw: a screen full of new faces comes up over a few frames
+  // (the rest drawn from their shapes meanwhile) instead of in one long frame.
+  static constexpr int kMakesPerDraw = 3;
+  // Textures kept at most, in bytes of pixels.
+  static constexpr size_t kByteBudget = 6u << 20;
 
   explicit FaceCache(SDL_Renderer* renderer) : r_(renderer) {}
 
-  // True when the face was copied from the cache (the batch is flushed first). Only unrotated
-  // faces of a size seen at least twice are cached: a size seen once is most likely a frame
-  // of a scaling tween. False means the caller draws the face itself.
+  // True when the face was copied from the cache (the batch is flushed first); false means the
+  // caller draws the face itself. A face seen at one size in two draws in a row is made at
+  // that size and copied pixel for pixel; a face whose size keeps changing (a scaling tween)
+  // is copied scaled from a picture of the same face at another size, the largest seen, so a
+  // tween played again makes nothing new. Turned faces are copied turned, see-through ones
+  // with the texture's alpha: the picture is always made opaque and upright.
   bool Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
             uint64_t draw, const DrawShapes& drawShapes);
   // Once a draw, before anything is drawn.
-  void Sweep(uint64_t draw) { faces_.Sweep(draw); }
+  void Sweep(uint64_t draw);
   // How many faces have been drawn into a texture.
   uint64_t Renders() const { return renders_; }
+  size_t Bytes() const { return bytes_; }
 
  private:
+  struct Picture;
+  using PicturePtr = std::shared_ptr<Picture>;
   struct Entry {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    int ox = 0, oy = 0;  // the face's centre in the texture
-    int sightings = 0;
+    PicturePtr picture;
+    uint64_t lastSeen = 0;  // the draw of the last sighting
+    int sightings = 0;      // in consecutive draws
     bool failed = false;
   };
   struct Release {
-    void operator()(Entry& e) const;
+    void operator()(Entry& e) const { e.picture.reset(); }
   };
-  bool Make(sdlgfx::ShapeBatch& batch, PaintBox box, const DrawShapes& drawShapes, Entry& entry);
+  PicturePtr Make(sdlgfx::ShapeBatch& batch, PaintBox box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
+  void Copy(const Picture& p, const PaintBox& f, float scale, sdlgfx::Rgba tint);
 
   SDL_Renderer* r_;
-  BoundedCache<Entry, Release> faces_{256, 240, 120};
+  // By exact size, and by everything but the size (the family a scaled copy is taken from).
+  BoundedCache<Entry, Release> faces_{512, 3600, 120};
+  BoundedCache<Entry, Release> families_{256, 3600, 120};
   uint64_t renders_ = 0;
+  size_t bytes_ = 0;
+  uint64_t draw_ = 0;
+  int madeThisDraw_ = 0;
 };

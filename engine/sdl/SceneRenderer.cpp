@@ -152,10 +152,10 @@ struct SceneRenderer::Impl {
     if (OffScreen(f)) return;
     if (!drawing) return PlainBox(f, tint);
     if (drawing->cacheable &&
-        faces.Draw(batch, name, f, tint, draws, [&](const PaintBox& box) {
+        faces.Draw(batch, name, f, tint, draws, [&](const PaintBox& box, Rgba solid) {
           capturing = true;
           captureSpoiled = false;
-          drawing->draw(painter, box, tint);
+          drawing->draw(painter, box, solid);
           capturing = false;
           return !captureSpoiled;
         }))

@@ -51,13 +51,17 @@ namespace GameArt {
 void RegisterControls() {
   Drawing panel;
   panel.draw = [](Painter& p, const PaintBox& f, Rgba tint) { RoundedPanel(p, f, tint, 32); };
+  // Panels, pills and boxes are copied from pictures; each look (pressed, disabled) has its own.
+  panel.cacheable = true;
   Drawings::Register("panel", panel);
   Drawing button;
   button.draw = Pill;
   button.drawsPressed = true;
+  button.cacheable = true;
   Drawings::Register("button", button);
   Drawing rect;
   rect.draw = FlatBox;
+  rect.cacheable = true;
   Drawings::Register("rect", rect);
   // A tap target that shows nothing.
   Drawing none;

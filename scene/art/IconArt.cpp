@@ -126,9 +126,11 @@ void Pause(Painter& p, const PaintBox& f, Rgba col) {
   p.RoundedRect(f, 0.08f, -0.34f, 0.26f, 0.34f, 0.04f, 3, col);
 }
 
+// Every icon is shapes alone, so each is drawn once per look into a picture and then copied.
 void Add(const char* name, std::function<void(Painter&, const PaintBox&, Rgba)> draw) {
   Drawing d;
   d.draw = std::move(draw);
+  d.cacheable = true;
   Drawings::Register(name, d);
 }
 

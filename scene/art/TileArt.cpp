@@ -98,6 +98,7 @@ void RegisterTiles() {
     float size = f.MinPx();
     p.Polygon(f.Map(HexUnit()), tint, size * 0.22f, size * 0.06f);
   };
+  highlight.cacheable = true;
   Drawings::Register("highlight", highlight);
 }
 

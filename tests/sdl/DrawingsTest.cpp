@@ -224,13 +224,13 @@ TEST(GameArtTest, RegistersEveryPictureWithTheFlagsOfItsKind) {
   const Flags expected[] = {
       {"hex", true, tile, false},       {"hexHome", true, tile, false}, {"hexGlow", true, tile, false},
       {"stone", true, tile, false},     {"stoneBroken", true, tile, false}, {"cell", true, 1, false},
-      {"highlight", false, 1, false},   {"panel", false, 1, false},     {"button", false, 1, true},
-      {"circle", false, 1, false},      {"coin", false, 1, false},      {"hand", false, 1, false},
-      {"arrow", false, 1, false},       {"lock", false, 1, false},      {"star", false, 1, false},
-      {"bulb", false, 1, false},        {"hammer", false, 1, false},    {"portal", false, 1, false},
-      {"gear", false, 1, false},        {"sound", false, 1, false},     {"soundOff", false, 1, false},
-      {"back", false, 1, false},        {"pause", false, 1, false},     {"rect", false, 1, false},
-      {"none", false, 1, false},        {"ring", false, 1, false},
+      {"highlight", true, 1, false},   {"panel", true, 1, false},     {"button", true, 1, true},
+      {"circle", true, 1, false},      {"coin", true, 1, false},      {"hand", true, 1, false},
+      {"arrow", true, 1, false},       {"lock", true, 1, false},      {"star", true, 1, false},
+      {"bulb", true, 1, false},        {"hammer", true, 1, false},    {"portal", true, 1, false},
+      {"gear", true, 1, false},        {"sound", true, 1, false},     {"soundOff", true, 1, false},
+      {"back", true, 1, false},        {"pause", true, 1, false},     {"rect", true, 1, false},
+      {"none", false, 1, false},        {"ring", true, 1, false},
   };
   for (const Flags& f : expected) {
     SCOPED_TRACE(f.name);
