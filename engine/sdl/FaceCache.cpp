@@ -22,6 +22,8 @@ constexpr float kFamilyHeadroom = 2.0f;
 // A family (a face whatever its size) seen in this many draws in a row, always at new sizes, is
 // scaling: it gets a picture to be copied scaled.
 constexpr int kFamilySightings = 3;
+// The sizes a picture for faces of any size is made at.
+constexpr float kAnySizeMin = 32, kAnySizeMax = 128;
 
 // Counts sightings in the same or consecutive draws; a gap starts the count afresh.
 template <class E>
@@ -149,6 +151,16 @@ void FaceCache::Copy(const Picture& p, const PaintBox& f, float scale, Rgba tint
 
 bool FaceCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint, uint64_t draw,
                      const DrawShapes& drawShapes) {
+  return DrawFace(batch, name, f, tint, draw, drawShapes, false);
+}
+
+bool FaceCache::DrawAnySize(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint,
+                            uint64_t draw, const DrawShapes& drawShapes) {
+  return DrawFace(batch, name, f, tint, draw, drawShapes, true);
+}
+
+bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint,
+                         uint64_t draw, const DrawShapes& drawShapes, bool anySize) {
   if (f.w <= 0 || f.h <= 0) return false;
   int qw = static_cast<int>(std::lround(f.w)), qh = static_cast<int>(std::lround(f.h));
   if (qw < 2 || qh < 2 || qw > kMaxSide || qh > kMaxSide || static_cast<long>(qw) * qh > kMaxArea) return false;
@@ -165,10 +177,28 @@ bool FaceCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const P
                 c.b);
   std::snprintf(exact, sizeof exact, "%s|%d|%d|%d", family, qw, qh,
                 static_cast<int>(std::lround(f.unit * 64)));
-  Entry& e = faces_.Touch(exact, draw);
   Entry& fam = families_.Touch(family, draw);
-  Sight(e, draw);
   Sight(fam, draw);
+  if (anySize) {
+    if (fam.failed) return false;
+    if (fam.picture && f.w / fam.picture->boxW > kMaxUpscale) fam.picture.reset();
+    if (!fam.picture && madeThisDraw_ < kMakesPerDraw) {
+      // Twice the first size seen, within bounds: most of a kind's sizes are copied smaller.
+      float k = std::clamp(2 * f.w, kAnySizeMin, kAnySizeMax) / f.w;
+      PaintBox big = f;
+      big.w = f.w * k;
+      big.h = f.h * k;
+      big.unit = f.unit * k;
+      fam.picture = Make(batch, big, solid, drawShapes);
+      fam.failed = !fam.picture;
+    }
+    if (!fam.picture || f.w / fam.picture->boxW > kMaxUpscale) return false;
+    batch.Flush();
+    Copy(*fam.picture, f, f.w / fam.picture->boxW, tint);
+    return true;
+  }
+  Entry& e = faces_.Touch(exact, draw);
+  Sight(e, draw);
   PaintBox sized = f;
   sized.w = static_cast<float>(qw);
   sized.h = static_cast<float>(qh);

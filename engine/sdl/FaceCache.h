@@ -32,6 +32,10 @@ class FaceCache {
   // with the texture's alpha: the picture is always made opaque and upright.
   bool Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
             uint64_t draw, const DrawShapes& drawShapes);
+  // For many small faces of many sizes (particles): one picture per look, made at once and
+  // copied scaled, never one per size.
+  bool DrawAnySize(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
+                   uint64_t draw, const DrawShapes& drawShapes);
   // Once a draw, before anything is drawn.
   void Sweep(uint64_t draw);
   // How many faces have been drawn into a texture.
@@ -52,6 +56,8 @@ class FaceCache {
   };
   PicturePtr Make(sdlgfx::ShapeBatch& batch, PaintBox box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
   void Copy(const Picture& p, const PaintBox& f, float scale, sdlgfx::Rgba tint);
+  bool DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
+                uint64_t draw, const DrawShapes& drawShapes, bool anySize);
 
   SDL_Renderer* r_;
   // By exact size, and by everything but the size (the family a scaled copy is taken from).

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/sdl/FaceCache.h"
 #include "engine/sdl/Shapes.h"
 #include "platform/Components.h"
 
@@ -13,5 +14,7 @@ struct ParticleView {
   bool disabled = false;
 };
 
+// With a cache, each look is copied from a few small pictures (one per stage of a particle's
+// life, per colour) instead of being drawn from its shapes.
 void DrawParticles(Painter& painter, sdlgfx::ShapeBatch& batch, const ParticleEmitter& emitter,
-                   const ParticleView& view);
+                   const ParticleView& view, FaceCache* cache = nullptr, uint64_t draw = 0);

@@ -175,7 +175,7 @@ struct SceneRenderer::Impl {
     view.unit = ui ? k : ppu / 100;
     view.rotation = o->Rotation();
     view.disabled = disabled;
-    ::DrawParticles(painter, batch, *o->particles, view);
+    ::DrawParticles(painter, batch, *o->particles, view, &faces, draws);
   }
 
   // ---- world ----

@@ -203,7 +203,12 @@ TEST_F(DrawingsTest, AParticleKindDrawsInItsRegisteredLook) {
   probe->calls = 0;
   probe->ts.clear();
   R().Draw(engine);
-  EXPECT_EQ(probe->calls, 5);
+  // Each stage of life and colour is drawn once into a picture, then copied for every particle.
+  EXPECT_GE(probe->calls, 1);
+  EXPECT_LE(probe->calls, 5);
+  int drawn = probe->calls;
+  R().Draw(engine);
+  EXPECT_EQ(probe->calls, drawn) << "the same particles again are copies";
   for (float t : probe->ts) {
     EXPECT_GE(t, 0.0f);
     EXPECT_LE(t, 1.0f);
