@@ -26,7 +26,15 @@ bool BackLayer::Make(sdlgfx::ShapeBatch& batch, int w, int h, sdlgfx::Rgba bg,
   if (w <= 0 || h <= 0) return false;
   if (!layer_ || w_ != w || h_ != h) {
     Drop();
-    layer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // In the window's own pixel format the copy is a plain one, not a per-pixel conversion.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(r_)) {
+      Uint32 own = SDL_GetWindowPixelFormat(window);
+      if (own != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(own) == 4) format = own;
+    }
+    layer_ = SDL_CreateTexture(r_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_ && format != SDL_PIXELFORMAT_ARGB8888)
+      layer_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!layer_) return false;
     w_ = w;
     h_ = h;

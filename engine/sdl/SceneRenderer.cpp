@@ -226,6 +226,17 @@ struct SceneRenderer::Impl {
 
   void DropLayer() { layer.Drop(); }
 
+  bool cleared = false;
+  // The background, once a draw, unless the back layer was copied over the whole screen.
+  void Clear() {
+    if (cleared) return;
+    cleared = true;
+    batch.Flush();
+    SDL_Color c = sdlgfx::ToSdl(bg);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_RenderClear(r);
+  }
+
   // True when the first n items were drawn from the layer picture (made afresh when they
   // held still since the last frame; while they move they are drawn one by one).
   bool DrawBackLayer(const std::vector<Item>& items, size_t n) {
@@ -280,7 +291,12 @@ struct SceneRenderer::Impl {
     // the clear and of every face.
     size_t back = 0;
     while (back < items.size() && items[back].kind != 2 && items[back].z >= items[0].z - kBackDepth) ++back;
-    if (back >= kMinLayerSprites && DrawBackLayer(items, back)) start = back;
+    // The back layer is opaque and covers the screen: no clear beneath it.
+    if (back >= kMinLayerSprites && DrawBackLayer(items, back)) {
+      start = back;
+      cleared = true;
+    }
+    Clear();
     for (size_t i = start; i < items.size(); ++i) DrawItem(items[i]);
     batch.Flush();
   }
@@ -387,10 +403,9 @@ void SceneRenderer::Draw(Engine& engine) {
   Impl& m = *impl_;
   m.bg = FromColor(background);
   m.Begin(engine);
-  SDL_Color bg = sdlgfx::ToSdl(FromColor(background));
-  SDL_SetRenderDrawColor(m.r, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(m.r);
+  m.cleared = false;
   if (engine.WorldRoot()) m.DrawWorld();
+  m.Clear();
   if (engine.Canvas())
     for (const auto& c : engine.Canvas()->Children()) m.DrawUi(c.get(), {}, Look{});
   m.batch.Flush();
