@@ -218,7 +218,11 @@ measure() {
   TESSARO_FRAME_LOG="$log" "$binary" --renderer software --data-dir "$tmp/data" --seed "$run" --script "$script" \
     >"$out" 2>>"$tmp/$name.stderr" &
   pid=$!
-  for _ in $(seq 3000); do grep -q -- "$marker" "$out" 2>/dev/null && break; sleep 0.01; done
+  local deadline=$(( $(date +%s) + 300 ))
+  while [ "$(date +%s)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
+    grep -q -- "$marker" "$out" 2>/dev/null && break
+    sleep 0.02
+  done
   grep -q -- "$marker" "$out" || { echo "$name: never reached $marker" >&2; kill "$pid"; wait "$pid" 2>/dev/null; return 1; }
   c0=$(cpu_ticks "$pid"); f0=$(lc "$log")
   sleep "$secs"
@@ -268,8 +272,8 @@ printf '%s\ndump\nwait 30\nquit\n' "$tutorial" >"$tmp/tutorial.txt"
 {
   echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
   for n in $(seq 1 10); do
-    printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait 4\n' "$n"
-    printf 'call GameController.SkipLevelAction\nwait 5\n'
+    printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait 3\n' "$n"
+    printf 'call GameController.SkipLevelAction\nwait 3\n'
   done
   echo dump; echo "wait 30"; echo quit
 } >"$tmp/ten.txt"
@@ -277,10 +281,10 @@ printf '%s\ndump\nwait 30\nquit\n' "$tutorial" >"$tmp/tutorial.txt"
 if has animated; then
   echo "animated screens: $runs runs (software renderer, Fifteen idling beside)..." >&2
   for run in $(seq "$runs"); do
-    measure idle60 "$tmp/idle60.txt" '"frame"' 10 "$run"
-    measure tutorial "$tmp/tutorial.txt" '"frame"' 10 "$run"
-    measure complete "$tmp/complete.txt" 'LEVEL_COMPLETE' 5 "$run"
-    measure slide60 "$tmp/slide60.txt" '"frame"' 10 "$run"
+    measure idle60 "$tmp/idle60.txt" '"frame"' 10 "$run" || true
+    measure tutorial "$tmp/tutorial.txt" '"frame"' 10 "$run" || true
+    measure complete "$tmp/complete.txt" 'LEVEL_COMPLETE' 5 "$run" || true
+    measure slide60 "$tmp/slide60.txt" '"frame"' 10 "$run" || true
     fifteen_idle "$run"
     echo "  run $run done" >&2
   done
@@ -290,7 +294,7 @@ headless="$tmp/headless.txt"
 : >"$headless"
 if has memory; then
   echo "memory: $runs runs of 10 levels in the window, and one of 1,000 levels headless..." >&2
-  for run in $(seq "$runs"); do measure ten "$tmp/ten.txt" '"frame"' 0.5 "$run"; done
+  for run in $(seq "$runs"); do measure ten "$tmp/ten.txt" '"frame"' 0.5 "$run" || true; done
   {
     echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
     for n in $(seq 0 999); do

@@ -171,7 +171,8 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   int flags = (f.pressed ? 1 : 0) | (f.disabled ? 2 : 0);
   // Everything that shapes the face but its size: the proportions and the design unit's share.
   int aspect = static_cast<int>(std::lround(std::log2(f.w / f.h) * 32));
-  int unitShare = static_cast<int>(std::lround(std::log2(std::max(1e-4f, f.unit) / f.h) * 32));
+  // (Faces of any size, particles, are drawn in proportion to their size alone.)
+  int unitShare = anySize ? 0 : static_cast<int>(std::lround(std::log2(std::max(1e-4f, f.unit) / f.h) * 32));
   char family[128], exact[160];
   std::snprintf(family, sizeof family, "%s|%d|%d|%d|%02x%02x%02x", name.c_str(), aspect, unitShare, flags, c.r, c.g,
                 c.b);
@@ -181,16 +182,18 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   Sight(fam, draw);
   if (anySize) {
     if (fam.failed) return false;
-    if (fam.picture && f.w / fam.picture->boxW > kMaxUpscale) fam.picture.reset();
-    if (!fam.picture && madeThisDraw_ < kMakesPerDraw) {
+    // A larger one than the picture serves replaces it (the others are then copied smaller);
+    // until then the picture stays for the faces it serves.
+    bool small = fam.picture && f.w / fam.picture->boxW > kMaxUpscale;
+    if ((!fam.picture || small) && madeThisDraw_ < kMakesPerDraw) {
       // Twice the first size seen, within bounds: most of a kind's sizes are copied smaller.
       float k = std::clamp(2 * f.w, kAnySizeMin, kAnySizeMax) / f.w;
       PaintBox big = f;
       big.w = f.w * k;
       big.h = f.h * k;
       big.unit = f.unit * k;
-      fam.picture = Make(batch, big, solid, drawShapes);
-      fam.failed = !fam.picture;
+      if (PicturePtr made = Make(batch, big, solid, drawShapes)) fam.picture = std::move(made);
+      else fam.failed = !fam.picture;
     }
     if (!fam.picture || f.w / fam.picture->boxW > kMaxUpscale) return false;
     batch.Flush();
@@ -215,16 +218,16 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   }
   if (e.failed || fam.failed) return false;
   float need = f.w;
-  if (fam.picture && need / fam.picture->boxW > kMaxUpscale) fam.picture.reset();
-  if (!fam.picture && fam.sightings >= kFamilySightings && madeThisDraw_ < kMakesPerDraw) {
+  bool small = fam.picture && need / fam.picture->boxW > kMaxUpscale;
+  if ((!fam.picture || small) && fam.sightings >= kFamilySightings && madeThisDraw_ < kMakesPerDraw) {
     float k = kFamilyHeadroom;
     k = std::min({k, kMaxSide / f.w, kMaxSide / f.h, std::sqrt(static_cast<float>(kMaxArea) / (f.w * f.h))});
     PaintBox big = f;
     big.w = f.w * k;
     big.h = f.h * k;
     big.unit = f.unit * k;
-    fam.picture = Make(batch, big, solid, drawShapes);
-    fam.failed = !fam.picture;
+    if (PicturePtr made = Make(batch, big, solid, drawShapes)) fam.picture = std::move(made);
+    else fam.failed = !fam.picture;
   }
   if (!fam.picture || need / fam.picture->boxW > kMaxUpscale) return false;
   batch.Flush();

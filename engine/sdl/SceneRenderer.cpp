@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/sdl/BackLayer.h"
@@ -81,6 +82,122 @@ struct SceneRenderer::Impl {
     Rgba base = FromColor(t.color);
     if (look.disabled) base = Grey(base);
     text.Draw(batch, t.text, t.bold, t.align, base, cx, cy, px, boxW, boxH, draws);
+  }
+
+  // ---- what changed ----
+
+  // A draw first walks the scene to note every face, text and emitter it would draw (a key,
+  // a hash of how it looks and a box that holds all it paints); against what the last draw
+  // noted, this gives the rectangle that changed, and the draw then paints only inside it and
+  // only what touches it. The screen must keep what the last draw left there: see
+  // SetKeepsPicture.
+  enum class Pass { Full, Note, Part };
+  struct Mark {
+    uint64_t key, hash;
+    SDL_Rect box;
+  };
+  Pass pass = Pass::Full;
+  bool inLayer = false;  // drawing the back layer's picture, which is never partial
+  uint64_t prevKey = 0;
+  std::vector<Mark> marks, shown;
+  SDL_Rect dirty{0, 0, 0, 0};
+  bool keepsPicture = false, shownValid = false;
+  float shownW = 0, shownH = 0;
+  uint64_t partialDraws = 0;
+
+  static SDL_Rect Box(float x0, float y0, float x1, float y1) {
+    int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
+    int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
+    return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+  }
+  // Generous enough for shadows, glows and any rotation (as OffScreen).
+  static SDL_Rect FaceBox(const Face& f) {
+    float reach = 0.75f * std::max(std::fabs(f.w), std::fabs(f.h)) + 64 * f.unit + 4;
+    return Box(f.cx - reach, f.cy - reach, f.cx + reach, f.cy + reach);
+  }
+  // The text's size is not known before it is rendered: a bound from its longest line, on
+  // either side of the centre (for any alignment), or its box when that is larger.
+  static SDL_Rect TextBox(const std::string& t, float cx, float cy, float px, float boxW, float boxH) {
+    size_t lines = 1, longest = 0, run = 0;
+    for (char ch : t) {
+      if (ch == '\n') {
+        ++lines;
+        run = 0;
+      } else if ((static_cast<unsigned char>(ch) & 0xc0) != 0x80) {
+        longest = std::max(longest, ++run);
+      }
+    }
+    float hw = std::max(boxW * 0.5f, px * 0.75f * static_cast<float>(longest)) + px + 4;
+    float hh = std::max(boxH * 0.5f, px * 0.75f * static_cast<float>(lines)) + px + 4;
+    return Box(cx - hw, cy - hh, cx + hw, cy + hh);
+  }
+  static uint64_t HashFace(uint64_t h, const std::string& name, const Face& f, Rgba tint) {
+    h = HashF(HashF(HashF(HashF(HashS(h, name), tint.r), tint.g), tint.b), tint.a);
+    h = HashF(HashF(HashF(HashF(h, f.cx), f.cy), f.w), f.h);
+    h = HashF(HashF(HashF(h, f.c), f.s), f.unit);
+    return Mix64(h, (f.pressed ? 1u : 0u) | (f.disabled ? 2u : 0u));
+  }
+  static uint64_t HashText(uint64_t h, const TextElement& t, float cx, float cy, float px, float bw, float bh,
+                           const Look& look) {
+    h = HashC(HashS(h, t.text), t.color);
+    h = Mix64(h, static_cast<uint64_t>(t.align * 2 + (t.bold ? 1 : 0) + 8) | (look.disabled ? 64u : 0u));
+    return HashF(HashF(HashF(HashF(HashF(h, cx), cy), px), bw), bh);
+  }
+
+  // In the noting walk: notes the thing and says not to draw it. In the drawing walk: whether
+  // it is to be drawn (everything in a full draw; in a partial one, what touches the change).
+  bool Visit(uint64_t key, uint64_t hash, const SDL_Rect& box) {
+    if (inLayer || pass == Pass::Full) return true;
+    if (pass == Pass::Note) {
+      // The one drawn before it is in its hash: a change of order repaints it.
+      marks.push_back({key, Mix64(hash, prevKey), box});
+      prevKey = key;
+      return false;
+    }
+    return SDL_HasIntersection(&box, &dirty) == SDL_TRUE;
+  }
+  bool VisitFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
+    if (pass == Pass::Full && !inLayer) return true;
+    return Visit(o->Id() * 4, HashFace(17, name, f, tint), FaceBox(f));
+  }
+  bool VisitText(const SceneObject* o, float cx, float cy, float px, float bw, float bh, const Look& look) {
+    if (pass == Pass::Full && !inLayer) return true;
+    return Visit(o->Id() * 4 + 1, HashText(19, *o->text, cx, cy, px, bw, bh, look),
+                 TextBox(o->text->text, cx, cy, px, bw, bh));
+  }
+
+  // The rectangle that changed since the last draw: every noted thing that is new, gone or
+  // different, where it was and where it is. False when nothing did.
+  bool Changed() {
+    std::unordered_map<uint64_t, size_t> before;
+    before.reserve(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) before.emplace(shown[i].key, i);
+    std::vector<bool> kept(shown.size(), false);
+    SDL_Rect all{0, 0, 0, 0};
+    bool any = false;
+    auto add = [&](const SDL_Rect& rc) {
+      if (rc.w <= 0 || rc.h <= 0) return;
+      if (!any) all = rc;
+      else SDL_UnionRect(&all, &rc, &all);
+      any = true;
+    };
+    for (const Mark& m : marks) {
+      auto it = before.find(m.key);
+      if (it == before.end()) {
+        add(m.box);
+        continue;
+      }
+      kept[it->second] = true;
+      if (shown[it->second].hash != m.hash) {
+        add(m.box);
+        add(shown[it->second].box);
+      }
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (!kept[i]) add(shown[i].box);
+    SDL_Rect screen{0, 0, static_cast<int>(screenW), static_cast<int>(screenH)};
+    if (!any || !SDL_IntersectRect(&all, &screen, &dirty)) return false;
+    return true;
   }
 
   // ---- faces ----
@@ -172,6 +289,24 @@ struct SceneRenderer::Impl {
       return ui ? e->CanvasToScreen(wp + canvasOffset) : e->WorldToScreen(wp);
     };
     view.sizePx = (ui ? k : ppu) * std::fabs(o->LossyScale().x);
+    if (pass != Pass::Full && !inLayer) {
+      // Every look stays within twice its size of the particle (smoke swells to 1.7 times).
+      uint64_t h = Mix64(23, disabled ? 1 : 0);
+      float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      bool first = true;
+      for (const Particle& p : o->particles->particles) {
+        Vec3 at = view.toScreen(p.position);
+        float reach = 2 * std::fabs(p.size * view.sizePx) + 4;
+        h = HashC(HashF(HashF(HashF(HashF(HashF(h, at.x), at.y), p.size), p.rotation), p.life), p.color);
+        x0 = first ? at.x - reach : std::min(x0, at.x - reach);
+        y0 = first ? at.y - reach : std::min(y0, at.y - reach);
+        x1 = first ? at.x + reach : std::max(x1, at.x + reach);
+        y1 = first ? at.y + reach : std::max(y1, at.y + reach);
+        first = false;
+      }
+      h = HashF(HashS(h, o->particles->kind), o->Rotation());
+      if (!Visit(o->Id() * 4 + 2, h, Box(x0, y0, x1, y1))) return;
+    }
     view.unit = ui ? k : ppu / 100;
     view.rotation = o->Rotation();
     view.disabled = disabled;
@@ -234,7 +369,14 @@ struct SceneRenderer::Impl {
     batch.Flush();
     SDL_Color c = sdlgfx::ToSdl(bg);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-    SDL_RenderClear(r);
+    if (pass != Pass::Part) {
+      SDL_RenderClear(r);
+      return;
+    }
+    // A clear ignores the clip rectangle.
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(r, &dirty);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
 
   // True when the first n items were drawn from the layer picture (made afresh when they
@@ -254,7 +396,9 @@ struct SceneRenderer::Impl {
       }
     }
     return layer.Draw(batch, h, static_cast<int>(screenW), static_cast<int>(screenH), bg, [&] {
+      inLayer = true;
       for (size_t i = 0; i < n; ++i) DrawItem(items[i]);
+      inLayer = false;
     });
   }
 
@@ -264,12 +408,14 @@ struct SceneRenderer::Impl {
     Vec3 s = e->WorldToScreen(o->Position());
     Vec3 sc = o->LossyScale();
     if (it.kind == 0) {
-      DrawFace(o->sprite->sprite, WorldFace(o), FromColor(o->sprite->color));
+      Face f = WorldFace(o);
+      Rgba tint = FromColor(o->sprite->color);
+      if (VisitFace(o, o->sprite->sprite, f, tint)) DrawFace(o->sprite->sprite, f, tint);
     } else if (it.kind == 1) {
       float px = o->text->fontSize / 100.0f * ppu * std::fabs(sc.y);
       float boxW = o->rect ? o->rect->width / 100.0f * ppu * std::fabs(sc.x) : 0;
       float boxH = o->rect ? o->rect->height / 100.0f * ppu * std::fabs(sc.y) : 0;
-      DrawText(*o->text, s.x, s.y, px, boxW, boxH, none);
+      if (VisitText(o, s.x, s.y, px, boxW, boxH, none)) DrawText(*o->text, s.x, s.y, px, boxW, boxH, none);
     } else {
       DrawParticles(o, false, {}, false);
     }
@@ -285,6 +431,10 @@ struct SceneRenderer::Impl {
       if (a.kind != b.kind) return a.kind < b.kind;
       return a.seq < b.seq;
     });
+    if (pass == Pass::Note) {
+      for (const Item& it : items) DrawItem(it);
+      return;
+    }
     size_t start = 0;
     // The farthest faces and texts (a background and the labels just in front) rarely
     // change: while they hold still they are kept as one opaque picture, copied in place of
@@ -313,6 +463,7 @@ struct SceneRenderer::Impl {
   }
 
   void PushClip(SDL_Rect rc) {
+    if (pass == Pass::Note) return;
     batch.Flush();
     if (!clips.empty()) {
       SDL_Rect out;
@@ -324,6 +475,7 @@ struct SceneRenderer::Impl {
   }
 
   void PopClip() {
+    if (pass == Pass::Note) return;
     batch.Flush();
     clips.pop_back();
     SDL_RenderSetClipRect(r, clips.empty() ? nullptr : &clips.back());
@@ -357,11 +509,13 @@ struct SceneRenderer::Impl {
       f.w = w;
       f.h = h;
       f.unit = k * std::fabs(sc.y);
-      DrawFace(o->sprite->sprite, f, FromColor(o->sprite->color));
+      Rgba tint = FromColor(o->sprite->color);
+      if (VisitFace(o, o->sprite->sprite, f, tint)) DrawFace(o->sprite->sprite, f, tint);
     }
     if (o->text) {
       float px = o->text->fontSize * k * std::fabs(sc.y);
-      DrawText(*o->text, s.x, s.y, px, o->rect ? std::fabs(w) : 0, o->rect ? std::fabs(h) : 0, look);
+      float bw = o->rect ? std::fabs(w) : 0, bh = o->rect ? std::fabs(h) : 0;
+      if (VisitText(o, s.x, s.y, px, bw, bh, look)) DrawText(*o->text, s.x, s.y, px, bw, bh, look);
     }
     if (o->particles && !o->particles->particles.empty()) DrawParticles(o, true, offset, look.disabled);
     if (o->scroll && o->rect) {
@@ -403,12 +557,53 @@ void SceneRenderer::Draw(Engine& engine) {
   Impl& m = *impl_;
   m.bg = FromColor(background);
   m.Begin(engine);
-  m.cleared = false;
-  if (engine.WorldRoot()) m.DrawWorld();
-  m.Clear();
-  if (engine.Canvas())
-    for (const auto& c : engine.Canvas()->Children()) m.DrawUi(c.get(), {}, Look{});
-  m.batch.Flush();
+  auto walk = [&] {
+    m.cleared = false;
+    if (engine.WorldRoot()) m.DrawWorld();
+    m.Clear();
+    if (engine.Canvas())
+      for (const auto& c : engine.Canvas()->Children()) m.DrawUi(c.get(), {}, Look{});
+    m.batch.Flush();
+  };
+  m.marks.clear();
+  m.prevKey = 0;
+  if (m.keepsPicture) {
+    m.pass = Impl::Pass::Note;
+    if (engine.WorldRoot()) m.DrawWorld();
+    if (engine.Canvas())
+      for (const auto& c : engine.Canvas()->Children()) m.DrawUi(c.get(), {}, Look{});
+  }
+  bool partial = m.keepsPicture && m.shownValid && m.shownW == m.screenW && m.shownH == m.screenH;
+  m.shownW = m.screenW;
+  m.shownH = m.screenH;
+  m.shownValid = m.keepsPicture;
+  if (partial) {
+    bool any = m.Changed();
+    m.shown.swap(m.marks);
+    m.lastCalls = 0;
+    m.e = nullptr;
+    m.pass = Impl::Pass::Full;
+    if (!any) {
+      m.dirty = {0, 0, 0, 0};
+      return;
+    }
+    m.pass = Impl::Pass::Part;
+    ++m.partialDraws;
+    m.e = &engine;
+    m.clips.push_back(m.dirty);
+    SDL_RenderSetClipRect(m.r, &m.dirty);
+    walk();
+    SDL_RenderSetClipRect(m.r, nullptr);
+    m.clips.clear();
+    m.pass = Impl::Pass::Full;
+    m.lastCalls = m.batch.Calls();
+    m.e = nullptr;
+    return;
+  }
+  m.shown.swap(m.marks);
+  m.pass = Impl::Pass::Full;
+  m.dirty = {0, 0, static_cast<int>(m.screenW), static_cast<int>(m.screenH)};
+  walk();
   m.lastCalls = m.batch.Calls();
   m.e = nullptr;
 }
@@ -416,7 +611,17 @@ void SceneRenderer::Draw(Engine& engine) {
 uint64_t SceneRenderer::TextRenders() const { return impl_->text.Renders(); }
 size_t SceneRenderer::CachedTexts() const { return impl_->text.Cached(); }
 uint64_t SceneRenderer::FaceRenders() const { return impl_->faces.Renders(); }
-void SceneRenderer::DropPictures() { impl_->DropLayer(); }
+void SceneRenderer::DropPictures() {
+  impl_->DropLayer();
+  impl_->shownValid = false;
+}
+void SceneRenderer::SetKeepsPicture(bool keeps) {
+  impl_->keepsPicture = keeps;
+  impl_->shownValid = false;
+}
+void SceneRenderer::RedrawAll() { impl_->shownValid = false; }
+SDL_Rect SceneRenderer::LastPainted() const { return impl_->dirty; }
+uint64_t SceneRenderer::PartialDraws() const { return impl_->partialDraws; }
 uint64_t SceneRenderer::LayerRenders() const { return impl_->layer.Renders(); }
 bool SceneRenderer::FontsAvailable() const { return impl_->text.Font(24, false) != nullptr; }
 int SceneRenderer::LastBatchCalls() const { return impl_->lastCalls; }

@@ -7,6 +7,8 @@
 
 #include "platform/Engine.h"
 
+#include <SDL_rect.h>
+
 struct SDL_Renderer;
 
 class SceneRenderer final : public Renderer {
@@ -19,8 +21,20 @@ class SceneRenderer final : public Renderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Clears and draws the whole frame; does not present.
+  // Draws the frame; does not present. While the screen keeps its picture (SetKeepsPicture),
+  // only the rectangle that changed since the last draw is painted.
   void Draw(Engine& engine) override;
+
+  // True when what the last draw left on the screen is still there at the next one (the
+  // software renderer draws into the window's own pixels): draws then repaint only what
+  // changed. Off by default: an accelerated renderer's back buffer is undefined after a present.
+  void SetKeepsPicture(bool keeps);
+  // The next draw paints the whole screen (after an expose, a resize, a lost picture).
+  void RedrawAll();
+  // The rectangle the last draw painted (the whole screen for a full draw, empty when nothing
+  // changed), and how many draws have been partial.
+  SDL_Rect LastPainted() const;
+  uint64_t PartialDraws() const;
 
   // Shown wherever neither the world nor the interface draws (the letterbox too).
   Color background = Color::Rgb(36, 46, 58);

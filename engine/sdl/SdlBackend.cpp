@@ -337,6 +337,7 @@ struct SdlBackend::Impl {
     if (!scene) return;
     uint64_t sig = SceneRenderer::Signature(e);
     if (!forceRedraw && sig == lastSignature) return;
+    if (forceRedraw) scene->RedrawAll();
     scene->Draw(e);
     lastSignature = sig;
     forceRedraw = false;
@@ -548,6 +549,12 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   }
   IMG_Init(IMG_INIT_PNG);
   m.scene = std::make_unique<SceneRenderer>(m.renderer);
+  // The software renderer draws into the window's own pixels, which a present leaves as they
+  // are: a frame repaints only what changed. An accelerated back buffer is undefined after a
+  // present, so there every frame is drawn whole.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    m.scene->SetKeepsPicture(true);
   m.gate = std::make_unique<Impl::Gate>();
   m.gate->m = &m;
   m.UpdateScreenSize();
@@ -582,6 +589,7 @@ bool SdlBackend::Screenshot(const std::string& pngPath) {
     return false;
   }
   // Drawn afresh: after a present, the back buffer of an accelerated renderer is undefined.
+  m.scene->RedrawAll();
   m.scene->Draw(*m.engine);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(m.renderer, &w, &h);
@@ -614,6 +622,7 @@ long SdlBackend::RedrawCount() const { return impl_->redraws; }
 bool SdlBackend::Idling() const { return impl_->quietFrames >= kIdleAfterFrames; }
 
 SceneRenderer* SdlBackend::Scene() { return impl_->scene.get(); }
+SDL_Renderer* SdlBackend::Renderer() { return impl_->renderer; }
 
 void SdlBackend::ResizeWindow(int width, int height) {
   Impl& m = *impl_;

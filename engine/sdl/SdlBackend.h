@@ -5,6 +5,7 @@
 
 class Engine;
 class SceneRenderer;
+struct SDL_Renderer;
 
 struct SdlOptions {
   bool headless = false;            // no window on screen: SDL's dummy video driver
@@ -62,6 +63,8 @@ class SdlBackend {
   // Whether StepFrame now ends in the idle wait (no redraw and no input for a while).
   bool Idling() const;
   SceneRenderer* Scene();
+  // The window's renderer (for reading back what is on the screen without drawing it again).
+  SDL_Renderer* Renderer();
   // Resizes the window (in screen points), as a person dragging its border would.
   void ResizeWindow(int width, int height);
 

@@ -199,10 +199,9 @@ TEST_F(DrawingsTest, AParticleKindDrawsInItsRegisteredLook) {
   e->particles->kind = "testKind";
   e->particles->size = 0.4f;
   engine.Emit(e, 5);
-  engine.Step(0.1f);
   probe->calls = 0;
   probe->ts.clear();
-  R().Draw(engine);
+  engine.Step(kTicksPerSecond / 10);  // and the frame is drawn
   // Each stage of life and colour is drawn once into a picture, then copied for every particle.
   EXPECT_GE(probe->calls, 1);
   EXPECT_LE(probe->calls, 5);

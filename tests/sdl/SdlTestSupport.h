@@ -61,12 +61,16 @@ class SdlFixture : public ::testing::Test {
     GameArt::Register();
   }
 
-  bool OpenHeadless(int w, int h) {
+  // Each draw paints the whole screen unless `partial`: the tests of what a draw shows and of
+  // the caches call Draw directly on an unchanged scene and expect it drawn.
+  bool OpenHeadless(int w, int h, bool partial = false) {
     SdlOptions o;
     o.headless = true;
     o.width = w;
     o.height = h;
-    return backend.Open(engine, o);
+    if (!backend.Open(engine, o)) return false;
+    backend.Scene()->SetKeepsPicture(partial);
+    return true;
   }
 
   RgbImage Shot(const std::string& name) {

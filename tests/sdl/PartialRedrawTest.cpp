@@ -1,0 +1,189 @@
+// Repainting only what changed: the painted rectangle, and a screen that ends up as a full draw would leave it.
+#include <SDL.h>
+
+#include <functional>
+
+#include "SdlTestSupport.h"
+#include "engine/sdl/FaceCache.h"
+
+using namespace sdltest;
+
+namespace {
+
+const Color kTile = Color::Rgb(230, 90, 60);
+const Color kCell = Color::Rgb(62, 78, 96);
+const Color kPanel = Color::Rgb(70, 120, 200);
+const Color kWhite = Color::Rgb(255, 255, 255);
+
+class PartialRedrawTest : public SdlFixture {
+ protected:
+  SceneRenderer& R() { return *backend.Scene(); }
+
+  // What is on the screen now, read back without drawing.
+  std::vector<uint32_t> Pixels() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend.Renderer(), &w, &h);
+    std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+    EXPECT_EQ(SDL_RenderReadPixels(backend.Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4), 0);
+    for (uint32_t& p : px) p &= 0xffffff;
+    return px;
+  }
+
+  // A board of cells and tiles (enough for the back layer), a panel with a title, a hand.
+  void Board() {
+    engine.camera.position = {0, 0, -10};
+    engine.camera.orthographicSize = 5;
+    for (int i = 0; i < 20; ++i) {
+      float x = static_cast<float>(i % 5) - 2, y = static_cast<float>(i / 5) - 2;
+      WorldSprite("cell", {x, y, 2}, kCell);
+      if (i % 3) WorldSprite("hex", {x, y, 0}, kTile);
+    }
+    panel = UiSprite("panel", {0, 700}, 800, 220, kPanel);
+    title = UiText("Level 12", {0, 700}, 90, kWhite);
+    hand = UiSprite("hand", {-200, -300}, 160, 160, Color::Rgb(250, 220, 190));
+  }
+
+  static bool Covers(const SDL_Rect& outer, const SDL_Rect& inner) {
+    SDL_Rect both;
+    return SDL_IntersectRect(&outer, &inner, &both) && both.x == inner.x && both.y == inner.y && both.w == inner.w &&
+           both.h == inner.h;
+  }
+
+  // The screen pixels a canvas box covers.
+  SDL_Rect CanvasBox(Vec3 centre, float w, float h) {
+    Vec3 a = engine.CanvasToScreen({centre.x - w / 2, centre.y + h / 2, 0});
+    Vec3 b = engine.CanvasToScreen({centre.x + w / 2, centre.y - h / 2, 0});
+    return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+  }
+
+  SceneObject* panel = nullptr;
+  SceneObject* title = nullptr;
+  SceneObject* hand = nullptr;
+};
+
+// After each change, a partial draw leaves the screen exactly as a full draw of the same scene.
+TEST_F(PartialRedrawTest, EachChangeRepaintsToWhatAFullDrawShows) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  SceneObject* emitter = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"the hand moves", [&] { hand->localPosition = {150, -120, 0}; }},
+      {"the hand turns and fades", [&] {
+         hand->localRotation = 30;
+         hand->sprite->color.a = 0.5f;
+       }},
+      {"a text changes", [&] { title->text->text = "Level 13"; }},
+      {"the panel goes", [&] { panel->SetActive(false); }},
+      {"the panel comes back", [&] { panel->SetActive(true); }},
+      {"particles come", [&] {
+         emitter = engine.CreateUi("Emitter");
+         emitter->localPosition = {0, 0, 0};
+         emitter->particles = ParticleEmitter{};
+         emitter->particles->kind = "confetti";
+         emitter->particles->size = 30;
+         emitter->particles->speed = 300;
+         emitter->particles->palette = {Color::Rgb(255, 255, 0)};
+         engine.Emit(emitter, 20);
+       }},
+      {"particles move", [&] { engine.Step(kTicksPerSecond / 10); }},
+      {"a tile slides", [&] { engine.WorldRoot()->Child(3)->localPosition.x += 0.4f; }},
+      {"the window's view moves", [&] { engine.camera.position.x += 0.3f; }},
+  };
+  // Warmed up (faces and the back layer made), so that the full draws compared against copy
+  // the same pictures as the partial ones.
+  engine.Step(0);  // the backend's first frame is a full one
+  for (int i = 0; i < 3; ++i) {
+    R().RedrawAll();
+    R().Draw(engine);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t partials = R().PartialDraws();
+    c.change();
+    engine.Step(0);  // the backend draws the frame
+    EXPECT_GT(R().PartialDraws(), partials);
+    std::vector<uint32_t> partial = Pixels();
+    uint64_t fr = R().FaceRenders();
+    R().RedrawAll();
+    R().Draw(engine);
+    // The pictures the partial draw copied serve the full one too: it makes none.
+    EXPECT_EQ(R().FaceRenders(), fr);
+    std::vector<uint32_t> full = Pixels();
+    size_t differ = 0;
+    for (size_t i = 0; i < full.size(); ++i) differ += partial[i] != full[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
+// The painted rectangle holds a moved face where it was and where it is, and little else.
+TEST_F(PartialRedrawTest, TheRepaintCoversAMovedFacesOldAndNewPlace) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  R().Draw(engine);
+  struct Case {
+    Vec3 from, to;
+  } cases[] = {{{-200, -300, 0}, {-190, -300, 0}}, {{-190, -300, 0}, {300, 200, 0}}, {{300, 200, 0}, {300, 500, 0}}};
+  for (const Case& c : cases) {
+    hand->localPosition = c.from;
+    R().Draw(engine);
+    hand->localPosition = c.to;
+    R().Draw(engine);
+    SDL_Rect painted = R().LastPainted();
+    EXPECT_TRUE(Covers(painted, CanvasBox(c.from, 160, 160))) << c.from.x << "," << c.from.y;
+    EXPECT_TRUE(Covers(painted, CanvasBox(c.to, 160, 160))) << c.to.x << "," << c.to.y;
+  }
+  // A small step repaints a small part of the window.
+  hand->localPosition = {0, 0, 0};
+  R().Draw(engine);
+  hand->localPosition = {4, 3, 0};
+  R().Draw(engine);
+  SDL_Rect painted = R().LastPainted();
+  EXPECT_LT(painted.w * painted.h, 540 * 960 / 10);
+  // Nothing changed: nothing is painted, and the screen stays as it was.
+  std::vector<uint32_t> before = Pixels();
+  R().Draw(engine);
+  EXPECT_EQ(R().LastPainted().w * R().LastPainted().h, 0);
+  EXPECT_EQ(Pixels(), before);
+  // After RedrawAll, and with partial drawing off, the whole screen is painted.
+  for (bool keeps : {true, false}) {
+    R().SetKeepsPicture(keeps);
+    if (keeps) R().RedrawAll();
+    hand->localPosition.x += 1;
+    R().Draw(engine);
+    SDL_Rect all = R().LastPainted();
+    EXPECT_EQ(all.w, 540) << keeps;
+    EXPECT_EQ(all.h, 960) << keeps;
+  }
+}
+
+// A tween played again makes no new pictures: every face it shows is copied from what the
+// first play made, and no draw of the first play made more than a few.
+TEST_F(PartialRedrawTest, ATweenPlayedAgainMakesNoPictures) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  SceneObject* coin = UiSprite("coin", {0, 0}, 120, 120, kWhite);
+  SceneObject* button = UiSprite("button", {0, -400}, 500, 140, kPanel);
+  SceneObject* spark = UiSprite("star", {200, 300}, 80, 80, kWhite);
+  auto play = [&] {
+    for (int i = 0; i <= 30; ++i) {
+      float t = static_cast<float>(i) / 30;
+      coin->localScale = {0.1f + 1.4f * t, 0.1f + 1.4f * t, 1};  // pops up past its size
+      coin->localRotation = 360 * t;
+      coin->localPosition = {-200 + 400 * t, 100 * t, 0};
+      button->localScale = {1 + 0.1f * (1 - t), 1 + 0.1f * (1 - t), 1};
+      spark->sprite->color.a = 1 - t;
+      uint64_t made = R().FaceRenders();
+      R().Draw(engine);
+      EXPECT_LE(R().FaceRenders() - made, static_cast<uint64_t>(FaceCache::kMakesPerDraw)) << i;
+    }
+  };
+  play();
+  uint64_t afterFirst = R().FaceRenders();
+  EXPECT_GT(afterFirst, 0u);
+  play();
+  EXPECT_EQ(R().FaceRenders(), afterFirst);
+}
+
+}  // namespace
