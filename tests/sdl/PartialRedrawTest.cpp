@@ -98,6 +98,7 @@ TEST_F(PartialRedrawTest, EachChangeRepaintsToWhatAFullDrawShows) {
   for (int i = 0; i < 3; ++i) {
     R().RedrawAll();
     R().Draw(engine);
+    SDL_RenderPresent(backend.Renderer());
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,6 +106,8 @@ TEST_F(PartialRedrawTest, EachChangeRepaintsToWhatAFullDrawShows) {
     c.change();
     engine.Step(0);  // the backend draws the frame
     EXPECT_GT(R().PartialDraws(), partials);
+    // What the partial draw builds on went through a present: the window keeps it.
+    SDL_RenderPresent(backend.Renderer());
     std::vector<uint32_t> partial = Pixels();
     uint64_t fr = R().FaceRenders();
     R().RedrawAll();
