@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the desktop window under Xvfb against Fifteen (sgt-puzzles), as medians of several runs.
-#   bench/window_bench.sh [--runs N] [--binary PATH] [--parts start,shuffle,animated,memory] [--keep]
+#   bench/window_bench.sh [--runs N] [--binary PATH] [--parts start,shuffle,animated,memory,headless] [--keep]
 # Per run and subject (Tessaro with each renderer, and Fifteen, interleaved so they share the
 # machine's state): exec to window mapped (the X MapNotify) and to the first presented frame (for
 # Tessaro the first line of its frame log, for Fifteen the first non-uniform read-back of its window;
@@ -19,7 +19,7 @@ cd "$(dirname "$0")/.."
 runs=7
 binary=build/tessaro
 keep=""
-parts=start,shuffle,animated,memory
+parts=start,shuffle,animated,memory,headless
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
@@ -293,16 +293,19 @@ fi
 headless="$tmp/headless.txt"
 : >"$headless"
 if has memory; then
-  echo "memory: $runs runs of 10 levels in the window, and one of 1,000 levels headless..." >&2
+  echo "memory: $runs runs of 10 levels in the window..." >&2
   for run in $(seq "$runs"); do measure ten "$tmp/ten.txt" '"frame"' 0.5 "$run" || true; done
+fi
+if has headless; then
+  echo "memory: 1,000 levels headless..." >&2
   {
     echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
     for n in $(seq 0 999); do
-      printf 'call GameController.BtnStartLevel %s 0\nframes 60\npress InitializeLevel.Shuffle\nwait 3\n' $(( n % 60 + 1 ))
+      printf 'call GameController.BtnStartLevel %s 0\nframes 150\ncall InitializeLevel.Shuffle\nwait 3\n' $(( n % 60 + 1 ))
       printf 'call GameController.SkipLevelAction\nwait 3\n'
       [ $(( (n + 1) % 50 )) -eq 0 ] && echo "dump"
     done
-    echo quit
+    echo "frames 30"; echo quit  # time for the last reading
   } >"$tmp/thousand.txt"
   rm -rf "$tmp/data"
   "$binary" --headless --data-dir "$tmp/data" --seed 1 --script "$tmp/thousand.txt" >"$tmp/thousand.out" 2>>"$tmp/thousand.stderr" &
@@ -310,7 +313,10 @@ if has memory; then
   seen=0
   while kill -0 "$hpid" 2>/dev/null; do
     n=$(grep -c '"frame"' "$tmp/thousand.out" 2>/dev/null || true)
-    if [ "${n:-0}" -gt "$seen" ]; then seen=$n; echo "$(( n * 50 )) $(status_kb "$hpid" VmRSS) $(status_kb "$hpid" RssAnon)" >>"$headless"; fi
+    if [ "${n:-0}" -gt "$seen" ]; then
+      rss=$(status_kb "$hpid" VmRSS 2>/dev/null || true); anon=$(status_kb "$hpid" RssAnon 2>/dev/null || true)
+      [ -n "$rss" ] && [ -n "$anon" ] && { seen=$n; echo "$(( n * 50 )) $rss $anon" >>"$headless"; }
+    fi
     sleep 0.05
   done
   wait "$hpid" || echo "the headless run failed (see $tmp/thousand.stderr)" >&2
@@ -353,9 +359,17 @@ if rows:
     show("Fifteen VmRSS (MB)", [r / 1024 for *_, a, r, l in rows.get("fifteen", [])])
 pts = [tuple(map(float, l.split())) for l in open(headless) if l.strip()]
 if pts:
-    base = next((p for p in pts if p[0] >= 100), pts[0])
-    last = pts[-1]
-    print(f"\nheadless {int(last[0])} levels: VmRSS {pts[0][1]/1024:.1f} MB at level {int(pts[0][0])}, {base[1]/1024:.1f} MB at {int(base[0])},"
-          f" {last[1]/1024:.1f} MB at {int(last[0])}; growth after level {int(base[0])}:"
-          f" {(last[1] - base[1]) / max(1, last[0] - base[0]) * 1024:.0f} bytes a level (RssAnon {(last[2] - base[2]) / max(1, last[0] - base[0]) * 1024:.0f})")
+    # The growth is the least-squares slope over the levels after the first 200 (a warm-up in
+    # which the store's cache fills); a flat run shows a few bytes either way.
+    tail = [p for p in pts if p[0] > 200] or pts
+    def slope(i):
+        n = len(tail)
+        mx = sum(p[0] for p in tail) / n
+        my = sum(p[i] for p in tail) / n
+        den = sum((p[0] - mx) ** 2 for p in tail)
+        return sum((p[0] - mx) * (p[i] - my) for p in tail) / den * 1024 if den else float("nan")
+    at = lambda lvl: next((p for p in pts if p[0] >= lvl), pts[-1])
+    print(f"\nheadless {int(pts[-1][0])} levels: VmRSS {at(100)[1]/1024:.1f} MB at level {int(at(100)[0])},"
+          f" {at(500)[1]/1024:.1f} MB at {int(at(500)[0])}, {pts[-1][1]/1024:.1f} MB at {int(pts[-1][0])};"
+          f" growth after level 200: {slope(1):.0f} bytes a level (RssAnon {slope(2):.0f})")
 PYEOF
