@@ -110,9 +110,10 @@ struct SceneRenderer::Impl {
     int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
     return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
   }
-  // Generous enough for shadows, glows and any rotation (as OffScreen).
+  // Enough for any rotation (half the diagonal of a square) and the pictures' shadows and
+  // glows: the widest, a solved tile's halo, reaches 0.82 of the face's size from its centre.
   static SDL_Rect FaceBox(const Face& f) {
-    float reach = 0.75f * std::max(std::fabs(f.w), std::fabs(f.h)) + 64 * f.unit + 4;
+    float reach = 0.72f * std::max(std::fabs(f.w), std::fabs(f.h)) + 32 * f.unit + 3;
     return Box(f.cx - reach, f.cy - reach, f.cx + reach, f.cy + reach);
   }
   // The text's size is not known before it is rendered: a bound from its longest line, on
