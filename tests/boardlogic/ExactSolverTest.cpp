@@ -12,58 +12,13 @@
 #include "board/logic/OptimalSearch.h"
 #include "board/logic/ParSolver.h"
 #include "board/logic/SlideSolver.h"
+#include "boardlogic/Arrangements.h"
 #include "boardlogic/CatalogueBoards.h"
 
 using namespace boardlogic;
+using namespace boardlogic::arrangements;
 
 namespace {
-
-std::vector<int> Solved(size_t n) {
-  std::vector<int> at;
-  for (size_t c = 0; c + 1 < n; ++c) at.push_back(static_cast<int>(c));
-  at.push_back(-1);
-  return at;
-}
-
-// Any arrangement at all, as the game's shuffle jumps tiles anywhere.
-std::vector<int> RandomArrangement(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::vector<int> at = Solved(n);
-  std::shuffle(at.begin(), at.end(), rng);
-  return at;
-}
-
-// `slides` random slides away from solved, never straight back: par is at most `slides`.
-std::vector<int> Scrambled(const std::vector<Vec3>& cells, int slides, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::vector<int> at = Solved(cells.size());
-  int empty = static_cast<int>(cells.size()) - 1, last = -1;
-  for (int i = 0; i < slides; ++i) {
-    std::vector<int> near;
-    for (size_t c = 0; c < cells.size(); ++c)
-      if (static_cast<int>(c) != empty && static_cast<int>(c) != last &&
-          IsNeighbour(cells[c], cells[static_cast<size_t>(empty)]))
-        near.push_back(static_cast<int>(c));
-    int pick = near[rng() % near.size()];
-    std::swap(at[static_cast<size_t>(pick)], at[static_cast<size_t>(empty)]);
-    last = empty;
-    empty = pick;
-  }
-  return at;
-}
-
-// Plays the taps as the game would; nullopt at the first tile not next to the empty cell.
-std::optional<std::vector<int>> Play(const std::vector<Vec3>& cells, std::vector<int> at, const std::vector<int>& taps) {
-  for (int tile : taps) {
-    auto from = std::find(at.begin(), at.end(), tile) - at.begin();
-    auto empty = std::find(at.begin(), at.end(), -1) - at.begin();
-    if (from == static_cast<long>(at.size()) ||
-        !IsNeighbour(cells[static_cast<size_t>(from)], cells[static_cast<size_t>(empty)]))
-      return std::nullopt;
-    std::swap(at[static_cast<size_t>(from)], at[static_cast<size_t>(empty)]);
-  }
-  return at;
-}
 
 std::vector<CatalogueBoard> BoardsOf(int minCells, int maxCells) {
   std::vector<CatalogueBoard> out;

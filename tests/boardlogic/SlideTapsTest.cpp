@@ -8,8 +8,10 @@
 #include "board/logic/BoardLayout.h"
 #include "board/logic/HexLattice.h"
 #include "board/logic/SlideSolver.h"
+#include "boardlogic/Arrangements.h"
 
 using namespace boardlogic;
+using namespace boardlogic::arrangements;
 
 namespace {
 
@@ -20,48 +22,6 @@ std::vector<Vec3> Box(int count, int factor) {
   std::vector<Vec3> out;
   for (const BoardCell& c : CreateHexTilesBoxLayout(count, factor, {})) out.push_back(c.position);
   return out;
-}
-
-// Plays the taps as the game would: each tapped tile must stand next to the empty cell. Returns
-// the arrangement after them, or nullopt at the first tap that could not slide.
-std::optional<std::vector<int>> Play(const std::vector<Vec3>& cells, std::vector<int> at, const std::vector<int>& taps) {
-  for (int tile : taps) {
-    int from = -1, empty = -1;
-    for (size_t c = 0; c < at.size(); ++c) {
-      if (at[c] == tile) from = static_cast<int>(c);
-      if (at[c] == -1) empty = static_cast<int>(c);
-    }
-    if (from < 0 || empty < 0 || !IsNeighbour(cells[static_cast<size_t>(from)], cells[static_cast<size_t>(empty)]))
-      return std::nullopt;
-    std::swap(at[static_cast<size_t>(from)], at[static_cast<size_t>(empty)]);
-  }
-  return at;
-}
-
-std::vector<int> Solved(size_t n) {
-  std::vector<int> at;
-  for (size_t c = 0; c + 1 < n; ++c) at.push_back(static_cast<int>(c));
-  at.push_back(-1);
-  return at;
-}
-
-// `slides` random slides away from solved, never straight back.
-std::vector<int> Shuffled(const std::vector<Vec3>& cells, int slides, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::vector<int> at = Solved(cells.size());
-  int empty = static_cast<int>(cells.size()) - 1, last = -1;
-  for (int i = 0; i < slides; ++i) {
-    std::vector<int> near;
-    for (size_t c = 0; c < cells.size(); ++c)
-      if (static_cast<int>(c) != empty && static_cast<int>(c) != last &&
-          IsNeighbour(cells[c], cells[static_cast<size_t>(empty)]))
-        near.push_back(static_cast<int>(c));
-    int pick = near[rng() % near.size()];
-    std::swap(at[static_cast<size_t>(pick)], at[static_cast<size_t>(empty)]);
-    last = empty;
-    empty = pick;
-  }
-  return at;
 }
 
 TEST(SlideTapsTest, TheTapsSolveTheBoardInTheLeastSlides) {
@@ -79,8 +39,8 @@ TEST(SlideTapsTest, TheTapsSolveTheBoardInTheLeastSlides) {
       {"nine cells, the empty cell two slides along its row", box9, {0, 1, 2, 3, 4, 5, -1, 6, 7}, 2},
   };
   for (unsigned seed = 1; seed <= 6; ++seed) {
-    cases.push_back({"a shuffled nine-cell box", box9, Shuffled(box9, 25, seed), -1});
-    cases.push_back({"a shuffled six-cell line", box6, Shuffled(box6, 9, seed), -1});
+    cases.push_back({"a shuffled nine-cell box", box9, Scrambled(box9, 25, seed), -1});
+    cases.push_back({"a shuffled six-cell line", box6, Scrambled(box6, 9, seed), -1});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
