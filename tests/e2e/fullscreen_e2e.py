@@ -14,7 +14,7 @@ import tempfile
 import time
 
 from pngread import png_pixels
-from window_e2e import Game, free_display, key, xdotool
+from window_e2e import Game, key, start_xvfb, xdotool
 
 SCREEN_W, SCREEN_H = 1280, 1024
 TIMEOUT_S = 20.0
@@ -32,9 +32,7 @@ def main():
         if not shutil.which(tool):
             print(f"{tool} is not installed (scripts/install-deps.sh --test installs it)", file=sys.stderr)
             return 1
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb(f"{SCREEN_W}x{SCREEN_H}x24")
     data_dir = tempfile.mkdtemp(prefix="tessaro-fullscreen-")
     game = None
     try:

@@ -29,11 +29,19 @@ CANVAS_W, CANVAS_H = 1080.0, 1920.0
 INPUT_TIMEOUT_S = 20.0
 
 
-def free_display():
-    for n in range(91, 160):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return n
-    raise RuntimeError("no free X display number")
+def start_xvfb(screen):
+    """Starts Xvfb on a display number it picks itself, so tests running side by side never
+    share one; returns the process and the number."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_fd,))
+    os.close(write_fd)
+    with os.fdopen(read_fd) as r:
+        number = r.readline().strip()
+    if not number:
+        xvfb.kill()
+        raise RuntimeError("Xvfb did not start")
+    return xvfb, int(number)
 
 
 class Game:
@@ -103,9 +111,7 @@ def main():
         if not shutil.which(tool):
             print(f"{tool} is not installed (scripts/install-deps.sh --test installs it)", file=sys.stderr)
             return 1
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1280x1280x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb("1280x1280x24")
     data_dir = tempfile.mkdtemp(prefix="tessaro-e2e-")
     game = None
     try:
