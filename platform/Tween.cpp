@@ -23,10 +23,10 @@ float ApplyEase(Ease e, float t) {
   return t;
 }
 
-TweenStart ReadTweenStart(const TweenSpec& spec, uint64_t id) {
+TweenStart ReadTweenStart(const TweenSpec& tween, uint64_t id) {
   TweenStart s;
-  SceneObject* o = spec.target;
-  switch (spec.property) {
+  SceneObject* o = tween.target;
+  switch (tween.property) {
     case TweenProperty::LocalY: s.from = o->localPosition; break;
     case TweenProperty::WorldY: s.from = o->Position(); break;
     case TweenProperty::LocalPosition: s.from = o->localPosition; break;
@@ -35,20 +35,20 @@ TweenStart ReadTweenStart(const TweenSpec& spec, uint64_t id) {
     case TweenProperty::ShakeScale: s.from = o->localScale; break;
     case TweenProperty::Rotation: s.fromValue = o->localRotation; break;
     case TweenProperty::Alpha: s.fromValue = o->sprite ? o->sprite->color.a : (o->text ? o->text->color.a : 1.0f); break;
-    case TweenProperty::Custom: s.fromValue = spec.fromValue; break;
+    case TweenProperty::Custom: s.fromValue = tween.fromValue; break;
   }
   s.shakeSeed = static_cast<uint32_t>(id * 2654435761u);
   return s;
 }
 
-void ApplyTween(const TweenSpec& spec, const TweenStart& start, float p) {
-  SceneObject* o = spec.target;
-  const Vec3& to = spec.to;
+void ApplyTween(const TweenSpec& tween, const TweenStart& start, float p) {
+  SceneObject* o = tween.target;
+  const Vec3& to = tween.to;
   const Vec3& from = start.from;
   // The end is set exactly, never as a lerp that could land a rounding error short of it.
   bool end = p >= 1.0f;
   auto lerp = [&](float a, float b) { return end ? b : a + (b - a) * p; };
-  switch (spec.property) {
+  switch (tween.property) {
     case TweenProperty::LocalY: o->localPosition.y = lerp(from.y, to.y); break;
     case TweenProperty::WorldY: {
       Vec3 w = o->Position();
@@ -71,11 +71,11 @@ void ApplyTween(const TweenSpec& spec, const TweenStart& start, float p) {
         break;
       }
       // A new random offset each vibrato step, shrinking towards the end when fading out.
-      int steps = std::max(1, static_cast<int>(spec.vibrato * std::max(0.01f, spec.duration)));
+      int steps = std::max(1, static_cast<int>(tween.vibrato * std::max(0.01f, tween.duration)));
       int step = static_cast<int>(p * steps);
       std::mt19937 g(start.shakeSeed + static_cast<uint32_t>(step));
       std::uniform_real_distribution<float> d(-1, 1);
-      float amount = spec.strength * (spec.fadeOut ? (1 - p) : 1.0f);
+      float amount = tween.strength * (tween.fadeOut ? (1 - p) : 1.0f);
       o->localScale = {from.x + d(g) * amount, from.y + d(g) * amount, from.z};
       break;
     }
@@ -87,7 +87,7 @@ void ApplyTween(const TweenSpec& spec, const TweenStart& start, float p) {
       break;
     }
     case TweenProperty::Custom:
-      if (spec.setter) spec.setter(lerp(start.fromValue, to.x));
+      if (tween.setter) tween.setter(lerp(start.fromValue, to.x));
       break;
   }
 }

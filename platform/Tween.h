@@ -36,9 +36,9 @@ struct TweenStart {
   float fromValue = 0;
   uint32_t shakeSeed = 0;
 };
-TweenStart ReadTweenStart(const TweenSpec& spec, uint64_t id);
+TweenStart ReadTweenStart(const TweenSpec& tween, uint64_t id);
 // Sets the target's property for a progress in [0, 1] (already eased); at 1 exactly the end value.
-void ApplyTween(const TweenSpec& spec, const TweenStart& start, float progress);
+void ApplyTween(const TweenSpec& tween, const TweenStart& start, float progress);
 
 // A started tween; setters return the handle so calls can be chained.
 class TweenHandle {

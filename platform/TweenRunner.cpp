@@ -7,14 +7,14 @@
 #include "platform/SceneWalk.h"
 #include "platform/SceneObject.h"
 
-uint64_t TweenRunner::Start(const TweenSpec& spec) {
+uint64_t TweenRunner::Start(const TweenSpec& tween) {
   Entry t;
   t.id = ids_.Take();
-  t.spec = spec;
-  if (spec.target) t.object = spec.target->weak_from_this();
-  t.duration = SecondsToTicks(std::max(0.0f, spec.duration));
-  t.start = ReadTweenStart(spec, t.id);
-  if (spec.property == TweenProperty::ShakeScale) t.ease = Ease::Linear;
+  t.tween = tween;
+  if (tween.target) t.object = tween.target->weak_from_this();
+  t.duration = SecondsToTicks(std::max(0.0f, tween.duration));
+  t.start = ReadTweenStart(tween, t.id);
+  if (tween.property == TweenProperty::ShakeScale) t.ease = Ease::Linear;
   if (inFrame_) t.heldUntilFrame = clock_.Frame();
   tweens_.push_back(std::move(t));
   return tweens_.back().id;
@@ -37,7 +37,7 @@ bool TweenRunner::Active(uint64_t id) const {
 }
 
 void TweenRunner::Finish(Entry& t, std::vector<std::function<void()>>& completions) {
-  ApplyTween(t.spec, t.start, 1.0f);
+  ApplyTween(t.tween, t.start, 1.0f);
   t.dead = true;
   if (t.onComplete) completions.push_back(std::move(t.onComplete));
 }
@@ -65,7 +65,7 @@ void TweenRunner::Advance(int64_t delta) {
       Finish(t, completions);
     } else {
       float p = static_cast<float>(static_cast<double>(t.elapsed) / static_cast<double>(t.duration));
-      ApplyTween(t.spec, t.start, t.spec.property == TweenProperty::ShakeScale ? p : ApplyEase(t.ease, p));
+      ApplyTween(t.tween, t.start, t.tween.property == TweenProperty::ShakeScale ? p : ApplyEase(t.ease, p));
     }
   }
   SweepAndComplete(completions);
@@ -74,18 +74,18 @@ void TweenRunner::Advance(int64_t delta) {
 void TweenRunner::Complete(const SceneObject* obj) {
   std::vector<std::function<void()>> completions;
   for (auto& t : tweens_)
-    if (!t.dead && t.spec.target == obj) Finish(t, completions);
+    if (!t.dead && t.tween.target == obj) Finish(t, completions);
   SweepAndComplete(completions);
 }
 
 void TweenRunner::Kill(const SceneObject* obj) {
   for (auto& t : tweens_)
-    if (t.spec.target == obj) t.dead = true;
+    if (t.tween.target == obj) t.dead = true;
 }
 
 int TweenRunner::Count(const SceneObject* obj) const {
   int n = 0;
   for (auto& t : tweens_)
-    if (!t.dead && t.spec.target == obj) ++n;
+    if (!t.dead && t.tween.target == obj) ++n;
   return n;
 }

@@ -16,7 +16,7 @@ class TweenRunner {
   // `inFrame` tells whether a frame is running: a tween made during one starts moving in the next.
   TweenRunner(const FrameClock& clock, IdCounter& ids, const bool& inFrame) : clock_(clock), ids_(ids), inFrame_(inFrame) {}
 
-  uint64_t Start(const TweenSpec& spec);
+  uint64_t Start(const TweenSpec& tween);
   void SetComplete(uint64_t id, std::function<void()> fn);
   void SetEase(uint64_t id, Ease ease);
   bool Active(uint64_t id) const;
@@ -31,7 +31,7 @@ class TweenRunner {
  private:
   struct Entry {
     uint64_t id;
-    TweenSpec spec;
+    TweenSpec tween;
     std::weak_ptr<SceneObject> object;
     TweenStart start;
     int64_t elapsed = 0;
