@@ -14,6 +14,7 @@
 #include "persistence/StoredRanges.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "rewards/GiftClock.h"
 #include "rewards/GiftsController.h"
 #include "services/MyGameAnalytics.h"
 
@@ -71,9 +72,8 @@ void GameController::Start() {
     prefs.SetInt(StaticStrings::M_Tutorial_Lvl_Key, 3);
   }
   DateTime today = engine().Clock().LocalNow();
-  int dayDiff = today.dayOfYear - prefs.GetInt("rewardDay", 0);
-  int yearDiff = today.year - prefs.GetInt("rewardYear", 0);
-  if (dayDiff <= 0 && yearDiff <= 0 && btnDailyReward) btnDailyReward->SetActive(false);
+  if (!GiftClock::DailyRewardOffered(today, prefs.GetInt("rewardDay", 0), prefs.GetInt("rewardYear", 0)) && btnDailyReward)
+    btnDailyReward->SetActive(false);
   if (rateDialog) rateDialog->SetActive(false);
   askForRate = prefs.GetInt("rated", 0) == 0;
   prefs.SetInt("playCount", StoredRanges::AddSaturating(prefs.GetInt("playCount", 0), 1));

@@ -158,6 +158,13 @@ class GameController : public Behaviour {
   void BtnRateNever();
   void BtnRateLater();
 
+  // ---- rewards ----
+  void DailyRewardHandler();
+  void BtnWatchAnAd();
+  void WatchAdConfirm();
+  void CancelWatchAnAd();
+  void WatchAnAdscoins();
+
   // Whether the current board was solved or lost (its end screen is on its way or showing).
   bool LevelEnded() const { return levelEnded_; }
   // The game-over card's line that says which limit ran out (set by the scene).
@@ -187,6 +194,10 @@ class GameController : public Behaviour {
   bool skipped_ = false;
   // The tutorial level key as it was before a replay, put back when the replay is left.
   int tutorialLvlBeforeReplay_ = 3;
+  // A rewarded-video payment is scheduled and not yet made: a second confirm must not pay twice.
+  bool watchAdPaymentPending_ = false;
+  Routine WatchAnAdOpenSlide();
+  Routine WatchAnAdCloseSlide();
 };
 
 // Text helpers used across the game: the text of a text element object.
