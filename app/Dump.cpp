@@ -11,6 +11,8 @@
 #include "menus/MessageLOG.h"
 #include "platform/Engine.h"
 #include "services/Ads_Controller.h"
+#include "rewards/DailyGifts.h"
+#include "rewards/GiftsController.h"
 
 using nlohmann::ordered_json;
 
@@ -103,6 +105,17 @@ std::string Line(Engine& e) {
   j["tiles"] = gc ? TileList(gc->tiles, true) : ordered_json::array();
   j["fixedTiles"] = gc ? TileList(gc->fixedTiles, true) : ordered_json::array();
   j["bgTiles"] = gc ? TileList(gc->bgTiles, false) : ordered_json::array();
+  ordered_json gifts = ordered_json::object();
+  GiftsController* timed = GiftsController::_instance;
+  DailyGifts* calendar = DailyGifts::_Instance;
+  gifts["remainingTime"] = timed ? timed->remainingTime : 0;
+  gifts["isActivated"] = timed ? timed->isActivated : false;
+  gifts["RandomGiftNo"] = timed ? timed->RandomGiftNo : 0;
+  gifts["day"] = calendar ? calendar->day : 0;
+  gifts["GiftIsReady"] = calendar ? calendar->GiftIsReady : false;
+  gifts["dailyRemainingTime"] = calendar ? calendar->remainingTime : 0;
+  gifts["dailyRewardOffered"] = gc && gc->btnDailyReward ? gc->btnDailyReward->ActiveSelf() : false;
+  j["gifts"] = gifts;
   ordered_json shown = ordered_json::array();
   for (const auto& [name, ref] : e.NamedPanels())
     if (SceneObject* o = ref.Get(); o && o->ActiveInHierarchy()) shown.push_back(name);

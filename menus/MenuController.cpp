@@ -8,6 +8,8 @@
 #include "menus/ResetProgress.h"
 #include "menus/SoundsManager.h"
 #include "platform/Engine.h"
+#include "rewards/DailyGifts.h"
+#include "rewards/GiftsController.h"
 
 MenuController::~MenuController() {
   if (self == this) self = nullptr;
@@ -135,6 +137,25 @@ bool MenuController::ClosePanelOnTop() {
     return panel && panel->ActiveSelf() && (!panel->Child(0) || panel->Child(0)->ActiveSelf());
   };
   // Top-most first, as the scene draws them: each is closed the way its own button closes it.
+  if (gameController && gameController->Overlay && gameController->Overlay->ActiveSelf()) {
+    gameController->CancelWatchAnAd();
+    return true;
+  }
+  if (DailyGifts* d = DailyGifts::_Instance; d && d->DailyGiftObject && d->DailyGiftObject->ActiveSelf()) {
+    d->CloseDailyGiftPanel();
+    return true;
+  }
+  if (GiftsController* g = GiftsController::_instance) {
+    if (g->GiftPanel2 && g->GiftPanel2->ActiveSelf()) {
+      // Its timed payment still runs; only the panel goes.
+      g->GiftPanel2->SetActive(false);
+      return true;
+    }
+    if (g->GiftsPanel && g->GiftsPanel->ActiveSelf()) {
+      g->PanelClose();
+      return true;
+    }
+  }
   if (Tutorials* t = gameController ? gameController->tutorials : nullptr) {
     if (t->tutorialPortalPanel && t->tutorialPortalPanel->ActiveSelf()) {
       t->EndPortalTutorial();

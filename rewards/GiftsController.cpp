@@ -197,6 +197,8 @@ void GiftsController::CollectGift() {
   StartTicker();
   for (SceneObject* p : GiftNo2) Show(p, false);
   Show(Confetti, false);
+  // What hides the second panel is ours: it goes with the collection that ends its timeline.
+  Show(GiftPanel2, false);
 }
 
 void GiftsController::UpdateTimeReference() {

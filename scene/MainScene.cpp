@@ -22,6 +22,10 @@
 #include "scene/screens/Screens.h"
 #include "services/MyFacebookAnalytics.h"
 #include "services/My_FB_Initializer.h"
+#include "rewards/DailyGifts.h"
+#include "rewards/GiftsController.h"
+#include "services/Ads_Controller.h"
+#include "services/AdmobAds.h"
 #include "services/MyGameAnalytics.h"
 #include "services/NotificationController.h"
 
@@ -52,6 +56,10 @@ MainSceneParts CreateBehaviours(Engine& e, const BoardWorld& world) {
   BuildAdServices(e);
   p.reset = e.Create("ResetProgress")->AddBehaviour<ResetProgress>();
   e.Create("KeyboardPlay")->AddBehaviour<KeyboardPlay>();
+  p.gifts = e.Create("GiftsController")->AddBehaviour<GiftsController>();
+  p.daily = e.Create("DailyGifts")->AddBehaviour<DailyGifts>();
+  p.gifts->_PowerUps = p.powerUps;
+  p.daily->_powerUps = p.powerUps;
 
   GameController* gc = p.gc;
   gc->initializer = p.init;
@@ -127,12 +135,19 @@ void BuildMainScene(Engine& e) {
   SceneObject* earn = BuildEarnCoinsDialog(e, parts);
   SceneObject* rate = BuildRateDialog(e, parts);
   SceneObject* more = BuildMoreGamesDialog(e, parts);
-  BuildDailyRewardDialog(e, parts);
+  SceneObject* dailyReward = BuildDailyRewardDialog(e, parts);
   SceneObject* msgBox = BuildMessageBox(e, parts);
   SceneObject* settings = BuildSettingsPanel(e, parts);
   SceneObject* confirm = BuildResetConfirmDialog(e, parts);
   SceneObject* shop = BuildShopPanel(e, parts);
   BuildTutorialPanel(e, parts);
+  SceneObject* giftsPanel = BuildGiftsPanel(e, parts);
+  SceneObject* giftPanel2 = BuildGiftPanel2(e, parts);
+  SceneObject* calendar = BuildDailyGiftPanel(e, parts);
+  SceneObject* watchAnAd = BuildWatchAnAdPopup(e, parts);
+
+  // The coin shower plays over whatever screen or dialog paid the coins.
+  gc->coinsAnimation->SetParent(e.Canvas(), false);
 
   // The log draws over everything.
   logText->SetParent(e.Canvas(), false);
@@ -170,7 +185,14 @@ void BuildMainScene(Engine& e) {
   e.NamePanel("portalTutorial", parts.tutorials->tutorialPortalPanel);
   e.NamePanel("stoneTutorial", parts.tutorials->tutorialStoneScene);
   BuildHouseAdCard(e);
+  e.NamePanel("dailyRewardDialog", dailyReward);
+  e.NamePanel("giftsPanel", giftsPanel);
+  e.NamePanel("giftPanel2", giftPanel2);
+  e.NamePanel("dailyGifts", calendar);
+  e.NamePanel("watchAnAdPopup", watchAnAd);
   NameTexts(e, gc);
+  e.NameText("timeText", parts.gifts->timeText);
+  e.NameText("dailyRewardMessage", gc->dailyRewardDialog->Child(2)->Child(1));
 }
 
 void Register(Engine& e) {

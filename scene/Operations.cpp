@@ -14,6 +14,8 @@
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "scene/HouseAdCards.h"
+#include "rewards/DailyGifts.h"
+#include "rewards/GiftsController.h"
 #include "scene/Scenes.h"
 #include "services/AdmobAds.h"
 #include "services/Admob_Controller.h"
@@ -45,6 +47,10 @@ template <>
 FocusPause* Live<FocusPause>(const char*) { return FocusPause::self; }
 template <>
 ResetProgress* Live<ResetProgress>(const char*) { return ResetProgress::self; }
+template <>
+GiftsController* Live<GiftsController>(const char*) { return GiftsController::_instance; }
+template <>
+DailyGifts* Live<DailyGifts>(const char*) { return DailyGifts::_Instance; }
 template <>
 InitializeLevel* Live<InitializeLevel>(const char*) { return GameController::self ? GameController::self->initializer : nullptr; }
 template <>
@@ -128,6 +134,27 @@ void RegisterOperations(Engine& e) {
   OP0(GameController, BtnRateNow);
   OP0(GameController, BtnRateNever);
   OP0(GameController, BtnRateLater);
+  OP0(GameController, DailyRewardHandler);
+  OP0(GameController, BtnWatchAnAd);
+  OP0(GameController, WatchAdConfirm);
+  OP0(GameController, CancelWatchAnAd);
+  OP0(GameController, WatchAnAdscoins);
+  // Timed gift and daily gift calendar.
+  OP0(GiftsController, Ticker);
+  OP0(GiftsController, ActivateGift);
+  OP0(GiftsController, OpenGiftsPanel);
+  OP1(GiftsController, getGift);
+  OP0(GiftsController, PanelClose);
+  OP0(GiftsController, OpenGiftsPanel2);
+  OP0(GiftsController, getGiftCall);
+  OP1(GiftsController, getGift2);
+  OP0(GiftsController, StopIconsAnim);
+  OP0(GiftsController, CollectGift);
+  OP0(GiftsController, UpdateTimeReference);
+  OP0(DailyGifts, ResetDailyGifts);
+  OP0(DailyGifts, ActivateDailyGift);
+  OP1(DailyGifts, GetYourGiftBtn);
+  OP0(DailyGifts, CloseDailyGiftPanel);
   // Menus.
   OP1(MenuController, ChangeMenu);
   OP0(MenuController, ActivateCurrentMenu);

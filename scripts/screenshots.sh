@@ -28,14 +28,17 @@ out=$(cd "$out" && pwd)
 
 # Every scene starts on a fresh store with the tutorial done, the power-ups' explanations seen,
 # the bulb already tried and the first 24 levels open, so the level list shows open and locked
-# levels and the current-level marker, and boards show no first-time pointers.
-SETUP='clock 230000000
+# levels and the current-level marker, and boards show no first-time pointers. Today's calendar
+# gift is taken, so the calendar stays closed unless a scene opens it.
+FRESH='clock 230000000
 pref M_Tutorial_Key 1
 pref t_portal 1
 pref t_stone 1
 pref bulbtutorial_Key 1
-pref unlockedLevel 24
-wait 2.5'
+pref unlockedLevel 24'
+SETUP="$FRESH
+pref DailyGiftCollect_Time_Key 230000000
+wait 2.5"
 
 # A level from the catalogue, built, shuffled and handed to the player; shot before the idle
 # hand (5 s without a touch) comes up over a tile.
@@ -43,14 +46,14 @@ level() {
   printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait %s\n' "$1" "${2:-3}"
 }
 
-# scene NAME SCRIPT: runs SCRIPT after the set-up and shoots NAME.png at its end.
+# scene NAME SCRIPT [SETUP]: runs SCRIPT after the set-up and shoots NAME.png at its end.
 scene() {
-  local name="$1" body="$2" data
+  local name="$1" body="$2" setup="${3:-$SETUP}" data
   data=$(mktemp -d)
   local shot="screenshot $out/$name.png"
   local dump="dump"
   {
-    printf '%s\n%s\n' "$SETUP" "$body"
+    printf '%s\n%s\n' "$setup" "$body"
     echo "$dump"
     echo "$shot"
     echo quit
@@ -84,3 +87,14 @@ wait 4'
 scene game-over "$(level 7 2)
 wait 31
 wait 3"
+# The rewards: the calendar of a first start, both gift panels, the daily reward, free coins.
+scene daily-gifts 'frames 60' "$FRESH
+wait 2.5"
+scene gift-panel 'press GiftsController.OpenGiftsPanel
+wait 1'
+scene gift-panel2 'press GiftsController.OpenGiftsPanel2
+wait 3.2'
+scene daily-reward 'press GameController.DailyRewardHandler
+frames 40'
+scene watch-ad 'press GameController.BtnWatchAnAd
+wait 0.6'

@@ -7,6 +7,7 @@ void Register() {
   RegisterTiles();
   RegisterControls();
   RegisterIcons();
+  RegisterGifts();
   RegisterParticles();
 }
 

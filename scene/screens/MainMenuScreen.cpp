@@ -1,4 +1,5 @@
-// The main menu: title, play, levels and settings, the coin badge and the sound toggle.
+// The main menu: title, play, levels and settings, the coin badge, the sound toggle and the
+// buttons of the rewards.
 #include "scene/screens/Screens.h"
 
 #include <optional>
@@ -6,6 +7,7 @@
 
 #include "game/GameController.h"
 #include "menus/SoundsManager.h"
+#include "rewards/GiftsController.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 
@@ -33,9 +35,24 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
                                      std::nullopt, "", Color::Rgb(40, 52, 66), 40, "circle");
   parts.sounds->iconSound = Icon(e, "IconSound", soundBtn, {0, 0, 0}, 70, 70, "sound", Light);
   parts.sounds->iconNoSound = Icon(e, "IconNoSound", soundBtn, {0, 0, 0}, 70, 70, "soundOff", InkSoft);
-  // The daily reward's place on the main menu; its dialog comes with the daily gift.
-  gc->btnDailyReward = Node(e, "BtnDailyReward", mainMenu, {-330, -620, 0}, 200, 200);
-  gc->btnDailyReward->SetActive(false);
+  // The rewards: the daily reward, free coins, and the timed gift with its countdown.
+  SceneObject* giftBtn = Ui::Button(e, "BtnGift", mainMenu, {330, -620, 0}, 200, 200, "GiftsController.OpenGiftsPanel2",
+                                    std::nullopt, "", Coral, 40, "circle");
+  parts.gifts->timeText = Label(e, "Countdown", giftBtn, {0, 0, 0}, "", 52, Light, true, 0, 180);
+  parts.gifts->giftImage = Icon(e, "GiftImage", giftBtn, {0, 6, 0}, 140, 140, "giftBox", Light);
+  Label(e, "Caption", giftBtn, {0, -135, 0}, "FREE GIFT", 30, Gold, true, 0, 260);
+
+  gc->btnDailyReward = Ui::Button(e, "BtnDailyReward", mainMenu, {-330, -620, 0}, 200, 200, "GameController.DailyRewardHandler",
+                                  std::nullopt, "", Teal, 40, "circle");
+  Icon(e, "Icon", gc->btnDailyReward, {0, 4, 0}, 130, 130, "calendar", Light);
+  Label(e, "Caption", gc->btnDailyReward, {0, -135, 0}, "DAILY REWARD", 30, Gold, true, 0, 300);
+
+  SceneObject* freeCoins = Ui::Button(e, "BtnWatchAnAd", mainMenu, {0, -620, 0}, 300, 130, "GameController.BtnWatchAnAd",
+                                      std::nullopt, "", Gold, 40);
+  Icon(e, "Coin", freeCoins, {-95, 0, 0}, 70, 70, "coin", Light);
+  Label(e, "Text", freeCoins, {40, 0, 0}, "+300", 50, Color::Rgb(90, 60, 10), true, 0, 200);
+  Label(e, "Caption", freeCoins, {0, -120, 0}, "FREE COINS", 30, Gold, true, 0, 300);
+
   return mainMenu;
 }
 

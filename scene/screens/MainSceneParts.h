@@ -5,7 +5,9 @@
 #include "platform/Engine.h"
 #include "scene/screens/BoardWorld.h"
 
+class DailyGifts;
 class GameController;
+class GiftsController;
 class InitializeLevel;
 class MenuController;
 class PowerUps;
@@ -27,6 +29,8 @@ struct MainSceneParts {
   Tutorials* tutorials = nullptr;
   SoundsManager* sounds = nullptr;
   ResetProgress* reset = nullptr;
+  GiftsController* gifts = nullptr;
+  DailyGifts* daily = nullptr;
   BoardWorld world;
 };
 

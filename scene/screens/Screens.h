@@ -27,5 +27,11 @@ SceneObject* BuildResetConfirmDialog(Engine& e, const MainSceneParts& parts);
 // The shop's sliding panel and the "out of power-ups" sheet; returns the sliding panel.
 SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildTutorialPanel(Engine& e, const MainSceneParts& parts);
+// The rewards' panels, above every other: the two timed-gift panels, the daily gift calendar and
+// the watch-an-advert popup (its overlay comes first).
+SceneObject* BuildGiftsPanel(Engine& e, const MainSceneParts& parts);
+SceneObject* BuildGiftPanel2(Engine& e, const MainSceneParts& parts);
+SceneObject* BuildDailyGiftPanel(Engine& e, const MainSceneParts& parts);
+SceneObject* BuildWatchAnAdPopup(Engine& e, const MainSceneParts& parts);
 
 }  // namespace Scenes

@@ -70,6 +70,11 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
   pu->portalTxt2 = portal.count;
   Label(e, "Hint", shopSheet, {0, -300, 0}, "Drag a power-up from the playing screen onto the board.", 32, InkSoft, false, 0, 760);
 
+  // The rewards reachable from the shop: the first gift panel and free coins.
+  Ui::Button(e, "BtnFreeGift", shopSheet, {-200, -410, 0}, 340, 110, "GiftsController.OpenGiftsPanel", std::nullopt,
+             "Free gift", Coral, 46);
+  Ui::Button(e, "BtnWatchAnAd", shopSheet, {200, -410, 0}, 340, 110, "GameController.BtnWatchAnAd", std::nullopt,
+             "+300 coins", Teal, 46);
   SceneObject* shopFinalBg = Panel(e, "ShopSheetBg", nullptr, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   shopFinalBg->SetActive(false);
   // Parked well above the canvas: a tall window shows more than the canvas above and below it.

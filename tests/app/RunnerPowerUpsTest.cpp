@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PipedGame.h"
+#include "platform/DeviceClock.h"
 #include "platform/StoreTestSupport.h"
 
 namespace {
@@ -44,6 +45,8 @@ TEST(RunnerPowerUps, BuyAHammerBreakAStonePortATileAndSolve) {
                         "pref bulbtutorial_Key 1", "pref firstLoad 1", "pref FileCheckKey 1", "pref myCoins 45",
                         "pref unlockedLevel 13", "pref t_portal 1"})
     ASSERT_TRUE(g.Send(p));
+  // Today's calendar gift is taken, so the calendar does not open over the play.
+  ASSERT_TRUE(g.Send("pref DailyGiftCollect_Time_Key " + std::to_string(SystemClock().SecondsSince2017())));
   auto d = g.FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
   ASSERT_TRUE(d) << g.ErrTail();
 

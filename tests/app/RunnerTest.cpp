@@ -82,6 +82,8 @@ std::vector<json> Dumps(const RunResult& r) {
 
 // The main scene follows the start scene after two seconds (120 frames).
 const std::string kLoad = "frames 130\n";
+// A first start opens the daily gift calendar over everything; the player closes it.
+const std::string kCloseCalendar = "press DailyGifts.CloseDailyGiftPanel\nwait 0.3\n";
 
 TEST(RunnerContract, AFirstAndASecondRunOnAnEmptyFolder) {
   TempDir data;
@@ -211,7 +213,7 @@ TEST(RunnerContract, SolvePrintsTheTapsThatSolveTheBoard) {
   EXPECT_EQ(none.out, "{\"taps\":null}\n");
   // Level 3 shuffled and handed over, then solved by the taps the runner names.
   RunResult r = RunScript(data.Path(),
-                          "pref M_Tutorial_Key 1\npref bulbtutorial_Key 1\npref unlockedLevel 3\n" + kLoad +
+                          "pref M_Tutorial_Key 1\npref bulbtutorial_Key 1\npref unlockedLevel 3\n" + kLoad + kCloseCalendar +
                               "call GameController.BtnStartLevel 3 0\nwait 4\npress InitializeLevel.Shuffle\nwait 5\n"
                               "dump\nsolve\n",
                           {"--seed", "3"});
@@ -222,7 +224,7 @@ TEST(RunnerContract, SolvePrintsTheTapsThatSolveTheBoard) {
   ASSERT_TRUE(board["isReady"].get<bool>()) << "the shuffle did not hand over";
   json taps = json::parse(lines[1])["taps"];
   ASSERT_TRUE(taps.is_array() && !taps.empty()) << lines[1];
-  std::string script = "pref M_Tutorial_Key 1\npref bulbtutorial_Key 1\npref unlockedLevel 3\n" + kLoad +
+  std::string script = "pref M_Tutorial_Key 1\npref bulbtutorial_Key 1\npref unlockedLevel 3\n" + kLoad + kCloseCalendar +
                        "call GameController.BtnStartLevel 3 0\nwait 4\npress InitializeLevel.Shuffle\nwait 5\n";
   for (const auto& t : taps) script += "tap-tile " + t.get<std::string>() + "\nwait 1\n";
   script += "solve\nwait 3\ndump\n";

@@ -28,6 +28,20 @@ SCENES = {
     "level-file": ("IN_GAME", 58),
     "level-complete": ("LEVEL_COMPLETE", None),
     "game-over": ("GAME_OVER", None),
+    "daily-gifts": ("MAIN", None),
+    "gift-panel": ("MAIN", None),
+    "gift-panel2": ("MAIN", None),
+    "daily-reward": ("MAIN", None),
+    "watch-ad": ("MAIN", None),
+}
+# name: the panel or dialog its dump must name as shown
+SHOWN = {
+    "main-menu": None,
+    "daily-gifts": "dailyGifts",
+    "gift-panel": "giftsPanel",
+    "gift-panel2": "giftPanel2",
+    "daily-reward": "dailyRewardDialog",
+    "watch-ad": "watchAnAdPopup",
 }
 
 # The band of the screen between the level's texts and its bottom controls: only the board is drawn there.
@@ -147,6 +161,12 @@ def main():
                 continue
             if dump["menu"] != menu:
                 errors.append(f"{name}: shows {dump['menu']}, not {menu}")
+            if name in SHOWN:
+                reward_panels = set(SHOWN.values()) - {None}
+                want = SHOWN[name]
+                shown = set(dump["shown"]) & reward_panels
+                if shown != ({want} if want else set()):
+                    errors.append(f"{name}: shows the panels {sorted(shown)}, not {want}")
             if len(img.colours()) < 20:
                 errors.append(f"{name}: looks blank ({len(img.colours())} colours)")
             if level is not None:

@@ -175,6 +175,15 @@ def main():
             game.wait_for(f"{name} to start", in_game)
             return shuffle(name)
 
+        # A new player's first start opens the daily gift calendar: day 1 (canvas (-330, 130))
+        # pays 25 coins over the first 100, then the close button (400, 460) puts it away.
+        assert "dailyGifts" in d["shown"], d["shown"]
+        click(display, wid, *canvas_to_window(-330, 130))
+        d = game.wait_for("day 1 of the calendar to pay",
+                          lambda d: d["prefs"].get("DailyGift_Day_Key") == 2 and d["coins"] == 125, settle=10)
+        click(display, wid, *canvas_to_window(400, 460))
+        game.wait_for("the calendar to close", lambda d: "dailyGifts" not in d["shown"], settle=10)
+
         # The play button sits at canvas (0, 60).
         click(display, wid, *canvas_to_window(0, 60))
         game.wait_for("play to start the tutorial", in_game)
@@ -291,7 +300,7 @@ def main():
         keep = os.environ.get("TESSARO_E2E_KEEP")
         if keep:
             shutil.copy(drag_shot, keep)
-        print("e2e: tutorial levels and levels 1-2 solved by clicks, level 3 paused and resumed, back key, mute, "
+        print("e2e: calendar day 1 collected, tutorial levels and levels 1-2 solved by clicks, level 3 paused and resumed, back key, mute, "
               "the power-up explanations closed and a stone broken by a hammer dragged with the mouse")
         return 0
     finally:

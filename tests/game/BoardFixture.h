@@ -54,6 +54,8 @@ struct BoardScene {
     if (o.tutorialDone) engine->Prefs().SetInt(StaticStrings::M_Tutorial_Key, 1);
     if (o.bulbUsed) engine->Prefs().SetInt("bulbtutorial_Key", 1);
     engine->Prefs().SetInt("firstLoad", 1);
+    // Today's calendar gift is taken, so the calendar does not open over the board.
+    engine->Prefs().SetInt("DailyGiftCollect_Time_Key", engine->Clock().SecondsSince2017());
     Scenes::Register(*engine);
     engine->LoadScene(1);
     Find();

@@ -71,6 +71,9 @@ struct World {
     }
     if (prepare) prepare(dir.Path());
     auto store = std::make_unique<MemoryPreferenceStore>();
+    // Unless a test says otherwise, today's calendar gift is taken, so the calendar does not
+    // open over the screens under test.
+    store->SetInt("DailyGiftCollect_Time_Key", SystemClock().SecondsSince2017());
     for (auto& [k, v] : prefs) store->SetInt(k, v);
     Engine::Services s;
     s.store = std::move(store);

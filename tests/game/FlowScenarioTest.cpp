@@ -174,6 +174,12 @@ TEST(FlowScenario, NewPlayerThroughTheTutorialToLevelThreeAndALostTimedLevel) {
   EXPECT_EQ(s.Menu(), MenuState::MAIN);
   EXPECT_EQ(s.Gc().Coins, 100);
   SceneObject* complete = s.Panel("levelComplete");
+  // A first start opens the daily gift calendar over the menu; this player closes it.
+  SceneObject* calendar = s.Panel("dailyGifts");
+  ASSERT_TRUE(calendar && calendar->ActiveSelf());
+  s.Press(Scenario::Find(calendar, "BtnClose"));
+  s.Step(20);
+  ASSERT_FALSE(calendar->ActiveSelf());
 
   // Both tutorial levels, led by the pointer.
   s.Press(Scenario::Find(s.Panel("mainMenu"), "BtnPlay"));

@@ -25,7 +25,8 @@ TEST(SpineStartup, FirstRunWithAnEmptyStore) {
   EXPECT_FALSE(run.Shown("rateDialog"));
   for (const char* t : {"txtCoins", "txtCoins_M", "txtCoins_M2[0]", "txtCoins_M2[1]"}) EXPECT_EQ(run.Text(t), "100") << t;
   EXPECT_EQ(run.Menu(), MenuState::MAIN);
-  EXPECT_EQ(run.ShownPanels(), (std::vector<std::string>{"mainMenu"}));
+  // A new player's first start opens the daily gift calendar over the main menu.
+  EXPECT_EQ(run.ShownPanels(), (std::vector<std::string>{"mainMenu", "dailyGifts"}));
   EXPECT_FALSE(gc.isReady);
   EXPECT_FALSE(gc.BulbInfoTutorial);
   EXPECT_EQ(gc.MAX_LEVEL, 100);
