@@ -295,7 +295,8 @@ TEST_F(SceneRendererTest, ParticlesAndEveryFaceDraw) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   const char* faces[] = {"hex", "hexHome", "hexGlow", "stone", "stoneBroken", "cell", "panel", "button",
                          "circle", "coin", "hand", "arrow", "lock", "star", "bulb", "hammer",
-                         "portal", "gear", "sound", "soundOff", "back", "pause", "ring", "mystery"};
+                         "portal", "gear", "sound", "soundOff", "back", "pause", "ring", "giftBox", "giftOpen",
+                         "tick", "calendar", "mystery"};
   const Color bg = backend.Scene()->background;
   for (const char* name : faces) {
     SceneObject* o = UiSprite(name, {0, 0}, 300, 300, Color::Rgb(240, 220, 120));
