@@ -38,7 +38,9 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
   // The rewards: the daily reward, free coins, and the timed gift with its countdown.
   SceneObject* giftBtn = Ui::Button(e, "BtnGift", mainMenu, {330, -620, 0}, 200, 200, "GiftsController.OpenGiftsPanel2",
                                     std::nullopt, "", Coral, 40, "circle");
-  parts.gifts->timeText = Label(e, "Countdown", giftBtn, {0, 0, 0}, "", 52, Light, true, 0, 180);
+  parts.gifts->timeText = Label(e, "Countdown", giftBtn, {0, 0, 0}, "", 56, Light, true, 0, 180);
+  // Two lines, minutes over seconds: the text box holds both at full size.
+  parts.gifts->timeText->rect->height = 56 * 2.6f;
   parts.gifts->giftImage = Icon(e, "GiftImage", giftBtn, {0, 6, 0}, 140, 140, "giftBox", Light);
   Label(e, "Caption", giftBtn, {0, -135, 0}, "FREE GIFT", 30, Gold, true, 0, 260);
 
