@@ -27,6 +27,7 @@ constexpr Range kRanges[] = {
     {"showHint", 0, INT_MAX},
     {"LevelCountKey", 0, INT_MAX},
     {"M_Tutorial_Lvl_Key", 0, 3},  // the guided tutorial's level: 1, 2, then 3 when it ends
+    {"DailyGift_Day_Key", 1, 9},   // the calendar's next day; 9 after day 8, turned back into 1
 };
 
 }  // namespace

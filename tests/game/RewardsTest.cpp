@@ -274,6 +274,9 @@ TEST(DailyCalendar, StartUpOverHoursSinceTheLastCollection) {
       {"47 hours after day 4", C0 - 47 * kHour, 5, true, 5, 4, false},
       {"49 hours after day 4", C0 - 49 * kHour, 5, true, 1, 0, true},
       {"25 hours after day 8", C0 - 25 * kHour, 9, true, 1, 0, false},
+      // A day outside 1 to 9 in the store is brought back into range before the calendar reads it.
+      {"a stored day of 0", C0 - 25 * kHour, 0, true, 1, 0, false},
+      {"a stored day of 40", C0 - 25 * kHour, 40, true, 1, 0, false},
       // The clock was set back a day: counted as a collection now, not held for two days.
       {"collection stored a day ahead", C0 + 24 * kHour, 3, false, 0, 0, false},
   };
