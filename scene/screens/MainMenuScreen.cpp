@@ -36,20 +36,20 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
   parts.sounds->iconSound = Icon(e, "IconSound", soundBtn, {0, 0, 0}, 70, 70, "sound", Light);
   parts.sounds->iconNoSound = Icon(e, "IconNoSound", soundBtn, {0, 0, 0}, 70, 70, "soundOff", InkSoft);
   // The rewards: the daily reward, free coins, and the timed gift with its countdown.
-  SceneObject* giftBtn = Ui::Button(e, "BtnGift", mainMenu, {330, -620, 0}, 200, 200, "GiftsController.OpenGiftsPanel2",
+  SceneObject* giftBtn = Ui::Button(e, "BtnGift", mainMenu, {330, -770, 0}, 190, 190, "GiftsController.OpenGiftsPanel2",
                                     std::nullopt, "", Coral, 40, "circle");
   parts.gifts->timeText = Label(e, "Countdown", giftBtn, {0, 0, 0}, "", 56, Light, true, 0, 180);
   // Two lines, minutes over seconds: the text box holds both at full size.
   parts.gifts->timeText->rect->height = 56 * 2.6f;
   parts.gifts->giftImage = Icon(e, "GiftImage", giftBtn, {0, 6, 0}, 140, 140, "giftBox", Light);
-  Label(e, "Caption", giftBtn, {0, -135, 0}, "FREE GIFT", 30, Gold, true, 0, 260);
+  Label(e, "Caption", giftBtn, {0, -125, 0}, "FREE GIFT", 30, Gold, true, 0, 260);
 
-  gc->btnDailyReward = Ui::Button(e, "BtnDailyReward", mainMenu, {-330, -620, 0}, 200, 200, "GameController.DailyRewardHandler",
+  gc->btnDailyReward = Ui::Button(e, "BtnDailyReward", mainMenu, {-330, -770, 0}, 190, 190, "GameController.DailyRewardHandler",
                                   std::nullopt, "", Teal, 40, "circle");
   Icon(e, "Icon", gc->btnDailyReward, {0, 4, 0}, 130, 130, "calendar", Light);
-  Label(e, "Caption", gc->btnDailyReward, {0, -135, 0}, "DAILY REWARD", 30, Gold, true, 0, 300);
+  Label(e, "Caption", gc->btnDailyReward, {0, -125, 0}, "DAILY REWARD", 30, Gold, true, 0, 300);
 
-  SceneObject* freeCoins = Ui::Button(e, "BtnWatchAnAd", mainMenu, {0, -620, 0}, 300, 130, "GameController.BtnWatchAnAd",
+  SceneObject* freeCoins = Ui::Button(e, "BtnWatchAnAd", mainMenu, {0, -770, 0}, 300, 130, "GameController.BtnWatchAnAd",
                                       std::nullopt, "", Gold, 40);
   Icon(e, "Coin", freeCoins, {-95, 0, 0}, 70, 70, "coin", Light);
   Label(e, "Text", freeCoins, {40, 0, 0}, "+300", 50, Color::Rgb(90, 60, 10), true, 0, 200);

@@ -127,7 +127,9 @@ TEST(TimedGift, StartUpOverClockValues) {
     EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", -1), c.storedAfter);
     EXPECT_EQ(w.gifts->giftImage->ActiveSelf(), c.ready);
     EXPECT_EQ(w.gifts->timeText->ActiveSelf(), !c.ready);
-    if (!c.ready) EXPECT_EQ(w.gifts->timeText->text->text, c.countdown);
+    if (!c.ready) {
+      EXPECT_EQ(w.gifts->timeText->text->text, c.countdown);
+    }
     EXPECT_EQ(w.gifts->IsInvoking("Ticker"), !c.ready) << "a countdown runs only while the gift is not ready";
   }
 }
