@@ -62,13 +62,13 @@ class Game:
             raise RuntimeError("the game ended early (exit code %s)" % self.p.poll())
         return json.loads(line)
 
-    def wait_for(self, what, pred, settle=0):
+    def wait_for(self, what, pred, settle=0, timeout=INPUT_TIMEOUT_S):
         """Steps frames until pred(dump) holds, then `settle` frames more; the dump after them."""
-        deadline = time.monotonic() + INPUT_TIMEOUT_S
+        deadline = time.monotonic() + timeout
         d = self.dump()
         while not pred(d):
             if time.monotonic() > deadline:
-                raise AssertionError(f"waited {INPUT_TIMEOUT_S} s for {what}; the last dump: menu {d['menu']}, "
+                raise AssertionError(f"waited {timeout} s for {what}; the last dump: menu {d['menu']}, "
                                      f"shown {d['shown']}, isReady {d['isReady']}, moves {d['MoveCount']}")
             self.send("frames 2")
             d = self.dump()
@@ -177,10 +177,19 @@ def main():
 
         # A new player's first start opens the daily gift calendar: day 1 (canvas (-330, 130))
         # pays 25 coins over the first 100, then the close button (400, 460) puts it away.
+        # This is the run's first click: a window that has only just appeared on a loaded machine
+        # may not take it yet, so it is tried again (a second tap on a collected day does nothing).
         assert "dailyGifts" in d["shown"], d["shown"]
-        click(display, wid, *canvas_to_window(-330, 130))
-        d = game.wait_for("day 1 of the calendar to pay",
-                          lambda d: d["prefs"].get("DailyGift_Day_Key") == 2 and d["coins"] == 125, settle=10)
+        for attempt in range(4):
+            click(display, wid, *canvas_to_window(-330, 130))
+            try:
+                game.wait_for("day 1 of the calendar to be collected",
+                              lambda d: d["prefs"].get("DailyGift_Day_Key") == 2, timeout=INPUT_TIMEOUT_S / 4)
+                break
+            except AssertionError:
+                if attempt == 3:
+                    raise
+        d = game.wait_for("day 1 of the calendar to pay", lambda d: d["coins"] == 125, settle=10)
         click(display, wid, *canvas_to_window(400, 460))
         game.wait_for("the calendar to close", lambda d: "dailyGifts" not in d["shown"], settle=10)
 
