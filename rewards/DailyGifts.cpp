@@ -77,6 +77,9 @@ void DailyGifts::ActivateDailyGift() {
 Routine DailyGifts::Shake(SceneObject* image) {
   while (GiftIsReady) {
     co_await WaitSeconds{1.0f};
+    // A closed calendar keeps its gift due but does not shake out of sight: the menu under it
+    // would redraw for nothing.
+    if (!DailyGiftObject || !DailyGiftObject->ActiveInHierarchy()) continue;
     Tweens::Rotate(image, -10, 0.2f);
     co_await WaitSeconds{0.2f};
     Tweens::Rotate(image, 10, 0.2f);

@@ -43,10 +43,11 @@ class DailyGifts : public Behaviour {
   void ActivateDailyGift();
   void GetYourGiftBtn(int i);
   void CloseDailyGiftPanel();
-
- private:
+  // Day index+1's button and its state image (gift, tick).
   SceneObject* DayButton(int index) const;
   SceneObject* StateImage(int index) const;
+
+ private:
   Routine Shake(SceneObject* image);
   Routine Collect();
   Routine Close();

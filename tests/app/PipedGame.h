@@ -88,6 +88,21 @@ class PipedGame {
     }
   }
 
+  // Presses the daily gift calendar's close button (a first start opens the calendar over the
+  // main menu) and waits until it has gone; false when it never went.
+  bool CloseCalendar() {
+    if (!Send("press DailyGifts.CloseDailyGiftPanel")) return false;
+    auto d = FramesUntil(5, 120, [](const nlohmann::json& j) {
+      for (const auto& s : j["shown"])
+        if (s == "dailyGifts") return false;
+      return true;
+    });
+    if (!d) return false;
+    for (const auto& s : (*d)["shown"])
+      if (s == "dailyGifts") return false;
+    return true;
+  }
+
   // Every message-log line the dumps have carried so far.
   const std::vector<std::string>& Log() const { return log_; }
 

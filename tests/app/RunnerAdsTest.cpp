@@ -67,6 +67,7 @@ TEST_F(RunnerAds, NineLevelsShowThreeTipCardsInTurnAndAWatchedVideoReportsItsRew
   ASSERT_TRUE(G().Started());
   auto menu = G().FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
   ASSERT_TRUE(menu && (*menu)["menu"] == "MAIN") << G().ErrTail();
+  ASSERT_TRUE(G().CloseCalendar()) << G().ErrTail();
   // AdMob stays empty so that its own menu cards keep out of the count.
   for (const char* line : {"ads Applovin ready", "ads CB ready", "ads Plaza ready", "ads Admob empty"})
     ASSERT_TRUE(G().Send(line));

@@ -98,17 +98,6 @@ class RunnerCampaign : public ::testing::Test {
     return d ? *d : json::object();
   }
 
-  // Presses the calendar's close button and waits until it has gone.
-  void CloseCalendar() {
-    ASSERT_TRUE(G().Send("press DailyGifts.CloseDailyGiftPanel"));
-    auto d = G().FramesUntil(5, 120, [](const json& j) {
-      for (const auto& s : j["shown"])
-        if (s == "dailyGifts") return false;
-      return true;
-    });
-    ASSERT_TRUE(d) << G().ErrTail();
-  }
-
   int tutorialsMet_ = 0;  // feature explanation panels closed
   TempDir data_, home_, io_;
   std::optional<PipedGame> game_;
@@ -121,7 +110,7 @@ TEST_F(RunnerCampaign, ANewPlayerThroughTheTutorialAndTenLevelsWithALostTimedLev
   ASSERT_EQ((*d)["coins"], 100);
   int expectedCoins = 100;
   // A first start opens the daily gift calendar; this player closes it without collecting.
-  CloseCalendar();
+  ASSERT_TRUE(G().CloseCalendar()) << G().ErrTail();
 
   // Both tutorial levels pay and unlock nothing.
   ASSERT_TRUE(G().Send("press GameController.BtnPlay"));
@@ -251,7 +240,7 @@ TEST_F(RunnerCampaign, ANewPlayerThroughTheTutorialAndTenLevelsWithALostTimedLev
   EXPECT_EQ((*d)["prefs"]["unlockedLevel"], 11);
   EXPECT_NE(std::find(G().Log().begin(), G().Log().end(), "Json Loaded Successfully "), G().Log().end());
   // Nothing was ever collected from the calendar, so it opens again.
-  CloseCalendar();
+  ASSERT_TRUE(G().CloseCalendar()) << G().ErrTail();
   ASSERT_TRUE(G().Send("press GameController.BtnPlay"));
   d = G().Dump();
   ASSERT_TRUE(d);

@@ -148,6 +148,7 @@ TEST_F(RunnerRewards, DayOneTheGiftAndTheDailyRewardThenDayTwoTwentyFiveHoursLat
 TEST_F(RunnerRewards, NoVideoReadyKeepsTheFreeCoinsPopupOpen) {
   Boot(kStart, "err1");
   After("press DailyGifts.CloseDailyGiftPanel", 0.5);
+  for (const char* network : {"Applovin", "CB", "Plaza", "Admob"}) ASSERT_TRUE(G().Send(std::string("ads ") + network + " empty"));
   json d = After("press GameController.BtnWatchAnAd", 0.6);
   EXPECT_TRUE(Shown(d, "watchAnAdPopup"));
   d = After("press GameController.WatchAdConfirm", 5);
@@ -156,6 +157,29 @@ TEST_F(RunnerRewards, NoVideoReadyKeepsTheFreeCoinsPopupOpen) {
   EXPECT_NE(std::find(G().Log().begin(), G().Log().end(), "Has_Rewarded Not Found"), G().Log().end());
   d = After("press GameController.CancelWatchAnAd", 0.5);
   EXPECT_FALSE(Shown(d, "watchAnAdPopup"));
+}
+
+// With the house networks filling at once, the confirm puts a video card on screen and 300
+// coins arrive 4 s later; a second confirm meanwhile pays nothing more.
+TEST_F(RunnerRewards, AWatchedVideoPaysThreeHundredCoinsOnce) {
+  Boot(kStart, "err1");
+  After("press DailyGifts.CloseDailyGiftPanel", 0.5);
+  for (const char* network : {"Applovin", "CB", "Plaza", "Admob"}) ASSERT_TRUE(G().Send(std::string("ads ") + network + " ready"));
+  json d = After("press GameController.BtnWatchAnAd", 0.6);
+  ASSERT_TRUE(Shown(d, "watchAnAdPopup"));
+  // A quick double tap: the second lands while the popup is still sliding out.
+  d = After("press GameController.WatchAdConfirm", 0.05);
+  ASSERT_FALSE(d["ads"]["card"].is_null()) << "no video on screen";
+  EXPECT_EQ(d["ads"]["card"]["kind"], "rewarded");
+  EXPECT_EQ(d["coins"], 100);
+  d = After("press GameController.WatchAdConfirm", 3.7);
+  EXPECT_EQ(d["coins"], 100) << "paid before the 4 s";
+  d = After("wait 0.3", 0);
+  EXPECT_EQ(d["coins"], 400);
+  EXPECT_FALSE(Shown(d, "watchAnAdPopup"));
+  d = After("wait 5", 0);
+  EXPECT_EQ(d["coins"], 400) << "the second confirm paid again";
+  EXPECT_EQ(Pref(d, "myCoins"), 400);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "platform/StoreTestSupport.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftsController.h"
@@ -362,6 +363,28 @@ TEST(DailyCalendar, TheBackKeyClosesTheCalendarBeforeTheMenu) {
   EXPECT_EQ(MenuController::self->selectedMenu, MenuState::MAIN);
 }
 
+// The due day's picture shakes while the calendar shows; closed with the gift still due, the
+// calendar shakes nothing out of sight (the menu under it would redraw every second).
+TEST(DailyCalendar, TheDueDayShakesOnlyWhileTheCalendarShows) {
+  RewardWorld w(Player());
+  ASSERT_TRUE(w.Shown("dailyGifts"));
+  SceneObject* due = w.daily->StateImage(w.daily->day - 1);
+  ASSERT_TRUE(due);
+  auto shakes = [&](double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      w.Step();
+      if (w.engine->TweenCount(due) > 0) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(shakes(1.5));
+  w.daily->CloseDailyGiftPanel();
+  w.Seconds(0.6);
+  ASSERT_FALSE(w.Shown("dailyGifts"));
+  EXPECT_TRUE(w.daily->GiftIsReady) << "closing does not collect";
+  EXPECT_FALSE(shakes(3));
+}
+
 // ---- daily reward dialog ----
 
 TEST(DailyReward, OfferedOncePerLocalCalendarDay) {
@@ -450,6 +473,7 @@ TEST(DailyReward, PaysOneOfItsRewardsWithItsMessageAndPicture) {
 
 TEST(WatchAnAd, NoVideoReadyLeavesThePopupOpenAndPaysNothing) {
   RewardWorld w(With(Player(), CalendarTaken()));
+  w.engine->HouseAds().SetFillAll(HouseAdNetwork::Fill::Empty);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
   EXPECT_TRUE(w.Shown("watchAnAdPopup"));
@@ -459,15 +483,18 @@ TEST(WatchAnAd, NoVideoReadyLeavesThePopupOpenAndPaysNothing) {
   w.Seconds(5);
   EXPECT_TRUE(w.Shown("watchAnAdPopup"));
   EXPECT_EQ(w.Coins(), 100);
-  EXPECT_EQ(Ads_Controller::instance->rewardedShown, 0);
+  EXPECT_EQ(w.engine->HouseAds().CurrentCard(), nullptr) << "no advert went on screen";
 }
 
 TEST(WatchAnAd, AReadyVideoPays300FourSecondsLaterOnceForTwoConfirms) {
   RewardWorld w(With(Player(), CalendarTaken()));
-  Ads_Controller::instance->rewardedReady = true;
+  HouseAdNetwork& house = w.engine->HouseAds();
+  house.SetFillAll(HouseAdNetwork::Fill::Ready);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
   w.gc->WatchAdConfirm();
+  ASSERT_TRUE(house.CurrentCard());
+  EXPECT_EQ(house.CurrentCard()->kind, HouseAdNetwork::Kind::Rewarded);
   w.Seconds(1);
   // Coins stored by another part meanwhile are kept.
   w.Prefs().SetInt("myCoins", 150);
@@ -482,27 +509,28 @@ TEST(WatchAnAd, AReadyVideoPays300FourSecondsLaterOnceForTwoConfirms) {
   for (SceneObject* t : w.gc->txtCoins_M2) EXPECT_EQ(t->text->text, "450");
   w.Seconds(5);
   EXPECT_EQ(w.Coins(), 450) << "the second confirm before the payment paid nothing";
-  EXPECT_EQ(Ads_Controller::instance->rewardedShown, 1);
+  EXPECT_EQ(house.CurrentCard(), nullptr) << "the one card has run its countdown";
   EXPECT_FALSE(w.Shown("watchAnAdPopup"));
   EXPECT_FALSE(w.gc->Overlay->ActiveSelf());
   // Once paid, the next confirm asks for a video again.
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
   w.gc->WatchAdConfirm();
+  EXPECT_TRUE(house.CurrentCard()) << "a second video went on screen";
   w.Seconds(4.1);
   EXPECT_EQ(w.Coins(), 750);
 }
 
 TEST(WatchAnAd, CancelSlidesThePopupOutWithoutAnAdvert) {
   RewardWorld w(With(Player(), CalendarTaken()));
-  Ads_Controller::instance->rewardedReady = true;
+  w.engine->HouseAds().SetFillAll(HouseAdNetwork::Fill::Ready);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
   w.gc->CancelWatchAnAd();
   w.Seconds(0.5);
   EXPECT_FALSE(w.Shown("watchAnAdPopup"));
   EXPECT_FALSE(w.gc->Overlay->ActiveSelf());
-  EXPECT_EQ(Ads_Controller::instance->rewardedShown, 0);
+  EXPECT_EQ(w.engine->HouseAds().CurrentCard(), nullptr);
   EXPECT_EQ(w.Coins(), 100);
 }
 
