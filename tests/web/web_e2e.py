@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from cdp import Browser, find_chromium  # noqa: E402
@@ -85,11 +86,22 @@ def fills(b):
 
 
 def settle(b, what):
-    """Waits until nothing has been redrawn for about a second."""
+    """Waits until, for about a second, nothing has been redrawn but the timed gift's countdown,
+    which ticks once a second on the main menu."""
     b.evaluate("window.__settle = []")
     b.wait_for(f"{what} to hold still", "(window.__settle.push(Module._tessaro_redraws()), "
-               "window.__settle.length > 20 && window.__settle[window.__settle.length - 1] === "
-               "window.__settle[window.__settle.length - 20])", timeout=40)
+               "window.__settle.length > 20 && window.__settle[window.__settle.length - 1] - "
+               "window.__settle[window.__settle.length - 20] <= 2)", timeout=40)
+
+
+def press_escape(b):
+    for kind in ("keyDown", "keyUp"):
+        b.page("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
+
+
+# A first start opens the daily gift calendar over the main menu; the back key closes it. The
+# desktop pictures are taken the same way.
+DESKTOP_MENU = "frames 300\nkey back\nframes 60\n"
 
 
 def to_page(cx, cy):
@@ -126,6 +138,8 @@ def main():
         # middle, between two plain bars.
         fills(b)
         b.wait_for("the main scene", "Module._tessaro_scene() === 1")
+        time.sleep(1)
+        press_escape(b)
         settle(b, "the main menu")
         wide = b.screenshot(os.path.join(work, "menu-landscape.png"))
         w, h, ch, rows = png_pixels(wide)
@@ -140,7 +154,7 @@ def main():
         fills(b)
         settle(b, "the main menu at the new size")
         menu = b.screenshot(os.path.join(work, "menu.png"))
-        want = desktop_picture(desktop, "frames 300\n", os.path.join(work, "menu-desktop.png"))
+        want = desktop_picture(desktop, DESKTOP_MENU, os.path.join(work, "menu-desktop.png"))
         compare(menu, want, "the main menu")
 
         # The menu's buttons take clicks only once it has come in: Play is clicked again until
@@ -156,7 +170,7 @@ def main():
         settle(b, "the first tutorial level")
         level = b.screenshot(os.path.join(work, "tutorial.png"))
         assert block_diff(blocks(level), blocks(menu)) > MAX_BLOCK_DIFF, f"Play left the menu on screen ({level})"
-        want = desktop_picture(desktop, "frames 300\npress GameController.BtnPlay\nframes 600\n",
+        want = desktop_picture(desktop, DESKTOP_MENU + "press GameController.BtnPlay\nframes 600\n",
                                os.path.join(work, "tutorial-desktop.png"))
         compare(level, want, "the first tutorial level")
         # The button's sound went out through Web Audio (the test's browser needs no gesture).
@@ -174,8 +188,7 @@ def main():
 
         # Escape steps back out of the level, and the browser's back gesture steps back again,
         # to the main menu, without leaving the page.
-        for kind in ("keyDown", "keyUp"):
-            b.page("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
+        press_escape(b)
         settle(b, "the level list")
         listed = b.screenshot(os.path.join(work, "levels.png"))
         assert block_diff(blocks(listed), blocks(shuffled)) > MAX_BLOCK_DIFF, f"Escape did not step back ({listed})"
