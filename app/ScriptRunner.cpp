@@ -210,18 +210,7 @@ struct ScriptCommands {
            return true;
          }},
         {"call", 1, kAny,
-         [](ScriptRunner& r, Args a, std::string& error) {
-           std::vector<int> args;
-           for (const std::string& w : a.subspan(1)) {
-             int v = 0;
-             if (!ParseInt(w, v)) {
-               error = "argument '" + w + "' is not a whole number";
-               return false;
-             }
-             args.push_back(v);
-           }
-           return r.engine_.Ops().Call(a[0], args, &error);
-         },
+         [](ScriptRunner& r, Args a, std::string& error) { return r.engine_.Ops().CallWords(a[0], a.subspan(1), &error); },
          "call needs CLASS.OPERATION"},
         {"press", 1, 2,
          [](ScriptRunner& r, Args a, std::string& error) {

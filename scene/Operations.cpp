@@ -93,6 +93,20 @@ void Op(Operations& ops, const char* cls, const char* name, int arity, F body) {
   });
 }
 
+// An operation called with words, checked against `kinds` ('i', 'n', 's') before `body` runs.
+template <class T, class F>
+void WordsOp(Operations& ops, const char* cls, const char* name, const char* kinds, F body) {
+  std::string full = std::string(cls) + "." + name;
+  ops.RegisterWords(full, kinds, [full, cls, body](std::span<const std::string> w) {
+    T* t = Live<T>(cls);
+    if (!t) {
+      DebugLog::Log(full + ": no live instance");
+      return;
+    }
+    body(*t, w);
+  });
+}
+
 #define OP0(T, NAME) Op<T>(ops, #T, #NAME, 0, [](T& t, std::span<const int>) { t.NAME(); })
 #define OP1(T, NAME) Op<T>(ops, #T, #NAME, 1, [](T& t, std::span<const int> a) { t.NAME(a[0]); })
 }  // namespace
@@ -260,6 +274,42 @@ void RegisterOperations(Engine& e) {
   });
   OPR(AdmobAds, IsRewardAvailable);
   OP0(AdmobAds, ShowRewardVideo);
+  // The networks' callbacks, as each client would fire them.
+#define TEXT1(T, NAME) WordsOp<T>(ops, #T, #NAME, "s", [](T& t, std::span<const std::string> w) { t.NAME(w[0]); })
+  TEXT1(Applovin_Controller, onAppLovinEventReceived);
+  WordsOp<CB_Controller>(ops, "CB_Controller", "didCompleteRewardedVideo", "si",
+                         [](CB_Controller& c, std::span<const std::string> w) {
+                           int reward = 0;
+                           Operations::ParseWholeNumber(w[1], reward);
+                           c.didCompleteRewardedVideo(w[0], reward);
+                         });
+  TEXT1(CB_Controller, Chartboost_didCloseInterstitial);
+  TEXT1(CB_Controller, Chartboost_didCloseRewardedVideo);
+  TEXT1(CB_Controller, Chartboost_didDismissInterstitial);
+  TEXT1(CB_Controller, Chartboost_willDisplayVideo);
+  OP0(Admob_Controller, HandleInterstitialLoaded);
+  TEXT1(Admob_Controller, HandleInterstitialFailedToLoad);
+  OP0(Admob_Controller, HandleInterstitialOpened);
+  OP0(Admob_Controller, HandleInterstitialClosed);
+  OP0(Admob_Controller, HandleInterstitialLeftApplication);
+  OP0(Admob_Controller, HandleRewardBasedVideoLoaded);
+  TEXT1(Admob_Controller, HandleRewardBasedVideoFailedToLoad);
+  OP0(Admob_Controller, HandleRewardBasedVideoOpened);
+  OP0(Admob_Controller, HandleRewardBasedVideoStarted);
+  WordsOp<Admob_Controller>(ops, "Admob_Controller", "HandleRewardBasedVideoRewarded", "ns",
+                            [](Admob_Controller& a, std::span<const std::string> w) {
+                              double amount = 0;
+                              Operations::ParseNumber(w[0], amount);
+                              a.HandleRewardBasedVideoRewarded(amount, w[1]);
+                            });
+  OP0(Admob_Controller, HandleRewardBasedVideoClosed);
+  OP0(Admob_Controller, HandleRewardBasedVideoLeftApplication);
+  OP0(AdmobAds, HandleAdLoaded);
+  TEXT1(AdmobAds, HandleAdFailedToLoad);
+  OP0(AdmobAds, HandleAdOpened);
+  OP0(AdmobAds, HandleAdClosed);
+  OP0(AdmobAds, HandleAdLeavingApplication);
+#undef TEXT1
 #undef OPR
   OP0(HouseAdCards, BtnCloseCard);
   OP0(HouseAdCards, BtnToggleTipCards);

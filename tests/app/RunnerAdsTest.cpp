@@ -115,6 +115,51 @@ TEST_F(RunnerAds, NineLevelsShowThreeTipCardsInTurnAndAWatchedVideoReportsItsRew
   EXPECT_EQ((*d)["ads"]["CurrentRewardedIndex"], 1);
   for (const char* line : {"VIDEOBEGAN()", "VIDEOSTOPPED()", "RewardEvent", "REWARDAPPROVEDINFO"})
     EXPECT_NE(std::find(G().Log().begin(), G().Log().end(), line), G().Log().end()) << line;
+
+  // The free-coins popup: a video watched to its end pays 300 coins.
+  const int coins = (*d)["coins"].get<int>();
+  ASSERT_TRUE(G().Send("call GameController.BtnWatchAnAd"));
+  ASSERT_TRUE(G().Send("wait 0.6"));
+  ASSERT_TRUE(G().Send("press GameController.WatchAdConfirm"));
+  d = G().Dump();
+  ASSERT_TRUE(d);
+  EXPECT_EQ((*d)["ads"]["card"]["kind"], "rewarded");
+  ASSERT_TRUE(G().Send("wait 5.1"));
+  d = G().Dump();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE((*d)["ads"]["card"].is_null());
+  EXPECT_EQ((*d)["coins"], coins + 300);
+  ASSERT_TRUE(G().Send("quit"));
+  EXPECT_EQ(G().Finish(), 0) << G().ErrTail();
+}
+
+// The networks' callbacks that carry a text reach the adapters through `call`, as each client
+// would fire them.
+TEST_F(RunnerAds, CallbacksWithTextsReachTheAdapters) {
+  ASSERT_TRUE(G().Started());
+  auto menu = G().FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
+  ASSERT_TRUE(menu) << G().ErrTail();
+  const struct {
+    const char* call;
+    std::vector<std::string> logged, notLogged;
+  } cases[] = {
+      // A text naming both counts only as the reward.
+      {"Applovin_Controller.onAppLovinEventReceived VIDEOBEGAN,REWARDAPPROVEDINFO",
+       {"onAppLovinEventReceived()", "REWARDAPPROVEDINFO"},
+       {"VIDEOBEGAN()"}},
+      {"Applovin_Controller.onAppLovinEventReceived VIDEOSTOPPED", {"VIDEOSTOPPED()"}, {"REWARDAPPROVEDINFO"}},
+      {"CB_Controller.didCompleteRewardedVideo Default 10", {"didCompleteRewardedVideo() :Default", "RewardEvent"}, {}},
+      {"CB_Controller.Chartboost_didCloseRewardedVideo Default", {"Chartboost_didCloseRewardedVideo() :Default"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const size_t before = G().Log().size();
+    ASSERT_TRUE(G().Send(std::string("call ") + c.call));
+    ASSERT_TRUE(G().Dump()) << G().ErrTail();
+    std::vector<std::string> fresh(G().Log().begin() + static_cast<long>(before), G().Log().end());
+    for (const std::string& line : c.logged) EXPECT_NE(std::find(fresh.begin(), fresh.end(), line), fresh.end()) << line;
+    for (const std::string& line : c.notLogged) EXPECT_EQ(std::find(fresh.begin(), fresh.end(), line), fresh.end()) << line;
+  }
   ASSERT_TRUE(G().Send("quit"));
   EXPECT_EQ(G().Finish(), 0) << G().ErrTail();
 }

@@ -133,6 +133,9 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
       {"call GameController.BtnStartLevel 5", "argument"},
       {"call GameController.BtnStartLevel 5 x", "not a whole number"},
       {"call Nobody.Nothing", "unknown operation"},
+      {"call CB_Controller.didCompleteRewardedVideo Default ten", "not a whole number"},
+      {"call Admob_Controller.HandleRewardBasedVideoRewarded lots coins", "not a number"},
+      {"call Applovin_Controller.onAppLovinEventReceived", "argument"},
       {"press GameController.BtnSkip", "no shown"},  // the skip button is not on the main screen
       {"press Nobody.Nothing", "unknown operation"},
       {"pref myCoins lots", "pref"},

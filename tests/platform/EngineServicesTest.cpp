@@ -172,6 +172,61 @@ TEST(OperationsRegistry, CallsWithTheRightArityAndRefusesTheRest) {
   EXPECT_FALSE(ops.Call("Game.Missing", {})) << "no error text wanted is fine too";
 }
 
+// Callbacks with a location, an event text or an amount are called with words, each checked
+// against its kind; numeric operations take words too, and buttons cannot reach word ones.
+TEST(OperationsRegistry, CallsWithWordsCheckEachAgainstItsKind) {
+  Operations ops;
+  std::vector<std::vector<std::string>> words;
+  std::vector<std::vector<int>> numbers;
+  ops.RegisterWords("Net.Event", "s", [&](std::span<const std::string> w) { words.emplace_back(w.begin(), w.end()); });
+  ops.RegisterWords("Net.Reward", "si", [&](std::span<const std::string> w) { words.emplace_back(w.begin(), w.end()); });
+  ops.RegisterWords("Net.Amount", "ns", [&](std::span<const std::string> w) { words.emplace_back(w.begin(), w.end()); });
+  ops.Register("Game.Two", 2, [&](std::span<const int> a) { numbers.emplace_back(a.begin(), a.end()); });
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool ok;
+    const char* errorPart;
+  } cases[] = {
+      {"Net.Event", {"VIDEOBEGAN,REWARDAPPROVEDINFO"}, true, ""},
+      {"Net.Event", {}, false, "takes 1 argument(s), got 0"},
+      {"Net.Reward", {"Default", "10"}, true, ""},
+      {"Net.Reward", {"Default", "-3"}, true, ""},
+      {"Net.Reward", {"Default", "ten"}, false, "'ten' is not a whole number"},
+      {"Net.Reward", {"Default", "99999999999"}, false, "not a whole number"},
+      {"Net.Reward", {"Default", "1.5"}, false, "not a whole number"},
+      {"Net.Amount", {"2.5", "coins"}, true, ""},
+      {"Net.Amount", {"1e3", "coins"}, true, ""},
+      {"Net.Amount", {"nan", "coins"}, false, "'nan' is not a number"},
+      {"Net.Amount", {"inf", "coins"}, false, "not a number"},
+      {"Net.Amount", {"2.5x", "coins"}, false, "not a number"},
+      {"Game.Two", {"5", "0"}, true, ""},
+      {"Game.Two", {"5", "x"}, false, "'x' is not a whole number"},
+      {"Game.Two", {"5"}, false, "takes 2 argument(s), got 1"},
+      {"Net.Missing", {"a"}, false, "unknown operation"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.args.size()) + " word(s)");
+    words.clear();
+    numbers.clear();
+    std::string err;
+    EXPECT_EQ(ops.CallWords(c.name, c.args, &err), c.ok) << err;
+    if (!c.ok) {
+      EXPECT_TRUE(words.empty() && numbers.empty()) << "a refused call runs nothing";
+      EXPECT_NE(err.find(c.errorPart), std::string::npos) << err;
+    } else if (std::string(c.name) == "Game.Two") {
+      EXPECT_EQ(numbers, (std::vector<std::vector<int>>{{5, 0}}));
+    } else {
+      EXPECT_EQ(words, (std::vector<std::vector<std::string>>{c.args}));
+    }
+  }
+  EXPECT_EQ(ops.Arity("Net.Reward"), 2);
+  std::string err;
+  EXPECT_FALSE(ops.Call("Net.Event", std::vector<int>{1}, &err)) << "a button passes numbers only";
+  EXPECT_NE(err.find("takes text arguments"), std::string::npos) << err;
+  EXPECT_TRUE(words.empty());
+}
+
 TEST(DesktopLinks, OnlyWebLinksAreOpened) {
   DesktopAppServices app;
   for (const std::string& url : std::vector<std::string>{"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "ftp://example.org",
