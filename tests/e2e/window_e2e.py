@@ -20,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from pngread import png_pixels
@@ -27,6 +28,9 @@ from pngread import png_pixels
 CANVAS_W, CANVAS_H = 1080.0, 1920.0
 # How long, in real time, an input may take to show in the dump before the test fails.
 INPUT_TIMEOUT_S = 20.0
+# How long, in real time, the game may take to answer one line of the script before the test
+# kills it and fails naming that line (a game that stops answering would block a read forever).
+ANSWER_TIMEOUT_S = 120.0
 
 
 def start_xvfb(screen):
@@ -52,15 +56,35 @@ class Game:
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
 
     def send(self, line):
+        self.last_line = line
         self.p.stdin.write(line + "\n")
         self.p.stdin.flush()
 
-    def dump(self):
-        self.send("dump")
-        line = self.p.stdout.readline()
+    def _watch(self):
+        """Kills the game when it stops answering, so that the read waiting on it ends."""
+        def hung():
+            print(f"e2e: the game gave no answer for {ANSWER_TIMEOUT_S:.0f} s after '{self.last_line}'; killing it",
+                  file=sys.stderr, flush=True)
+            self.p.kill()
+        t = threading.Timer(ANSWER_TIMEOUT_S, hung)
+        t.daemon = True
+        t.start()
+        return t
+
+    def ask(self, command):
+        """Sends `command` and reads the line the game answers with."""
+        self.send(command)
+        watch = self._watch()
+        try:
+            line = self.p.stdout.readline()
+        finally:
+            watch.cancel()
         if not line:
-            raise RuntimeError("the game ended early (exit code %s)" % self.p.poll())
+            raise RuntimeError("the game ended early (exit code %s) after '%s'" % (self.p.poll(), self.last_line))
         return json.loads(line)
+
+    def dump(self):
+        return self.ask("dump")
 
     def wait_for(self, what, pred, settle=0, timeout=INPUT_TIMEOUT_S):
         """Steps frames until pred(dump) holds, then `settle` frames more; the dump after them."""
@@ -80,7 +104,8 @@ class Game:
 
 def xdotool(display, *args):
     env = dict(os.environ, DISPLAY=f":{display}")
-    return subprocess.run(["xdotool", *args], env=env, check=True, capture_output=True, text=True).stdout
+    return subprocess.run(["xdotool", *args], env=env, check=True, capture_output=True, text=True,
+                          timeout=INPUT_TIMEOUT_S).stdout
 
 
 def click(display, wid, x, y):
@@ -96,11 +121,7 @@ def key(display, wid, name):
 
 def solution(game):
     """The shortest list of tile labels to tap, from the game's own solver."""
-    game.send("solve")
-    line = game.p.stdout.readline()
-    if not line:
-        raise RuntimeError("the game ended early (exit code %s)" % game.p.poll())
-    taps = json.loads(line)["taps"]
+    taps = game.ask("solve")["taps"]
     assert taps is not None, "the board cannot be solved"
     return taps
 
