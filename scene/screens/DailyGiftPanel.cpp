@@ -16,9 +16,6 @@ using namespace Ui::Palette;
 namespace Scenes {
 
 namespace {
-// Far enough below the canvas that a tall window does not show a sheet waiting there.
-constexpr float kHidden = -(Engine::kCanvasHeight + 800), kRest = 0, kOvershoot = 60;
-
 // The reward under a day's button; day 3's depends on the player's progress.
 std::string DayCaption(int day) {
   return day == 3 ? "75 or power-ups" : std::to_string(GiftClock::CalendarGift(day, 0).coins);
@@ -30,7 +27,7 @@ SceneObject* BuildDailyGiftPanel(Engine& e, const MainSceneParts& parts) {
   // ---- the daily gift calendar ----
   SceneObject* calendar = Node(e, "DailyGiftPanel", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
   Panel(e, "Backdrop", calendar, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
-  SceneObject* sheet = Panel(e, "Popup", calendar, {0, kRest, 0}, 940, 1060, Card);
+  SceneObject* sheet = Panel(e, "Popup", calendar, {0, kRewardRest, 0}, 940, 1060, Card);
   Label(e, "Title", sheet, {0, 440, 0}, "Daily Gift", 80, Ink, true);
   Label(e, "Text", sheet, {0, 360, 0}, "Come back every day for a bigger gift", 40, InkSoft, false, 0, 860);
   SceneObject* days = Node(e, "Days", sheet, {0, 0, 0}, 900, 800);
@@ -52,7 +49,7 @@ SceneObject* BuildDailyGiftPanel(Engine& e, const MainSceneParts& parts) {
   }
   Ui::Button(e, "BtnClose", sheet, {400, 460, 0}, 100, 100, "DailyGifts.CloseDailyGiftPanel", std::nullopt, "X", Slate, 50,
              "circle");
-  RewardRefs(e, calendar, "DailyGiftRef", {kHidden, kRest, kOvershoot}, daily->giftpanelTweeningRef);
+  RewardRefs(e, calendar, "DailyGiftRef", {kRewardHidden, kRewardRest, kRewardOvershoot}, daily->giftpanelTweeningRef);
   daily->Confetti = RewardConfetti(e, calendar, {0, 700, 0});
   daily->SmokeParticle = RewardSmoke(e, calendar);
   daily->DailyGiftObject = calendar;

@@ -14,11 +14,6 @@ using namespace Ui::Palette;
 
 namespace Scenes {
 
-namespace {
-// Far enough below the canvas that a tall window does not show a sheet waiting there.
-constexpr float kHidden = -(Engine::kCanvasHeight + 800), kRest = 0, kOvershoot = 60;
-}  // namespace
-
 SceneObject* BuildDailyRewardDialog(Engine& e, const MainSceneParts& parts) {
   GameController* gc = parts.gc;
   SceneObject* card = nullptr;

@@ -14,11 +14,6 @@ using namespace Ui::Palette;
 
 namespace Scenes {
 
-namespace {
-// Far enough below the canvas that a tall window does not show a sheet waiting there.
-constexpr float kHidden = -(Engine::kCanvasHeight + 800), kRest = 0, kOvershoot = 60;
-}  // namespace
-
 SceneObject* BuildGiftPanel2(Engine& e, const MainSceneParts& parts) {
   GiftsController* gifts = parts.gifts;
   SceneObject* card = nullptr;

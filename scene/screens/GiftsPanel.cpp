@@ -14,17 +14,12 @@ using namespace Ui::Palette;
 
 namespace Scenes {
 
-namespace {
-// Far enough below the canvas that a tall window does not show a sheet waiting there.
-constexpr float kHidden = -(Engine::kCanvasHeight + 800), kRest = 0, kOvershoot = 60;
-}  // namespace
-
 SceneObject* BuildGiftsPanel(Engine& e, const MainSceneParts& parts) {
   GiftsController* gifts = parts.gifts;
   // ---- the first gift panel: choose one of three gifts ----
   SceneObject* panel1 = Node(e, "GiftsPanel", nullptr, {0, 0, 0}, Engine::kCanvasWidth, Engine::kCanvasHeight);
   Panel(e, "Backdrop", panel1, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
-  SceneObject* popup = Panel(e, "Popup", panel1, {0, kHidden, 0}, 860, 800, Card);
+  SceneObject* popup = Panel(e, "Popup", panel1, {0, kRewardHidden, 0}, 860, 800, Card);
   Label(e, "Title", popup, {0, 310, 0}, "Your free gift", 76, Ink, true);
   Label(e, "Text", popup, {0, 230, 0}, "Pick one", 44, InkSoft);
   const Color wraps[3] = {Coral, Teal, Color::Rgb(140, 110, 200)};
@@ -40,7 +35,7 @@ SceneObject* BuildGiftsPanel(Engine& e, const MainSceneParts& parts) {
                                        "1 portal", Slate, 44);
   gifts->GiftPanelCloseBtn = Ui::Button(e, "BtnClose", popup, {360, 330, 0}, 100, 100, "GiftsController.PanelClose",
                                         std::nullopt, "X", Slate, 50, "circle");
-  RewardRefs(e, panel1, "GiftPanelRef", {kHidden, kRest, kOvershoot}, gifts->giftpanelTweeningRef);
+  RewardRefs(e, panel1, "GiftPanelRef", {kRewardHidden, kRewardRest, kRewardOvershoot}, gifts->giftpanelTweeningRef);
   gifts->GiftsPanel = panel1;
   gifts->giftPanelPopup = popup;
   panel1->SetActive(false);

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Vec3.h"
 
-class Engine;
 class SceneObject;
 
 namespace Scenes {
+// A reward sheet's slide stops: waiting below the canvas (far enough that a tall window does
+// not show it there), at rest, and the overshoot it slides in through.
+inline constexpr float kRewardHidden = -(Engine::kCanvasHeight + 800), kRewardRest = 0, kRewardOvershoot = 60;
+
 SceneObject* RewardConfetti(Engine& e, SceneObject* parent, Vec3 pos);
 SceneObject* RewardSmoke(Engine& e, SceneObject* parent);
 // A full-screen panel: child 0 a dim backdrop that takes the taps below it, child 1 its card.

@@ -14,17 +14,12 @@ using namespace Ui::Palette;
 
 namespace Scenes {
 
-namespace {
-// Far enough below the canvas that a tall window does not show a sheet waiting there.
-constexpr float kHidden = -(Engine::kCanvasHeight + 800), kRest = 0, kOvershoot = 60;
-}  // namespace
-
 SceneObject* BuildWatchAnAdPopup(Engine& e, const MainSceneParts& parts) {
   GameController* gc = parts.gc;
   // ---- the watch-an-advert popup over its overlay ----
   gc->Overlay = Panel(e, "WatchAnAdOverlay", nullptr, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Dim, "rect");
   gc->Overlay->SetActive(false);
-  SceneObject* adPopup = Panel(e, "WatchAnAdPopup", nullptr, {0, kHidden, 0}, 820, 780, Card);
+  SceneObject* adPopup = Panel(e, "WatchAnAdPopup", nullptr, {0, kRewardHidden, 0}, 820, 780, Card);
   Label(e, "Title", adPopup, {0, 280, 0}, "Free coins", 72, Ink, true);
   Icon(e, "Coin", adPopup, {-120, 120, 0}, 120, 120, "coin", Gold);
   Label(e, "Amount", adPopup, {60, 120, 0}, "300", 80, Color::Rgb(196, 140, 30), true, 0, 300);
@@ -35,7 +30,7 @@ SceneObject* BuildWatchAnAdPopup(Engine& e, const MainSceneParts& parts) {
              Slate, 44);
   // [0] out of view, then the two steps of the slide in: past the rest, and the rest.
   SceneObject* adRefs = Node(e, "WatchAnAdRefs", nullptr, {0, 0, 0});
-  RewardRefs(e, adRefs, "WatchAnAdRef", {kHidden, kOvershoot, kRest}, gc->watchAnAdPopup_Transforms);
+  RewardRefs(e, adRefs, "WatchAnAdRef", {kRewardHidden, kRewardOvershoot, kRewardRest}, gc->watchAnAdPopup_Transforms);
   adPopup->SetActive(false);
   gc->watchAnAdPopup = adPopup;
 
