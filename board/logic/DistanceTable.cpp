@@ -60,7 +60,7 @@ void DistanceTable::Set(uint64_t rank, int value) {
   b = static_cast<uint8_t>((b & ~(0xF << shift)) | (value << shift));
 }
 
-std::optional<DistanceTable> DistanceTable::Build(std::span<const Vec3> cells) {
+std::optional<DistanceTable> DistanceTable::Build(std::span<const Vec3> cells, const std::atomic<bool>* cancel) {
   if (cells.empty() || static_cast<int>(cells.size()) > kMaxTableCells) return std::nullopt;
   auto graph = SlideGraph::Of(cells);
   if (!graph) return std::nullopt;
@@ -88,7 +88,10 @@ std::optional<DistanceTable> DistanceTable::Build(std::span<const Vec3> cells) {
   table.reachable_ = 1;
   for (int depth = 1; !frontier.empty(); ++depth) {
     next.clear();
-    for (Packed p : frontier) {
+    for (size_t i = 0; i < frontier.size(); ++i) {
+      // Looked at every few thousand arrangements: a cancelled build stops within microseconds.
+      if ((i & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
+      const Packed p = frontier[i];
       const int empty = EmptyOf(p);
       for (int from : table.graph_.neighbours[static_cast<size_t>(empty)]) {
         Packed q = Slide(p, empty, from);
@@ -104,7 +107,7 @@ std::optional<DistanceTable> DistanceTable::Build(std::span<const Vec3> cells) {
   return table;
 }
 
-std::shared_ptr<const DistanceTable> DistanceTable::Shared(std::span<const Vec3> cells) {
+std::shared_ptr<const DistanceTable> DistanceTable::Shared(std::span<const Vec3> cells, const std::atomic<bool>* cancel) {
   auto graph = SlideGraph::Of(cells);
   if (!graph || graph->n > kMaxTableCells) return nullptr;
   // Two boards with the same neighbour lists in the same cell order have the same table,
@@ -115,7 +118,7 @@ std::shared_ptr<const DistanceTable> DistanceTable::Shared(std::span<const Vec3>
   std::lock_guard lock(mutex);
   for (const auto& [shape, table] : cache)
     if (shape == graph->neighbours) return table;
-  auto built = Build(cells);
+  auto built = Build(cells, cancel);
   if (!built) return nullptr;
   auto shared = std::make_shared<const DistanceTable>(std::move(*built));
   if (cache.size() >= kCachedTables) cache.pop_front();

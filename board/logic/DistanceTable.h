@@ -1,5 +1,6 @@
 // The least slides from every arrangement of a small board to its solved one, four bits an arrangement, built once per board shape.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,11 +23,13 @@ inline constexpr int kMaxTableCells = 10;
 class DistanceTable {
  public:
   // Same input as the slide solver (SlideSolver.h). nullopt for a board of no cells or more than
-  // kMaxTableCells.
-  static std::optional<DistanceTable> Build(std::span<const Vec3> cells);
+  // kMaxTableCells, and when `cancel` is set while the table is being built.
+  static std::optional<DistanceTable> Build(std::span<const Vec3> cells, const std::atomic<bool>* cancel = nullptr);
   // The table of the board of these cells, built on first use and kept for every later board of
-  // the same neighbour structure; safe to call from several threads. nullptr where Build fails.
-  static std::shared_ptr<const DistanceTable> Shared(std::span<const Vec3> cells);
+  // the same neighbour structure; safe to call from several threads. nullptr where Build fails;
+  // a cancelled build is not kept, so the next caller builds it whole.
+  static std::shared_ptr<const DistanceTable> Shared(std::span<const Vec3> cells,
+                                                     const std::atomic<bool>* cancel = nullptr);
 
   // The least slides that solve `at`; nullopt when `at` is malformed or cannot be solved.
   std::optional<int> Distance(std::span<const int> at) const;

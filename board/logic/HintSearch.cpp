@@ -33,7 +33,7 @@ struct VectorHash {
 }  // namespace
 
 std::optional<HintPlan> WeightedHintPlan(std::span<const Vec3> cells, std::span<const int> at, int64_t nodeBudget,
-                                         int weight) {
+                                         int weight, const std::atomic<bool>* cancel) {
   auto graph = SlideGraph::Of(cells);
   if (!graph) return std::nullopt;
   auto values = graph->Values(at);
@@ -63,6 +63,7 @@ std::optional<HintPlan> WeightedHintPlan(std::span<const Vec3> cells, std::span<
       break;
     }
     ++plan.nodes;
+    if ((plan.nodes & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
     for (int from : graph->neighbours[static_cast<size_t>(nodes[static_cast<size_t>(id)].empty)]) {
       Node next = nodes[static_cast<size_t>(id)];
       const int e = next.empty;
@@ -97,18 +98,20 @@ std::optional<HintPlan> WeightedHintPlan(std::span<const Vec3> cells, std::span<
 }
 
 std::optional<int> BestMoveHint(std::span<const Vec3> cells, std::span<const int> at, int64_t exactBudget,
-                                int64_t planBudget) {
+                                int64_t planBudget, const std::atomic<bool>* cancel) {
+  auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
   if (static_cast<int>(cells.size()) <= kMaxTableCells) {
-    auto table = DistanceTable::Shared(cells);
+    auto table = DistanceTable::Shared(cells, cancel);
     if (table) {
       if (auto tap = table->BestTap(at)) return tap;
       if (table->Distance(at)) return std::nullopt;  // solved
     }
   } else {
-    OptimalResult exact = OptimalSlideSolution(cells, at, exactBudget);
+    OptimalResult exact = OptimalSlideSolution(cells, at, exactBudget, cancel);
     if (exact.slides) return exact.taps.empty() ? std::nullopt : std::optional<int>(exact.taps.front());
   }
-  auto plan = WeightedHintPlan(cells, at, planBudget);
+  if (cancelled()) return std::nullopt;
+  auto plan = WeightedHintPlan(cells, at, planBudget, 3, cancel);
   if (!plan || plan->taps.empty()) return std::nullopt;
   return plan->taps.front();
 }

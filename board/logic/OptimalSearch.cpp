@@ -20,6 +20,7 @@ struct Search {
   int64_t budget = 0;
   int64_t nodes = 0;
   int bound = 0;
+  const std::atomic<bool>* cancel = nullptr;
 
   // The least f beyond `bound` seen below this node, or kFound / kOutOfBudget.
   int Dive(int empty, int cameFrom, int depth) {
@@ -34,6 +35,8 @@ struct Search {
       if (solved) return kFound;
     }
     if (++nodes > budget) return kOutOfBudget;
+    // A cancel ends the search as a spent budget does: no result.
+    if ((nodes & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return kOutOfBudget;
     int least = std::numeric_limits<int>::max();
     const int emptyValue = g.n - 1;
     for (int from : g.neighbours[static_cast<size_t>(empty)]) {
@@ -60,10 +63,11 @@ struct Search {
 
 }  // namespace
 
-OptimalResult OptimalSlideSolution(std::span<const Vec3> cells, std::span<const int> at, int64_t nodeBudget) {
+OptimalResult OptimalSlideSolution(std::span<const Vec3> cells, std::span<const int> at, int64_t nodeBudget,
+                                   const std::atomic<bool>* cancel) {
   OptimalResult result;
   if (cells.size() < 3) return result;
-  auto db = PatternDatabase::Shared(cells);
+  auto db = PatternDatabase::Shared(cells, cancel);
   if (!db) return result;
   const SlideGraph& graph = db->Graph();
   auto values = graph.Values(at);
@@ -73,7 +77,7 @@ OptimalResult OptimalSlideSolution(std::span<const Vec3> cells, std::span<const 
   const int h = db->Bound(cellOf);
   if (h < 0) return result;
   const int startEmpty = cellOf[static_cast<size_t>(graph.n - 1)];
-  Search s{*db, graph, *values, cellOf, {}, nodeBudget, 0, h};
+  Search s{*db, graph, *values, cellOf, {}, nodeBudget, 0, h, cancel};
   for (;;) {
     const int t = s.Dive(startEmpty, -1, 0);
     result.nodes = s.nodes;

@@ -1,5 +1,6 @@
 // The least slides that solve a board too large for a distance table, by iterative-deepening A* within a node budget.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,8 +24,10 @@ struct OptimalResult {
 // board's pattern databases' sum (PatternDatabase.h), which never overestimates, so the first
 // solution found is a shortest one. When `nodeBudget` runs out first, or the arrangement is
 // malformed or cannot be solved, `slides` stays empty: never a guess. The databases are built
-// on the first search of a board shape, outside the budget.
+// on the first search of a board shape, outside the budget. Setting `cancel` (from any thread)
+// ends the search, the databases' build included, with no result.
 OptimalResult OptimalSlideSolution(std::span<const Vec3> cells, std::span<const int> at,
-                                   int64_t nodeBudget = kDefaultOptimalNodeBudget);
+                                   int64_t nodeBudget = kDefaultOptimalNodeBudget,
+                                   const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace boardlogic

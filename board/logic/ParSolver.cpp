@@ -5,10 +5,10 @@
 
 namespace boardlogic {
 
-Par FindPar(std::span<const Vec3> cells, std::span<const int> at, int64_t nodeBudget) {
+Par FindPar(std::span<const Vec3> cells, std::span<const int> at, int64_t nodeBudget, const std::atomic<bool>* cancel) {
   Par par;
   if (static_cast<int>(cells.size()) <= kMaxTableCells) {
-    auto table = DistanceTable::Shared(cells);
+    auto table = DistanceTable::Shared(cells, cancel);
     if (!table) return par;
     auto taps = table->Taps(at);
     if (!taps) return par;
@@ -16,7 +16,7 @@ Par FindPar(std::span<const Vec3> cells, std::span<const int> at, int64_t nodeBu
     if (!taps->empty()) par.firstTap = taps->front();
     return par;
   }
-  OptimalResult found = OptimalSlideSolution(cells, at, nodeBudget);
+  OptimalResult found = OptimalSlideSolution(cells, at, nodeBudget, cancel);
   par.slides = found.slides;
   if (found.slides && !found.taps.empty()) par.firstTap = found.taps.front();
   return par;

@@ -45,7 +45,7 @@ uint64_t RankPacked(uint64_t packed, int m, int n) {
 
 }  // namespace
 
-std::optional<PatternDatabase> PatternDatabase::Build(std::span<const Vec3> cells) {
+std::optional<PatternDatabase> PatternDatabase::Build(std::span<const Vec3> cells, const std::atomic<bool>* cancel) {
   if (cells.size() < 3 || cells.size() >= 64) return std::nullopt;
   auto graph = SlideGraph::Of(cells);
   if (!graph) return std::nullopt;
@@ -58,13 +58,13 @@ std::optional<PatternDatabase> PatternDatabase::Build(std::span<const Vec3> cell
   for (int first = 0; first < n - 1; first += size) {
     Group g;
     for (int t = first; t < std::min(first + size, n - 1); ++t) g.tiles.push_back(t);
-    db.Fill(g);
+    if (!db.Fill(g, cancel)) return std::nullopt;
     db.groups_.push_back(std::move(g));
   }
   return db;
 }
 
-void PatternDatabase::Fill(Group& g) const {
+bool PatternDatabase::Fill(Group& g, const std::atomic<bool>* cancel) const {
   const int n = graph_.n;
   const int k = static_cast<int>(g.tiles.size());
   const int m = k + 1;  // the empty cell is the last entry of a placement
@@ -78,6 +78,7 @@ void PatternDatabase::Fill(Group& g) const {
     next.clear();
     // The layer grows while it is walked: a free slide keeps the cost.
     for (size_t i = 0; i < layer.size(); ++i) {
+      if ((i & 4095) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return false;
       const uint64_t p = layer[i];
       if (g.cost[RankPacked(p, m, n)] != d) continue;  // reached more cheaply since it was queued
       const int empty = CellIn(p, k);
@@ -96,6 +97,7 @@ void PatternDatabase::Fill(Group& g) const {
     }
     layer.swap(next);
   }
+  return true;
 }
 
 uint64_t PatternDatabase::Rank(const Group& g, std::span<const int> cellOf) const {
@@ -122,7 +124,8 @@ size_t PatternDatabase::Bytes() const {
   return b;
 }
 
-std::shared_ptr<const PatternDatabase> PatternDatabase::Shared(std::span<const Vec3> cells) {
+std::shared_ptr<const PatternDatabase> PatternDatabase::Shared(std::span<const Vec3> cells,
+                                                                const std::atomic<bool>* cancel) {
   auto graph = SlideGraph::Of(cells);
   if (!graph) return nullptr;
   // Each is up to tens of megabytes, so only the board in play and the one before are kept.
@@ -131,7 +134,7 @@ std::shared_ptr<const PatternDatabase> PatternDatabase::Shared(std::span<const V
   std::lock_guard lock(mutex);
   for (const auto& [shape, db] : cache)
     if (shape == graph->neighbours) return db;
-  auto built = Build(cells);
+  auto built = Build(cells, cancel);
   if (!built) return nullptr;
   auto shared = std::make_shared<const PatternDatabase>(std::move(*built));
   if (cache.size() >= kCachedDatabases) cache.pop_front();

@@ -1,5 +1,6 @@
 // Additive pattern databases of a board too large for a distance table: a lower bound on the slides that solve any arrangement.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,10 +19,12 @@ namespace boardlogic {
 class PatternDatabase {
  public:
   // Groups are as large as keeps each table within about 9 million placements, one byte each.
-  // nullopt for a board of fewer than three cells.
-  static std::optional<PatternDatabase> Build(std::span<const Vec3> cells);
-  // Shared across boards of one shape, the last few kept; nullptr where Build fails.
-  static std::shared_ptr<const PatternDatabase> Shared(std::span<const Vec3> cells);
+  // nullopt for a board of fewer than three cells, and when `cancel` is set during the build.
+  static std::optional<PatternDatabase> Build(std::span<const Vec3> cells, const std::atomic<bool>* cancel = nullptr);
+  // Shared across boards of one shape, the last few kept; nullptr where Build fails (a
+  // cancelled build is not kept).
+  static std::shared_ptr<const PatternDatabase> Shared(std::span<const Vec3> cells,
+                                                       const std::atomic<bool>* cancel = nullptr);
 
   // The bound for `cellOf[v]`, the cell of value v (tiles 0..n-2, the empty cell n-1).
   int Bound(std::span<const int> cellOf) const;
@@ -35,7 +38,8 @@ class PatternDatabase {
   };
   explicit PatternDatabase(SlideGraph graph) : graph_(std::move(graph)) {}
   uint64_t Rank(const Group& g, std::span<const int> cellOf) const;
-  void Fill(Group& g) const;
+  // false when `cancel` was set before the table was full.
+  bool Fill(Group& g, const std::atomic<bool>* cancel) const;
 
   SlideGraph graph_;
   std::vector<Group> groups_;
