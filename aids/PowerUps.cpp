@@ -2,6 +2,7 @@
 #include "aids/PowerUps.h"
 
 #include "board/behaviours/TileScript.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "menus/PanelSlides.h"
@@ -99,7 +100,11 @@ void PowerUps::AddStoneBreakers(int num) {
   ShowStoneBreakers();
 }
 
-void PowerUps::UseStoneBreaker() { AddStoneBreakers(-1); }
+void PowerUps::UseStoneBreaker() {
+  AddStoneBreakers(-1);
+  // A broken stone opens a cell: the par was of another board.
+  if (BoardPar::self) BoardPar::self->BoardChanged();
+}
 
 void PowerUps::AddPortals(int num) {
   portals = Stock(portals, num);
@@ -107,7 +112,11 @@ void PowerUps::AddPortals(int num) {
   ShowPortals();
 }
 
-void PowerUps::UsePortal() { AddPortals(-1); }
+void PowerUps::UsePortal() {
+  AddPortals(-1);
+  // A jump through the portal is no slide: the par no longer measures the play.
+  if (BoardPar::self) BoardPar::self->BoardChanged();
+}
 
 void PowerUps::FollowPointer(SceneObject* icon) {
   if (!icon) return;

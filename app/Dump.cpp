@@ -6,6 +6,7 @@
 #include "aids/PowerUps.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
@@ -102,6 +103,14 @@ std::string Line(Engine& e) {
   for (const auto& [k, v] : e.Prefs().All()) prefs[k] = v;
   j["prefs"] = prefs;
   j["moves"] = gc ? ordered_json(gc->moves) : ordered_json::array();
+  BoardPar* par = BoardPar::self;
+  j["par"] = par && par->Par() ? ordered_json(*par->Par()) : ordered_json(nullptr);
+  ordered_json stars = ordered_json::array();
+  for (int level = 1; gc && level <= gc->MAX_LEVEL; ++level) stars.push_back(e.Prefs().GetInt(BoardPar::StarsKey(level), 0));
+  j["stars"] = stars;
+  j["bestMove"] = nullptr;
+  if (par && gc && par->MarkedTile() >= 0 && static_cast<size_t>(par->MarkedTile()) < gc->tiles.size())
+    if (SceneObject* t = gc->tiles[static_cast<size_t>(par->MarkedTile())].Get()) j["bestMove"] = Label(t);
   j["tiles"] = gc ? TileList(gc->tiles, true) : ordered_json::array();
   j["fixedTiles"] = gc ? TileList(gc->fixedTiles, true) : ordered_json::array();
   j["bgTiles"] = gc ? TileList(gc->bgTiles, false) : ordered_json::array();

@@ -18,6 +18,7 @@
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
 #include "board/logic/SlideSolver.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "platform/Engine.h"
 
@@ -117,7 +118,10 @@ SceneObject* FindTile(const std::string& label) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine& engine, SimulatedClock* clock, Hooks hooks, std::ostream& out, std::ostream& err)
-    : engine_(engine), clock_(clock), hooks_(std::move(hooks)), out_(out), err_(err) {}
+    : engine_(engine), clock_(clock), hooks_(std::move(hooks)), out_(out), err_(err) {
+  // A scripted run is repeatable: the board searches answer only at its `search` lines.
+  BoardPar::searchEachBoard = false;
+}
 
 void ScriptRunner::Frames(long n) {
   for (long i = 0; i < n && !quit_; ++i) {
@@ -166,6 +170,10 @@ struct ScriptCommands {
   // A day of game time: longer waits are a typing slip, and their frame bound would overflow.
   static constexpr float kMaxWaitSeconds = 86400;
   static constexpr size_t kMaxPrefKeyBytes = 256;
+  // Real seconds a `search` line waits for the board's searches: enough for a table's first
+  // build in a sanitizer build, bounded so that a run cannot hang.
+  static constexpr float kDefaultSearchSeconds = 60;
+  static constexpr float kMaxSearchSeconds = 600;
   // Far beyond any shortest solution of a board the solver takes.
   static constexpr int kMaxSolveMoves = 1000;
   // The keys 'key' passes to the game besides 'back', named as the window names them.
@@ -379,6 +387,17 @@ struct ScriptCommands {
          [](ScriptRunner& r, Args, std::string&) {
            r.out_ << Dump::Line(r.engine_) << "\n";
            r.out_.flush();
+           return true;
+         }},
+        {"search", 0, 1,
+         [](ScriptRunner&, Args a, std::string& error) {
+           float s = kDefaultSearchSeconds;
+           if (!a.empty() && (!ParseFloat(a[0], s) || s <= 0 || s > kMaxSearchSeconds)) {
+             error = "search takes seconds above 0 and at most " + std::to_string(static_cast<long>(kMaxSearchSeconds)) +
+                     ", got '" + a[0] + "'";
+             return false;
+           }
+           if (BoardPar::self) BoardPar::self->Settle(s);
            return true;
          }},
         {"solve", 0, 0,

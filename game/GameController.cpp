@@ -1,4 +1,5 @@
 // The game controller's start-up and the road of a level from a tap to a board being built.
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 
 #include <cmath>
@@ -231,6 +232,8 @@ void GameController::CleanScene() {
   fixedTiles.clear();
   bgTiles.clear();
   if (hintObject) hintObject->SetActive(false);
+  // The board's searches are cancelled, not waited for: the next board opens at once.
+  if (BoardPar::self) BoardPar::self->BoardLeft();
   if (powerUps) {
     for (SceneObject* t : {powerUps->stoneBreakerTxt, powerUps->portalTxt}) {
       SceneObject* widget = t && t->Parent() ? t->Parent()->Parent() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "aids/PowerUps.h"
 #include "aids/Tutorial_M.h"
+#include "game/BoardPar.h"
 #include "game/BoardTiles.h"
 #include "game/GameController.h"
 #include "game/M_Constants.h"
@@ -71,7 +72,10 @@ void GameController::CompleteCheck() {
     SetText(coinsAnimation->Child(coinsAnimation->ChildCount() - 1),
             reward > 0 ? "+ " + std::to_string(reward) + " Coins" : "");
   // A guided tutorial level pays, and that is all; a level started by its number is itself.
-  if (prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber) {
+  const bool tutorialBoard = prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber;
+  // Stars are for a level played to its end: not a tutorial board, not a paid skip.
+  if (BoardPar::self) BoardPar::self->LevelSolved(tutorialBoard || skipped_ ? 0 : lastLevel, MoveCount);
+  if (tutorialBoard) {
     prefs.CommitBatch();
     if (countSteps) countSteps->WarnIfUnsaved();
     return;

@@ -1,5 +1,5 @@
 // Colours the level list's buttons while the list shows: open levels teal, locked ones slate,
-// so a locked level does not rely on its lock icon alone.
+// so a locked level does not rely on its lock icon alone; and lights each level's best stars.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -7,6 +7,7 @@
 
 class LevelListLook : public Behaviour {
  public:
-  SceneObject* buttons = nullptr;  // parent of the level buttons (child 1 of each is its lock)
+  // Parent of the level buttons: child 1 of each is its lock, child 3 its row of three stars.
+  SceneObject* buttons = nullptr;
   void Update() override;
 };

@@ -8,6 +8,7 @@
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/KeyboardPlay.h"
 #include "board/logic/LevelCatalogue.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "game/GameEffects.h"
 #include "menus/MenuController.h"
@@ -60,6 +61,8 @@ MainSceneParts CreateBehaviours(Engine& e, const BoardWorld& world) {
   p.daily = e.Create("DailyGifts")->AddBehaviour<DailyGifts>();
   p.gifts->_PowerUps = p.powerUps;
   p.daily->_powerUps = p.powerUps;
+  p.par = e.Create("BoardPar")->AddBehaviour<BoardPar>();
+  p.par->highlight = world.bestMoveMark;
 
   GameController* gc = p.gc;
   gc->initializer = p.init;
@@ -102,6 +105,7 @@ void NameTexts(Engine& e, GameController* gc) {
   for (size_t i = 0; i < gc->txtCoins_M2.size(); ++i) e.NameText("txtCoins_M2[" + std::to_string(i) + "]", gc->txtCoins_M2[i]);
   e.NameText("MovesCountText", gc->MovesCountText);
   e.NameText("textLvltxt", gc->textLvltxt);
+
 }
 
 }  // namespace
@@ -184,6 +188,7 @@ void BuildMainScene(Engine& e) {
   e.NamePanel("portalEffect", parts.powerUps->PortalPArticle);
   e.NamePanel("portalTutorial", parts.tutorials->tutorialPortalPanel);
   e.NamePanel("stoneTutorial", parts.tutorials->tutorialStoneScene);
+  e.NamePanel("bestMoveMark", parts.world.bestMoveMark);
   BuildHouseAdCard(e);
   e.NamePanel("dailyRewardDialog", dailyReward);
   e.NamePanel("giftsPanel", giftsPanel);
@@ -193,6 +198,8 @@ void BuildMainScene(Engine& e) {
   NameTexts(e, gc);
   e.NameText("timeText", parts.gifts->timeText);
   e.NameText("dailyRewardMessage", gc->dailyRewardDialog->Child(2)->Child(1));
+  e.NameText("parText", parts.par->parText);
+  e.NameText("cardPar", parts.par->cardPar);
 }
 
 void Register(Engine& e) {

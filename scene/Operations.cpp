@@ -4,6 +4,7 @@
 #include "aids/Tutorial_M.h"
 #include "aids/Tutorials.h"
 #include "board/behaviours/InitializeLevel.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/FocusPause.h"
 #include "menus/MenuController.h"
@@ -77,6 +78,8 @@ Admob_Controller* Live<Admob_Controller>(const char*) {
 }
 template <>
 HouseAdCards* Live<HouseAdCards>(const char*) { return HouseAdCards::self; }
+template <>
+BoardPar* Live<BoardPar>(const char*) { return BoardPar::self; }
 template <>
 CountSteps* Live<CountSteps>(const char*) { return GameController::self ? GameController::self->countSteps : nullptr; }
 
@@ -189,6 +192,7 @@ void RegisterOperations(Engine& e) {
   OP0(InitializeLevel, Shuffle);
   OP0(InitializeLevel, HideTiles);
   OP0(InitializeLevel, ShowTiles);
+  OP0(BoardPar, BtnBestMove);
   OP1(InitializeLevel, InitializeFileTiles);
   // Wallet.
   OP1(PowerUps, AddCoins);

@@ -14,6 +14,7 @@
 #include "board/logic/BoardLayout.h"
 #include "board/logic/LevelText.h"
 #include "board/logic/SlideSolver.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "game/StaticStrings.h"
 #include "menus/MenuController.h"
@@ -406,6 +407,8 @@ Routine InitializeLevel::ShuffleRoutine() {
   for (const ObjRef& t : tiles)
     if (TileScript* ts = Script(t)) ts->InPositionAction();
   gc->isReady = true;
+  // The par is of the arrangement handed over; its search starts now, off this thread.
+  if (BoardPar::self) BoardPar::self->BoardReady();
   // The pointer's tick hid it while the tiles settled (the board was not ready yet); a
   // tutorial board shows it again now that it is.
   if (tutorialBoard && Tutorial_M::instance) Tutorial_M::instance->TutorialIsActive();

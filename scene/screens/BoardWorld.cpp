@@ -90,6 +90,12 @@ BoardWorld BuildBoardWorld(Engine& e) {
   ring->localScale = {1.2f, 1.2f, 1};
   portalEffect->SetActive(false);
   w.portalEffect = portalEffect;
+  // Under the tile's face, so the tile's number stays readable, and larger than the tile.
+  SceneObject* mark = e.Create("BestMoveMark");
+  mark->sprite = SpriteRenderer{"highlight", Color::Rgb(255, 214, 90, 0.85f), 1};
+  mark->localScale = {1.25f, 1.25f, 1};
+  mark->SetActive(false);
+  w.bestMoveMark = mark;
   return w;
 }
 

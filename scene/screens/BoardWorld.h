@@ -20,6 +20,7 @@ struct BoardWorld {
   SceneObject* levelSetEffect = nullptr;
   SceneObject* hammerEffect = nullptr;  // where a stone breaks
   SceneObject* portalEffect = nullptr;  // where a tile leaves through a portal
+  SceneObject* bestMoveMark = nullptr;  // over the tile the bought best move slides
 };
 
 // Creates the world objects; they come before the behaviours, so the idle hand's behaviour

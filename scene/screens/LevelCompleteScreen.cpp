@@ -6,6 +6,7 @@
 #include <string>
 
 #include "aids/CoinsScript.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "scene/CompleteCard.h"
@@ -41,8 +42,15 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   gc->MovesCountText->rect->height = 130;
   cardLook->levelNumber = gc->textLvltxt;
   cardLook->moves = gc->MovesCountText;
-  Icon(e, "Coin", completeCard, {-110, 10, 0}, 64, 64, "coin", Gold);
-  gc->txtCoins_M2.push_back(Label(e, "Coins", completeCard, {30, 10, 0}, "0", 56, Color::Rgb(196, 140, 30), true, 0, 300));
+  // The stars earned against the par, and the par beside them; hidden while no par is proven.
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* star = Icon(e, "Star" + std::to_string(i), completeCard, {-190.0f + 62.0f * i, 40, 0}, 54, 54, "star", Gold);
+    star->SetActive(false);
+    parts.par->cardStars.push_back(star);
+  }
+  parts.par->cardPar = Label(e, "cardPar", completeCard, {110, 40, 0}, "", 40, InkSoft, true, 0, 260);
+  Icon(e, "Coin", completeCard, {-110, -24, 0}, 60, 60, "coin", Gold);
+  gc->txtCoins_M2.push_back(Label(e, "Coins", completeCard, {30, -24, 0}, "0", 52, Color::Rgb(196, 140, 30), true, 0, 300));
   Ui::Button(e, "BtnNext", completeCard, {0, -140, 0}, 480, 140, "GameController.BtnNextLevel", std::nullopt, "Next", Teal, 60);
   Ui::Button(e, "BtnReplay", completeCard, {0, -300, 0}, 480, 120, "GameController.BtnReaload", std::nullopt, "Replay",
              Slate, 52);

@@ -54,6 +54,10 @@ SceneObject* BuildLevelList(Engine& e, const MainSceneParts& parts) {
     // A ring around the button, clear of the number it frames.
     SceneObject* fx = Icon(e, "UnlockEffect", b, {0, 0, 0}, 230, 230, "ring", Color::Rgb(255, 226, 130, 0.9f));
     fx->SetActive(false);
+    // Below the button, the best stars earned on the level; hidden until there are some.
+    SceneObject* stars = Node(e, "Stars", b, {0, -108, 0}, 140, 40);
+    for (int i = 0; i < 3; ++i) Icon(e, "Star" + std::to_string(i), stars, {-44.0f + 44.0f * i, 0, 0}, 38, 38, "star", Gold);
+    stars->SetActive(false);
   }
   // The marker is a halo drawn behind the buttons.
   SceneObject* marker = Icon(e, "CurrentLevel", path, {0, 0, 0}, 215, 215, "circle", Gold);

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "scene/screens/BoardWorld.h"
 
+class BoardPar;
 class DailyGifts;
 class GameController;
 class GiftsController;
@@ -31,6 +32,7 @@ struct MainSceneParts {
   ResetProgress* reset = nullptr;
   GiftsController* gifts = nullptr;
   DailyGifts* daily = nullptr;
+  BoardPar* par = nullptr;
   BoardWorld world;
 };
 

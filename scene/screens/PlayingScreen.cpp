@@ -8,6 +8,7 @@
 
 #include "aids/PowerUps.h"
 #include "board/behaviours/InitializeLevel.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "scene/BulbControl.h"
@@ -49,6 +50,8 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
                                      Slate, 40, "circle");
   Icon(e, "PauseIcon", pauseBtn, {0, 0, 0}, 64, 64, "pause", Light);
   gc->levelTitle = Label(e, "levelTitle", hud, {0, kTop - 90, 0}, "", 68, Light, true, 0, 600);
+  // Between the title and the tasks; empty until the search has proved the least slides.
+  parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 400);
   gc->levelTask1 = Label(e, "levelTask1", hud, {-250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelTask2 = Label(e, "levelTask2", hud, {250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelDesc = Label(e, "levelDesc", hud, {0, kTop - 290, 0}, "", 38, Color::Rgb(196, 206, 220), false, 0, 1000);
