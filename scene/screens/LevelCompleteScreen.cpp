@@ -30,29 +30,29 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
     menu->LvlComplete.push_back(p);
   }
   // The card holds everything it shows, the Replay button with a margin above its bottom edge.
-  SceneObject* completeCard = Panel(e, "Card", complete, {0, 0, 0}, 820, 840, Card);
+  SceneObject* completeCard = Panel(e, "Card", complete, {0, 0, 0}, 820, 900, Card);
   auto* cardLook = complete->AddBehaviour<CompleteCard>();
   cardLook->regularPanel = menu->LvlComplete[0];
-  cardLook->caption = Label(e, "LevelCaption", completeCard, {0, 340, 0}, "LEVEL", 34, InkSoft, true);
-  cardLook->tutorialLine = Label(e, "TutorialLine", completeCard, {0, 210, 0}, "Every tile is home. Nicely done!", 42,
+  cardLook->caption = Label(e, "LevelCaption", completeCard, {0, 370, 0}, "LEVEL", 34, InkSoft, true);
+  cardLook->tutorialLine = Label(e, "TutorialLine", completeCard, {0, 240, 0}, "Every tile is home. Nicely done!", 42,
                                  InkSoft, false, 0, 760);
-  gc->textLvltxt = Label(e, "textLvltxt", completeCard, {0, 260, 0}, "", 72, Ink, true);
-  gc->MovesCountText = Label(e, "MovesCountText", completeCard, {0, 130, 0}, "", 48, InkSoft, false, 0, 760);
+  gc->textLvltxt = Label(e, "textLvltxt", completeCard, {0, 290, 0}, "", 72, Ink, true);
+  gc->MovesCountText = Label(e, "MovesCountText", completeCard, {0, 160, 0}, "", 48, InkSoft, false, 0, 760);
   // Two lines of a replay's best fit at their own size.
   gc->MovesCountText->rect->height = 130;
   cardLook->levelNumber = gc->textLvltxt;
   cardLook->moves = gc->MovesCountText;
   // The stars earned against the par, and the par beside them; hidden while no par is proven.
   for (int i = 0; i < 3; ++i) {
-    SceneObject* star = Icon(e, "Star" + std::to_string(i), completeCard, {-190.0f + 62.0f * i, 40, 0}, 54, 54, "star", Gold);
+    SceneObject* star = Icon(e, "Star" + std::to_string(i), completeCard, {-180.0f + 56.0f * i, 68, 0}, 48, 48, "star", Gold);
     star->SetActive(false);
     parts.par->cardStars.push_back(star);
   }
-  parts.par->cardPar = Label(e, "cardPar", completeCard, {110, 40, 0}, "", 40, InkSoft, true, 0, 260);
-  Icon(e, "Coin", completeCard, {-110, -24, 0}, 60, 60, "coin", Gold);
-  gc->txtCoins_M2.push_back(Label(e, "Coins", completeCard, {30, -24, 0}, "0", 52, Color::Rgb(196, 140, 30), true, 0, 300));
-  Ui::Button(e, "BtnNext", completeCard, {0, -140, 0}, 480, 140, "GameController.BtnNextLevel", std::nullopt, "Next", Teal, 60);
-  Ui::Button(e, "BtnReplay", completeCard, {0, -300, 0}, 480, 120, "GameController.BtnReaload", std::nullopt, "Replay",
+  parts.par->cardPar = Label(e, "cardPar", completeCard, {110, 68, 0}, "", 38, InkSoft, true, 0, 260);
+  Icon(e, "Coin", completeCard, {-110, -5, 0}, 64, 64, "coin", Gold);
+  gc->txtCoins_M2.push_back(Label(e, "Coins", completeCard, {30, -5, 0}, "0", 56, Color::Rgb(196, 140, 30), true, 0, 300));
+  Ui::Button(e, "BtnNext", completeCard, {0, -160, 0}, 480, 140, "GameController.BtnNextLevel", std::nullopt, "Next", Teal, 60);
+  Ui::Button(e, "BtnReplay", completeCard, {0, -320, 0}, 480, 120, "GameController.BtnReaload", std::nullopt, "Replay",
              Slate, 52);
   SceneObject* coinsAnim = Node(e, "CoinsAnimation", complete, {0, 0, 0}, 10, 10);
   auto* shower = coinsAnim->AddBehaviour<CoinsScript>();

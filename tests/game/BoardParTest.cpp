@@ -98,3 +98,45 @@ TEST(BoardPar, TheLevelListLightsEachLevelsBestStars) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames until the best move's mark shows, at most `seconds` of real time.
+bool StepUntilMarked(World& w, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (BoardPar::self->MarkedTile() < 0 && std::chrono::steady_clock::now() < until) {
+    w.Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return BoardPar::self->MarkedTile() >= 0;
+}
+
+// The bulb's second tap right after the first buys the best move; a second tap later is only
+// the bulb showing the tiles again.
+TEST(BoardPar, ASecondTapOnTheBulbSoonAfterTheFirstBuysTheBestMove) {
+  struct Case {
+    int framesBetween;
+    bool buys;
+  };
+  for (Case c : {Case{3, true}, Case{60, false}}) {
+    SCOPED_TRACE(std::to_string(c.framesBetween) + " frames between the taps");
+    World w(flow::PastTutorial(5, 100));
+    auto t = w.ShuffledTriangle(2);
+    SceneObject* hud = w.panels[MenuState::IN_GAME];
+    w.Press(World::At(hud, "BtnBulb"));
+    w.Step(c.framesBetween);
+    w.Press(World::At(hud, "BtnBulbBack"));
+    const bool marked = StepUntilMarked(w, c.buys ? 60 : 0.5);
+    EXPECT_EQ(marked, c.buys);
+    EXPECT_EQ(w.gc->Coins, c.buys ? 100 - BoardPar::kBestMoveCost : 100);
+    if (!marked) continue;
+    // Tile 2 back home first is the only shortest way: tile 1 cannot reach A before it.
+    EXPECT_EQ(BoardPar::self->MarkedTile(), 1);
+    EXPECT_TRUE(BoardPar::self->highlight->ActiveSelf());
+    w.Tap(t[1]);
+    EXPECT_EQ(BoardPar::self->MarkedTile(), -1);
+    EXPECT_FALSE(BoardPar::self->highlight->ActiveSelf());
+  }
+}
+
+}  // namespace
