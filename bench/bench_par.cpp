@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "board/logic/BackgroundSearch.h"
 #include "board/logic/DistanceTable.h"
 #include "board/logic/OptimalSearch.h"
+#include "board/logic/ParSolver.h"
 #include "board/logic/PatternDatabase.h"
 #include "boardlogic/CatalogueBoards.h"
 
@@ -88,5 +91,37 @@ void BM_OptimalSearch100Shuffles(benchmark::State& state) {
 #define TESSARO_PAR_BOARDS ->Arg(18)->Arg(-1)->Arg(15)->Arg(22)->Arg(29)->Arg(0)->Arg(12)->Arg(21)->Arg(28)->Arg(51)
 BENCHMARK(BM_PatternDatabase) TESSARO_PAR_BOARDS->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OptimalSearch100Shuffles) TESSARO_PAR_BOARDS->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A new board while the last one's search still builds its databases: what the main thread
+// spends asking (the cancel of the old request included), and how long the old search takes to
+// notice its cancel and leave the thread free.
+void BM_NewBoardDuringASearch(benchmark::State& state) {
+  const CatalogueBoard* b = BoardOfEntry(static_cast<int>(state.range(0)));
+  if (!b) return state.SkipWithError("no such board");
+  std::vector<double> askUs, freedMs;
+  for (auto _ : state) {
+    boardlogic::BackgroundSearch search;
+    auto job = [cells = b->cells, at = RandomArrangement(b->cells.size(), 5)](const std::atomic<bool>& cancel) {
+      boardlogic::Par p = boardlogic::FindPar(cells, at, boardlogic::kDefaultOptimalNodeBudget, &cancel);
+      return boardlogic::BackgroundSearch::Answer{0, p.slides, p.firstTap};
+    };
+    search.Start(job);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // well into the databases' build
+    auto t0 = std::chrono::steady_clock::now();
+    search.Cancel();
+    auto t1 = std::chrono::steady_clock::now();
+    search.Wait(std::chrono::seconds(60));
+    auto t2 = std::chrono::steady_clock::now();
+    askUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    freedMs.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+  }
+  std::sort(askUs.begin(), askUs.end());
+  std::sort(freedMs.begin(), freedMs.end());
+  state.counters["cancel_median_us"] = askUs[askUs.size() / 2];
+  state.counters["cancel_worst_us"] = askUs.back();
+  state.counters["thread_free_median_ms"] = freedMs[freedMs.size() / 2];
+  state.counters["thread_free_worst_ms"] = freedMs.back();
+}
+BENCHMARK(BM_NewBoardDuringASearch)->Arg(51)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
