@@ -56,7 +56,7 @@ MainSceneParts CreateBehaviours(Engine& e, const BoardWorld& world) {
   e.Create("My_FB_Initializer")->AddBehaviour<My_FB_Initializer>();
   BuildAdServices(e);
   p.reset = e.Create("ResetProgress")->AddBehaviour<ResetProgress>();
-  e.Create("KeyboardPlay")->AddBehaviour<KeyboardPlay>();
+  p.keyboard = e.Create("KeyboardPlay")->AddBehaviour<KeyboardPlay>();
   p.gifts = e.Create("GiftsController")->AddBehaviour<GiftsController>();
   p.daily = e.Create("DailyGifts")->AddBehaviour<DailyGifts>();
   p.gifts->_PowerUps = p.powerUps;

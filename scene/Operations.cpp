@@ -5,6 +5,7 @@
 #include "aids/Tutorials.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "game/BoardPar.h"
+#include "board/behaviours/KeyboardPlay.h"
 #include "game/GameController.h"
 #include "menus/FocusPause.h"
 #include "menus/MenuController.h"
@@ -82,6 +83,9 @@ template <>
 BoardPar* Live<BoardPar>(const char*) { return BoardPar::self; }
 template <>
 CountSteps* Live<CountSteps>(const char*) { return GameController::self ? GameController::self->countSteps : nullptr; }
+
+template <>
+KeyboardPlay* Live<KeyboardPlay>(const char*) { return KeyboardPlay::self; }
 
 template <class T, class F>
 void Op(Operations& ops, const char* cls, const char* name, int arity, F body) {
@@ -196,6 +200,7 @@ void RegisterOperations(Engine& e) {
   OP1(InitializeLevel, InitializeFileTiles);
   // Wallet.
   OP1(PowerUps, AddCoins);
+  OP0(KeyboardPlay, Undo);
   OP0(PowerUps, FirstLoad);
   OP0(PowerUps, ShopPanelOpen);
   OP0(PowerUps, ShopPanelClose);

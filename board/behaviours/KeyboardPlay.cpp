@@ -39,6 +39,7 @@ void KeyboardPlay::OnDestroy() {
 
 void KeyboardPlay::Update() {
   GameController* gc = GameController::self;
+  RefreshUndoButton();
   if (!gc) return;
   Engine& e = engine();
   if (e.KeyPressed("ctrl+z")) Undo();
@@ -75,11 +76,23 @@ bool KeyboardPlay::LevelAllowsUndo() {
   return gc && (gc->levelType == LevelType::NONE || gc->levelType == LevelType::TIME);
 }
 
-bool KeyboardPlay::Undo() {
+bool KeyboardPlay::CanUndo() const {
   GameController* gc = GameController::self;
   if (!gc || !gc->isReady || gc->BulbInfoTutorial || !LevelAllowsUndo()) return false;
   if (gc->tutorials && gc->tutorials->IsTutorialVisible()) return false;
-  if (slides_.empty()) return false;
+  return !slides_.empty();
+}
+
+void KeyboardPlay::RefreshUndoButton() {
+  if (!undoButton) return;
+  // Hidden, not just dimmed, where the level's rules forbid taking slides back.
+  const bool allowed = LevelAllowsUndo();
+  if (undoButton->ActiveSelf() != allowed) undoButton->SetActive(allowed);
+  if (undoButton->button) undoButton->button->interactable = CanUndo();
+}
+
+bool KeyboardPlay::Undo() {
+  if (!CanUndo()) return false;
   const Slide last = slides_.back();
   slides_.pop_back();
   SceneObject* tile = last.tile.Get();
@@ -92,5 +105,6 @@ bool KeyboardPlay::Undo() {
   }
   ts->Swap();
   if (SoundsManager::self) SoundsManager::self->PlayDragSound();
+  RefreshUndoButton();
   return true;
 }

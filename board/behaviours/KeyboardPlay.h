@@ -1,4 +1,4 @@
-// Play from the keyboard: six keys slide the tile in their direction from the empty cell into it, and Ctrl+Z takes back the player's last slide on levels without a move limit.
+// Play from the keyboard: six keys slide the tile in their direction from the empty cell into it, and Ctrl+Z or the undo button takes back the player's last slide on levels without a move limit.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,6 +10,9 @@
 class KeyboardPlay : public Behaviour {
  public:
   static KeyboardPlay* self;
+  // The playing screen's undo button (scene-scoped): shown on levels that allow undo, pressable
+  // while there is a slide to take back.
+  SceneObject* undoButton = nullptr;
 
   // A direction key and the offset from the empty cell to the tile it slides.
   struct DirectionKey {
@@ -31,6 +34,8 @@ class KeyboardPlay : public Behaviour {
   // Takes back the last slide if the level allows it and the board is still as that slide left
   // it; the slide back is counted as a move. False when nothing was taken back.
   bool Undo();
+  // Whether Undo would take a slide back now (it may still find the board changed under it).
+  bool CanUndo() const;
   // Whether this level lets the player take slides back (no move limit).
   static bool LevelAllowsUndo();
   size_t UndoDepth() const { return slides_.size(); }
@@ -42,5 +47,6 @@ class KeyboardPlay : public Behaviour {
     Vec3 from;
     Vec3 to;
   };
+  void RefreshUndoButton();
   std::vector<Slide> slides_;  // level-scoped in effect: a slide that no longer fits the board ends the history
 };

@@ -121,6 +121,16 @@ void Back(Painter& p, const PaintBox& f, Rgba col) {
   p.Polyline(f.Map({{-0.26f, 0.0f}, {0.34f, 0.0f}}), stroke, col);
 }
 
+// A hooked arrow turning back to the left: take back the last slide.
+void Undo(Painter& p, const PaintBox& f, Rgba col) {
+  float stroke = StrokeWidth(f);
+  Pts hook = {{-0.2f, 0.16f}, {0.06f, 0.16f}};
+  for (const PaintPoint& q : Outlines::Arc({0.06f, -0.04f}, 0.2f, 90, -90, 12)) hook.push_back(q);
+  hook.push_back({-0.16f, -0.24f});
+  p.Polyline(f.Map(hook), stroke, col);
+  p.Polygon(f.Map({{-0.38f, 0.16f}, {-0.16f, 0.36f}, {-0.16f, -0.04f}}), col);
+}
+
 void Pause(Painter& p, const PaintBox& f, Rgba col) {
   p.RoundedRect(f, -0.26f, -0.34f, -0.08f, 0.34f, 0.04f, 3, col);
   p.RoundedRect(f, 0.08f, -0.34f, 0.26f, 0.34f, 0.04f, 3, col);
@@ -164,6 +174,7 @@ void RegisterIcons() {
   Add("soundOff", [](Painter& p, const PaintBox& f, Rgba col) { Speaker(p, f, col, false); });
   Add("back", Back);
   Add("pause", Pause);
+  Add("undo", Undo);
 }
 
 }  // namespace GameArt

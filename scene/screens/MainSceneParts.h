@@ -10,6 +10,7 @@ class DailyGifts;
 class GameController;
 class GiftsController;
 class InitializeLevel;
+class KeyboardPlay;
 class MenuController;
 class PowerUps;
 class ResetProgress;
@@ -33,6 +34,7 @@ struct MainSceneParts {
   GiftsController* gifts = nullptr;
   DailyGifts* daily = nullptr;
   BoardPar* par = nullptr;
+  KeyboardPlay* keyboard = nullptr;
   BoardWorld world;
 };
 

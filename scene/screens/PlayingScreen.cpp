@@ -1,4 +1,4 @@
-// The playing screen over the board: back and pause, the level's title and tasks, the coin and
+// The playing screen over the board: back, undo and pause, the level's title and tasks, the coin and
 // reward badges, the skip, bulb and shop buttons, the power-up widgets with the icons their drags
 // carry, and the tap-to-shuffle overlay.
 #include "scene/screens/Screens.h"
@@ -9,6 +9,7 @@
 #include "aids/PowerUps.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "game/BoardPar.h"
+#include "board/behaviours/KeyboardPlay.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "scene/BulbControl.h"
@@ -49,6 +50,11 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   SceneObject* pauseBtn = Ui::Button(e, "BtnPause", hud, {440, kTop - 90, 0}, 120, 120, "MenuController.ChangeMenu", 2, "",
                                      Slate, 40, "circle");
   Icon(e, "PauseIcon", pauseBtn, {0, 0, 0}, 64, 64, "pause", Light);
+  // Between the title and the pause button; the keyboard's Ctrl+Z takes the same way.
+  SceneObject* undoBtn = Ui::Button(e, "BtnUndo", hud, {300, kTop - 90, 0}, 110, 110, "KeyboardPlay.Undo", std::nullopt, "",
+                                    Slate, 40, "circle");
+  Icon(e, "UndoIcon", undoBtn, {0, 0, 0}, 70, 70, "undo", Light);
+  parts.keyboard->undoButton = undoBtn;
   gc->levelTitle = Label(e, "levelTitle", hud, {0, kTop - 90, 0}, "", 68, Light, true, 0, 600);
   // Between the title and the tasks; empty until the search has proved the least slides.
   parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 400);

@@ -110,6 +110,51 @@ TEST(KeyboardPlay, UndoTakesSlidesBackOnlyWithoutAMoveLimitAndCountsThemAsMoves)
   }
 }
 
+TEST(KeyboardPlay, TheUndoButtonShowsOnlyWithoutAMoveLimitAndTakesTheSameWayAsCtrlZ) {
+  const struct {
+    LevelType type;
+    bool shown;
+  } cases[] = {
+      {LevelType::NONE, true},
+      {LevelType::TIME, true},
+      {LevelType::MOVES, false},
+      {LevelType::TIME_MOVES, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    LogCapture log;
+    World w(Player());
+    SceneObject* undo = w.E().FindByName("BtnUndo");
+    ASSERT_NE(undo, nullptr);
+    auto t = w.ShuffledTriangle(2);
+    w.gc->levelType = c.type;
+    w.gc->levelTime = 300;
+    w.gc->allowedMoves = 50;
+    w.Step(1);
+    EXPECT_EQ(undo->ActiveInHierarchy(), c.shown);
+    EXPECT_FALSE(w.E().IsButtonUsable(undo)) << "nothing to take back yet";
+    w.Tap(t[1]);  // tile 2 from A home to B
+    if (!c.shown) {
+      EXPECT_FALSE(undo->ActiveInHierarchy());
+      continue;
+    }
+    w.Press(undo);
+    w.Settle();
+    EXPECT_EQ(t[1]->targetPos, World::A);
+    EXPECT_EQ(InitializeLevel::hiddenField, World::B);
+    EXPECT_EQ(w.gc->MoveCount, 2) << "an undone slide is a slide made";
+    w.Step(1);
+    EXPECT_FALSE(w.E().IsButtonUsable(undo)) << "the history is used up";
+    // A pause closes the board: the button cannot take slides back behind the pause screen.
+    w.Tap(t[1]);
+    w.menu->ChangeMenu(static_cast<int>(MenuState::PAUSE));
+    w.Step(2);
+    w.E().QueuePress(undo);
+    w.Step(1);
+    EXPECT_EQ(t[1]->targetPos, World::B);
+  }
+}
+
 TEST(KeyboardPlay, UndoStopsWhereTheBoardNoLongerMatchesTheSlide) {
   LogCapture log;
   World w(Player());
