@@ -10,6 +10,7 @@
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
+#include "persistence/ContinueLevel.h"
 #include "platform/Engine.h"
 #include "services/Ads_Controller.h"
 #include "rewards/DailyGifts.h"
@@ -94,6 +95,16 @@ std::string Line(Engine& e) {
   j["levelCost"] = gc ? gc->levelCost : 0;
   j["rewardCoins"] = gc ? gc->rewardCoins : 0;
   j["hiddenField"] = Pos(InitializeLevel::hiddenField);
+  if (std::optional<ContinueLevel::Board> b = ContinueLevel::Read(e.Prefs())) {
+    ordered_json pieces = ordered_json::array();
+    for (int p : b->pieces)
+      pieces.push_back({{"cell", p % ContinueLevel::kBroken}, {"broken", p >= ContinueLevel::kBroken}});
+    j["continue"] = {{"level", b->level}, {"cells", b->cells},         {"empty", b->empty},
+                     {"moves", b->moves}, {"movesLeft", b->movesLeft}, {"timeLeft", b->timeLeftMs / 1000.0},
+                     {"pieces", pieces}};
+  } else {
+    j["continue"] = nullptr;
+  }
   j["camera"] = {{"x", e.camera.position.x}, {"y", e.camera.position.y}, {"size", e.camera.orthographicSize}};
   ordered_json texts = ordered_json::object();
   for (const auto& [name, ref] : e.NamedTexts())

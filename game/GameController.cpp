@@ -12,6 +12,7 @@
 #include "game/StaticStrings.h"
 #include "menus/MenuController.h"
 #include "menus/SoundsManager.h"
+#include "persistence/ContinueLevel.h"
 #include "persistence/StoredRanges.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
@@ -207,6 +208,11 @@ void GameController::BtnStartLevel(int levelNum, bool isfromLevelScreen) {
 
 void GameController::OnClicklevelFromLevelScreen(int levelNum) { BtnStartLevel(levelNum, true); }
 
+void GameController::BtnContinue() {
+  if (SoundsManager::self) SoundsManager::self->PlayButtonSound();
+  if (ContinueLevel::self) ContinueLevel::self->Continue();
+}
+
 void GameController::LoadLevel(const std::vector<int>& blockedCells, int algoNum) {
   isReady = false;
   CleanScene();
@@ -217,6 +223,8 @@ void GameController::CleanScene() {
   // A player who leaves while the board is still being built or shuffled must not find its
   // tiles still arriving behind the menus, nor the shuffle prompt over the next level's build.
   if (initializer) initializer->StopRunning();
+  // Whatever board was stored to continue belongs to the level being left.
+  if (ContinueLevel::self) ContinueLevel::self->BoardCleared();
   // The solve's display, the game over and the glow belong to the board being cleared.
   for (uint64_t id : levelTimers_) StopRoutine(id);
   levelTimers_.clear();

@@ -107,6 +107,8 @@ class GameController : public Behaviour {
   void BtnPlay();
   void BtnStartLevel(int levelNum, bool isfromLevelScreen);
   void OnClicklevelFromLevelScreen(int levelNum);
+  // The main menu's "Continue level N": the level's board as it was left.
+  void BtnContinue();
   void LoadLevel(const std::vector<int>& blockedCells, int algoNum);
   void CleanScene();
   void AfterLoadingLevel();

@@ -7,6 +7,7 @@
 #include "aids/Tutorials.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/KeyboardPlay.h"
+#include "persistence/ContinueLevel.h"
 #include "board/logic/LevelCatalogue.h"
 #include "game/BoardPar.h"
 #include "game/GameController.h"
@@ -63,6 +64,7 @@ MainSceneParts CreateBehaviours(Engine& e, const BoardWorld& world) {
   p.daily->_powerUps = p.powerUps;
   p.par = e.Create("BoardPar")->AddBehaviour<BoardPar>();
   p.par->highlight = world.bestMoveMark;
+  p.continues = e.Create("ContinueLevel")->AddBehaviour<ContinueLevel>();
 
   GameController* gc = p.gc;
   gc->initializer = p.init;
@@ -165,6 +167,8 @@ void BuildMainScene(Engine& e) {
   for (int i = 0; i < 3; ++i) e.NamePanel("LvlComplete" + std::to_string(i), menu->LvlComplete[static_cast<size_t>(i)]);
   e.NamePanel("gameOver", gameOver);
   e.NamePanel("touchOverlay", gc->touchOverlay);
+  e.NamePanel("continueButton", parts.continues->continueButton);
+  e.NamePanel("undoButton", parts.keyboard->undoButton);
   e.NamePanel("levelSkipDialog", skip);
   e.NamePanel("earnCoinsDialog", earn);
   e.NamePanel("rateDialog", rate);
@@ -200,6 +204,7 @@ void BuildMainScene(Engine& e) {
   e.NameText("dailyRewardMessage", gc->dailyRewardDialog->Child(2)->Child(1));
   e.NameText("parText", parts.par->parText);
   e.NameText("cardPar", parts.par->cardPar);
+  e.NameText("continueText", parts.continues->continueButton->Child(0));
 }
 
 void Register(Engine& e) {

@@ -125,6 +125,7 @@ void RegisterOperations(Engine& e) {
   Op<GameController>(ops, "GameController", "BtnStartLevel", 2,
                      [](GameController& g, std::span<const int> a) { g.BtnStartLevel(a[0], a[1] != 0); });
   OP1(GameController, OnClicklevelFromLevelScreen);
+  OP0(GameController, BtnContinue);
   OP0(GameController, CleanScene);
   OP0(GameController, AfterLoadingLevel);
   Op<GameController>(ops, "GameController", "BackBtnOn_OR_Off", 1,

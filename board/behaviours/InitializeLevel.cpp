@@ -388,12 +388,6 @@ Routine InitializeLevel::ShuffleRoutine() {
       }
       shuffleComplete = false;
     }
-    // A player who has not used the bulb yet is pointed at it.
-    if (prefs.GetInt(bulbtutorial_Key, 0) == 0) {
-      for (SceneObject* b : bulbTutorial)
-        if (b) b->SetActive(true);
-      gc->BulbInfoTutorial = true;
-    }
   }
   // Tiles still sliding to their last targets would land on a ready board and count as moves.
   while (TilesMoving()) co_await WaitFrame{};
@@ -403,8 +397,21 @@ Routine InitializeLevel::ShuffleRoutine() {
       t->SetPosition(ts->targetPos);
       ts->isMoving = false;
     }
+  OpenForPlay(tutorialBoard);
+  EndShuffle();
+}
+
+void InitializeLevel::OpenForPlay(bool tutorialBoard) {
+  GameController* gc = gameController;
+  if (!gc) return;
+  // A player who has not used the bulb yet is pointed at it.
+  if (!tutorialBoard && engine().Prefs().GetInt(bulbtutorial_Key, 0) == 0) {
+    for (SceneObject* b : bulbTutorial)
+      if (b) b->SetActive(true);
+    gc->BulbInfoTutorial = true;
+  }
   // The board opens for play: the tiles stop at their cells.
-  for (const ObjRef& t : tiles)
+  for (const ObjRef& t : gc->tiles)
     if (TileScript* ts = Script(t)) ts->InPositionAction();
   gc->isReady = true;
   // The par is of the arrangement handed over; its search starts now, off this thread.
@@ -420,5 +427,4 @@ Routine InitializeLevel::ShuffleRoutine() {
   if (gc->tutorials) gc->tutorials->ShowTutorial();
   gc->HintPlacement();
   gc->AfterLoadingLevel();
-  EndShuffle();
 }

@@ -50,6 +50,11 @@ class InitializeLevel : public Behaviour {
   void Shuffle();
   Routine ShuffleRoutine();
 
+  // The end of every shuffle: the tiles rest at their cells, the board is ready, and the tutorial
+  // hints, the move hint and the power-up widgets follow it. A board put back as it was left
+  // opens the same way.
+  void OpenForPlay(bool tutorialBoard);
+
   // True while a build or a shuffle routine runs.
   bool Busy() const { return building_ || shuffling_; }
   // True while a build is still placing cells (before it shows the touch overlay).

@@ -1,5 +1,5 @@
-// The main menu: title, play, levels and settings, the coin badge, the sound toggle and the
-// buttons of the rewards.
+// The main menu: title, continue, play, levels and settings, the coin badge, the sound toggle
+// and the buttons of the rewards.
 #include "scene/screens/Screens.h"
 
 #include <optional>
@@ -7,6 +7,7 @@
 
 #include "game/GameController.h"
 #include "menus/SoundsManager.h"
+#include "persistence/ContinueLevel.h"
 #include "rewards/GiftsController.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -23,6 +24,11 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
   Panel(e, "Background", mainMenu, {0, 0, 0}, Ui::kCoverAll, Ui::kCoverAll, Backdrop, "rect", false);
   Label(e, "Title", mainMenu, {0, 560, 0}, "Tessaro", 170, Light, true);
   Label(e, "Subtitle", mainMenu, {0, 430, 0}, "slide every tile home", 46, Gold);
+  // Shown while a half-played board is stored.
+  SceneObject* continueBtn = Ui::Button(e, "BtnContinue", mainMenu, {0, 250, 0}, 560, 120, "GameController.BtnContinue",
+                                        std::nullopt, "Continue level", Coral, 52);
+  continueBtn->SetActive(false);
+  parts.continues->continueButton = continueBtn;
   Ui::Button(e, "BtnPlay", mainMenu, {0, 60, 0}, 460, 170, "GameController.BtnPlay", std::nullopt, "Play", Teal, 72);
   Ui::Button(e, "BtnLevels", mainMenu, {0, -150, 0}, 460, 140, "MenuController.ChangeMenu", 1, "Levels", Slate, 56);
   Ui::Button(e, "BtnSettings", mainMenu, {0, -340, 0}, 460, 140, "MenuController.SettingPanelOpen", std::nullopt,

@@ -11,6 +11,7 @@ class GameController;
 class GiftsController;
 class InitializeLevel;
 class KeyboardPlay;
+class ContinueLevel;
 class MenuController;
 class PowerUps;
 class ResetProgress;
@@ -35,6 +36,7 @@ struct MainSceneParts {
   DailyGifts* daily = nullptr;
   BoardPar* par = nullptr;
   KeyboardPlay* keyboard = nullptr;
+  ContinueLevel* continues = nullptr;
   BoardWorld world;
 };
 

@@ -1,0 +1,350 @@
+// The stored board of the level being played: written after every change, put back on request.
+#include "persistence/ContinueLevel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "board/behaviours/InitializeLevel.h"
+#include "board/behaviours/TileScript.h"
+#include "game/GameController.h"
+#include "menus/MenuController.h"
+#include "platform/DebugLog.h"
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+
+namespace {
+// The store's keys, all new: the store's other keys and the records file keep their meaning.
+constexpr const char* kLevel = "continueLevel";  // 0 when no board is stored
+constexpr const char* kShape = "continueShape";
+constexpr const char* kCells = "continueCells";
+constexpr const char* kPieces = "continuePieces";
+constexpr const char* kPiece = "continuePiece";  // + the piece's index
+constexpr const char* kEmpty = "continueEmpty";
+constexpr const char* kMoves = "continueMoves";
+constexpr const char* kMovesLeft = "continueMovesLeft";
+constexpr const char* kTimeMs = "continueTimeMs";
+constexpr const char* kCheck = "continueCheck";
+
+// Cell positions are copies of the build's positions; the tolerance only absorbs rounding.
+constexpr float kSameCell = 0.05f;
+
+struct Hash {
+  uint32_t h = 2166136261u;
+  void Add(int v) {
+    for (int i = 0; i < 4; ++i) {
+      h ^= (static_cast<uint32_t>(v) >> (8 * i)) & 0xffu;
+      h *= 16777619u;
+    }
+  }
+  void Add(const Vec3& p) {
+    Add(static_cast<int>(std::lround(p.x * 100)));
+    Add(static_cast<int>(std::lround(p.y * 100)));
+  }
+  int Value() const { return static_cast<int>(h); }
+};
+
+int Checksum(const ContinueLevel::Board& b) {
+  Hash h;
+  for (int v : {b.level, b.shape, b.cells, static_cast<int>(b.pieces.size()), b.empty, b.moves, b.movesLeft, b.timeLeftMs})
+    h.Add(v);
+  for (int p : b.pieces) h.Add(p);
+  return h.Value();
+}
+
+bool SameArrangement(const ContinueLevel::Board& a, const ContinueLevel::Board& b) {
+  return a.level == b.level && a.pieces == b.pieces && a.empty == b.empty && a.moves == b.moves &&
+         a.movesLeft == b.movesLeft;
+}
+
+bool TimeLimited(LevelType t) { return t == LevelType::TIME || t == LevelType::TIME_MOVES; }
+bool MoveLimited(LevelType t) { return t == LevelType::MOVES || t == LevelType::TIME_MOVES; }
+
+// The level's board as built: its cells, where each piece was placed and what kind it is,
+// and the kind of limit. Nothing the player does changes it.
+int ShapeOf(const GameController& gc) {
+  Hash h;
+  h.Add(static_cast<int>(gc.levelType));
+  for (const ObjRef& c : gc.bgTiles)
+    if (SceneObject* o = c.Get()) h.Add(o->Position());
+  for (const auto* list : {&gc.tiles, &gc.fixedTiles})
+    for (const ObjRef& t : *list)
+      if (TileScript* ts = t ? t->GetBehaviour<TileScript>() : nullptr) h.Add(ts->initPos);
+  h.Add(static_cast<int>(gc.tiles.size()));
+  return h.Value();
+}
+
+int CellIndex(const GameController& gc, const Vec3& p) {
+  for (size_t i = 0; i < gc.bgTiles.size(); ++i) {
+    SceneObject* o = gc.bgTiles[i].Get();
+    if (o && Vec3::Distance(Vec3(o->Position().x, o->Position().y, 0), Vec3(p.x, p.y, 0)) < kSameCell)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<TileScript*> Pieces(const GameController& gc) {
+  std::vector<TileScript*> out;
+  for (const auto* list : {&gc.tiles, &gc.fixedTiles})
+    for (const ObjRef& t : *list) out.push_back(t ? t->GetBehaviour<TileScript>() : nullptr);
+  return out;
+}
+}  // namespace
+
+void ContinueLevel::Awake() { self = this; }
+
+void ContinueLevel::OnDestroy() {
+  if (self == this) self = nullptr;
+}
+
+void ContinueLevel::Start() {
+  std::string why;
+  PreferenceStore& prefs = engine().Prefs();
+  if (prefs.GetInt(kLevel, 0) != 0 && !Read(prefs, &why)) {
+    DebugLog::Log("ContinueLevel: the stored board is dropped, " + why);
+    Forget(prefs);
+  }
+  RefreshButton();
+}
+
+std::optional<ContinueLevel::Board> ContinueLevel::Read(PreferenceStore& prefs, std::string* why) {
+  auto fail = [&](const std::string& reason) -> std::optional<Board> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
+  Board b;
+  b.level = prefs.GetInt(kLevel, 0);
+  if (b.level == 0) return fail("no board is stored");
+  b.shape = prefs.GetInt(kShape, 0);
+  b.cells = prefs.GetInt(kCells, 0);
+  const int pieces = prefs.GetInt(kPieces, -1);
+  if (pieces < 0 || pieces > kMaxPieces) return fail("its piece count " + std::to_string(pieces) + " is out of range");
+  for (int i = 0; i < pieces; ++i) {
+    const std::string key = kPiece + std::to_string(i);
+    if (!prefs.HasKey(key)) return fail("piece " + std::to_string(i) + " is missing");
+    b.pieces.push_back(prefs.GetInt(key, 0));
+  }
+  b.empty = prefs.GetInt(kEmpty, -1);
+  b.moves = prefs.GetInt(kMoves, -1);
+  b.movesLeft = prefs.GetInt(kMovesLeft, -1);
+  b.timeLeftMs = prefs.GetInt(kTimeMs, -1);
+  if (!prefs.HasKey(kCheck) || prefs.GetInt(kCheck, 0) != Checksum(b)) return fail("its values do not add up");
+  if (b.level < 1 || b.cells < 1 || b.empty < 0 || b.empty >= b.cells || b.moves < 0 || b.movesLeft < 0 ||
+      b.timeLeftMs < 0)
+    return fail("a value is out of range");
+  return b;
+}
+
+void ContinueLevel::Write(PreferenceStore& prefs, const Board& b) {
+  // One batch: a kill in the middle leaves the last whole board, never half of two.
+  PreferenceBatch batch(prefs);
+  prefs.SetInt(kShape, b.shape);
+  prefs.SetInt(kCells, b.cells);
+  prefs.SetInt(kPieces, static_cast<int>(b.pieces.size()));
+  for (size_t i = 0; i < b.pieces.size(); ++i) prefs.SetInt(kPiece + std::to_string(i), b.pieces[i]);
+  prefs.SetInt(kEmpty, b.empty);
+  prefs.SetInt(kMoves, b.moves);
+  prefs.SetInt(kMovesLeft, b.movesLeft);
+  prefs.SetInt(kTimeMs, b.timeLeftMs);
+  prefs.SetInt(kCheck, Checksum(b));
+  prefs.SetInt(kLevel, b.level);
+}
+
+void ContinueLevel::Forget(PreferenceStore& prefs) {
+  // The store has no removal: level 0 says no board, and the other keys are written over by
+  // the next board.
+  if (prefs.GetInt(kLevel, 0) != 0) prefs.SetInt(kLevel, 0);
+}
+
+std::optional<ContinueLevel::Board> ContinueLevel::Capture() {
+  GameController* gc = GameController::self;
+  if (!gc || gc->tiles.empty() || gc->bgTiles.empty()) return std::nullopt;
+  Board b;
+  b.level = gc->lastLevel;
+  b.shape = ShapeOf(*gc);
+  b.cells = static_cast<int>(gc->bgTiles.size());
+  const size_t movable = gc->tiles.size();
+  std::vector<TileScript*> pieces = Pieces(*gc);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    TileScript* ts = pieces[i];
+    if (!ts) return std::nullopt;
+    const int cell = CellIndex(*gc, ts->targetPos);
+    if (cell < 0) return std::nullopt;
+    const bool broken = i >= movable && ts->gameObject()->tag == "tile";
+    b.pieces.push_back(cell + (broken ? kBroken : 0));
+  }
+  b.empty = CellIndex(*gc, InitializeLevel::hiddenField);
+  if (b.empty < 0) return std::nullopt;
+  b.moves = gc->MoveCount;
+  b.movesLeft = MoveLimited(gc->levelType) ? std::max(0, gc->allowedMoves) : 0;
+  b.timeLeftMs = TimeLimited(gc->levelType) ? std::max(0, static_cast<int>(std::lround(gc->levelTime * 1000))) : 0;
+  return b;
+}
+
+bool ContinueLevel::Fits(const Board& b, std::string& why) {
+  GameController* gc = GameController::self;
+  if (!gc) {
+    why = "there is no game";
+    return false;
+  }
+  if (b.level != gc->lastLevel) {
+    why = "it is of level " + std::to_string(b.level) + ", not " + std::to_string(gc->lastLevel);
+    return false;
+  }
+  if (b.cells != static_cast<int>(gc->bgTiles.size()) || b.pieces.size() != gc->tiles.size() + gc->fixedTiles.size() ||
+      b.shape != ShapeOf(*gc)) {
+    why = "the level's board is not the one it was taken from";
+    return false;
+  }
+  std::vector<bool> used(static_cast<size_t>(b.cells), false);
+  used[static_cast<size_t>(b.empty)] = true;
+  const size_t movable = gc->tiles.size();
+  std::vector<TileScript*> pieces = Pieces(*gc);
+  bool solved = true;
+  for (size_t i = 0; i < b.pieces.size(); ++i) {
+    const bool broken = b.pieces[i] >= kBroken;
+    const int cell = b.pieces[i] - (broken ? kBroken : 0);
+    if (cell < 0 || cell >= b.cells || used[static_cast<size_t>(cell)] || (broken && i < movable) || !pieces[i]) {
+      why = "piece " + std::to_string(i) + " has no cell of its own";
+      return false;
+    }
+    used[static_cast<size_t>(cell)] = true;
+    const bool home = CellIndex(*gc, pieces[i]->initPos) == cell;
+    if (i >= movable && !broken && !home) {
+      why = "stone " + std::to_string(i - movable) + " has moved";
+      return false;
+    }
+    if (i < movable && !home) solved = false;
+  }
+  if (solved) {
+    why = "it is solved already";
+    return false;
+  }
+  if (MoveLimited(gc->levelType) && (b.movesLeft < 1 || b.movesLeft > gc->allowedMoves)) {
+    why = "its moves left are out of range";
+    return false;
+  }
+  if (TimeLimited(gc->levelType) && (b.timeLeftMs < 1 || b.timeLeftMs > std::lround(gc->levelTime * 1000))) {
+    why = "its time left is out of range";
+    return false;
+  }
+  return true;
+}
+
+void ContinueLevel::Continue() {
+  PreferenceStore& prefs = engine().Prefs();
+  GameController* gc = GameController::self;
+  std::string why;
+  std::optional<Board> b = Read(prefs, &why);
+  if (b && gc && b->level > std::min(gc->MAX_LEVEL, prefs.GetInt("unlockedLevel", 1))) {
+    b.reset();
+    why = "its level is not open";
+  }
+  if (!b || !gc) {
+    DebugLog::Log("ContinueLevel: nothing to continue, " + why);
+    Forget(prefs);
+    RefreshButton();
+    return;
+  }
+  starting_ = true;
+  gc->BtnStartLevel(b->level, false);
+  starting_ = false;
+  // A level refused on its way in keeps the player where they were.
+  if (gc->lastLevel != b->level || (gc->initializer && gc->initializer->BoardRefused())) {
+    DebugLog::Log("ContinueLevel: level " + std::to_string(b->level) + " could not be started; its board is dropped");
+    Forget(prefs);
+    RefreshButton();
+    return;
+  }
+  pending_ = b;
+}
+
+void ContinueLevel::BoardCleared() {
+  if (starting_) return;
+  pending_.reset();
+  saved_.reset();
+  wasPlaying_ = false;
+  Forget(engine().Prefs());
+}
+
+void ContinueLevel::Restore(const Board& b) {
+  GameController* gc = GameController::self;
+  std::vector<TileScript*> pieces = Pieces(*gc);
+  const size_t movable = gc->tiles.size();
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    TileScript* ts = pieces[i];
+    const bool broken = b.pieces[i] >= kBroken;
+    SceneObject* cell = gc->bgTiles[static_cast<size_t>(b.pieces[i] - (broken ? kBroken : 0))].Get();
+    const Vec3 at(cell->Position().x, cell->Position().y, 0);
+    ts->targetPos = at;
+    ts->targetOffset = {};
+    ts->isMoving = false;
+    ts->arrivalPending = false;
+    ts->gameObject()->SetPosition(at);
+    if (i >= movable && broken) {
+      ts->gameObject()->tag = "tile";
+      ts->ChangetoOrignaleTile();
+    }
+  }
+  SceneObject* empty = gc->bgTiles[static_cast<size_t>(b.empty)].Get();
+  InitializeLevel::hiddenField = Vec3(empty->Position().x, empty->Position().y, 0);
+  gc->MoveCount = b.moves;
+  if (MoveLimited(gc->levelType)) gc->allowedMoves = b.movesLeft;
+  if (TimeLimited(gc->levelType)) gc->levelTime = static_cast<float>(b.timeLeftMs) / 1000.0f;
+  if (gc->touchOverlay) gc->touchOverlay->SetActive(false);
+  if (gc->initializer) gc->initializer->OpenForPlay(false);
+  DebugLog::Log("ContinueLevel: level " + std::to_string(b.level) + " continues after " + std::to_string(b.moves) +
+                " moves");
+}
+
+void ContinueLevel::Update() {
+  GameController* gc = GameController::self;
+  if (!gc) return;
+  PreferenceStore& prefs = engine().Prefs();
+  if (pending_) {
+    InitializeLevel* init = gc->initializer;
+    // The build has placed every cell and waits for the tap that would shuffle it.
+    const bool built = init && !init->Busy() && gc->touchOverlay && gc->touchOverlay->ActiveSelf();
+    if (init && init->BoardRefused()) {
+      pending_.reset();
+      Forget(prefs);
+    } else if (built) {
+      const Board b = *pending_;
+      pending_.reset();
+      std::string why;
+      if (Fits(b, why)) {
+        Restore(b);
+      } else {
+        // The fresh board stays, waiting for its shuffle; nothing of the stored one is used.
+        DebugLog::Log("ContinueLevel: the stored board of level " + std::to_string(b.level) + " is dropped, " + why);
+        Forget(prefs);
+      }
+    }
+  }
+  const bool inGame = !MenuController::self || MenuController::self->selectedMenu == MenuState::IN_GAME;
+  const bool playing = !pending_ && gc->isReady && gc->levelByNumber && !gc->LevelEnded() && inGame;
+  if (gc->LevelEnded() && saved_) {
+    // Solved or lost: nothing is left to continue.
+    saved_.reset();
+    Forget(prefs);
+  }
+  if (playing || (wasPlaying_ && !gc->LevelEnded())) {
+    // While playing every change is stored; when play stops (the pause screen, the window
+    // losing focus) the time left is stored too.
+    if (std::optional<Board> now = Capture(); now && (!playing || !saved_ || !SameArrangement(*now, *saved_))) {
+      Write(prefs, *now);
+      saved_ = now;
+    }
+  }
+  wasPlaying_ = playing;
+  RefreshButton();
+}
+
+void ContinueLevel::RefreshButton() {
+  if (!continueButton) return;
+  const int level = engine().Prefs().GetInt(kLevel, 0);
+  if (level == shownLevel_) return;
+  shownLevel_ = level;
+  continueButton->SetActive(level != 0);
+  if (level != 0) SetText(continueButton->Child(0), "Continue level " + std::to_string(level));
+}

@@ -1,0 +1,76 @@
+// Continue where you left off: the board of the level being played is kept in the preference
+// store after every change, and put back as it was when the player comes back to it.
+//
+// Field kinds: stored (the "continue..." keys below), scene-scoped (the main menu's button) and
+// level-scoped (the board waiting to be put back, the last board stored).
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/SceneObject.h"
+
+class PreferenceStore;
+
+class ContinueLevel : public Behaviour {
+ public:
+  static inline ContinueLevel* self = nullptr;
+
+  // A board as it was left. Cells are indices into the board's cells in build order (the
+  // background cells, the empty cell's included); pieces are its tiles, then its stones.
+  struct Board {
+    int level = 0;
+    int shape = 0;       // a hash of the level's cells, kinds and limits: a changed level reads differently
+    int cells = 0;
+    std::vector<int> pieces;  // the cell each piece stands in; a broken stone has kBroken added
+    int empty = 0;
+    int moves = 0;
+    int movesLeft = 0;
+    int timeLeftMs = 0;
+    bool operator==(const Board&) const = default;
+  };
+  static constexpr int kBroken = 1 << 16;
+  // More pieces than any board has: a larger count is a damaged value.
+  static constexpr int kMaxPieces = 4096;
+
+  // The main menu's "Continue level N" button, shown while a board is stored.
+  SceneObject* continueButton = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Start() override;
+  void Update() override;
+
+  // The stored board, or nothing when none is stored or the stored values do not hold
+  // together (then the reason is in `why`).
+  static std::optional<Board> Read(PreferenceStore& prefs, std::string* why = nullptr);
+  static void Write(PreferenceStore& prefs, const Board& board);
+  // Forgets the stored board (the level was started afresh, finished, lost or left).
+  static void Forget(PreferenceStore& prefs);
+
+  // The main menu's button: starts the stored board's level and puts the board back once
+  // it is built; a stored board that does not hold together is dropped with a log line.
+  void Continue();
+  // The running board was cleared (another level, a replay, leaving the level).
+  void BoardCleared();
+
+  // The board on the screen now, as it would be stored; nothing when there is no board.
+  static std::optional<Board> Capture();
+  // Where a level's board would put its pieces back from `b`; false (with the reason) when
+  // the board on the screen is not the one `b` was taken from.
+  static bool Fits(const Board& b, std::string& why);
+
+ private:
+  // Puts `b` on the board on the screen and opens it for play.
+  void Restore(const Board& b);
+  void RefreshButton();
+  // A board waiting for its level's build to end before it is put back.
+  std::optional<Board> pending_;
+  // The level's own start inside Continue clears the board it is about to put back.
+  bool starting_ = false;
+  // The board last stored from this run (equal boards are not written again).
+  std::optional<Board> saved_;
+  bool wasPlaying_ = false;
+  int shownLevel_ = -1;
+};
