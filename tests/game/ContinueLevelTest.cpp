@@ -1,0 +1,173 @@
+// Continue where you left off on the real scene: what clears the stored board, and stored boards
+// that no longer fit their level are dropped whole, with a log line, leaving a fresh board.
+#include "FlowFixture.h"
+#include "board/behaviours/KeyboardPlay.h"
+#include "persistence/ContinueLevel.h"
+
+namespace {
+
+using flow::World;
+using Board = ContinueLevel::Board;
+
+constexpr int kLevel = 3;  // six cells, no limit
+
+std::map<std::string, int> Player() {
+  auto p = flow::PastTutorial(kLevel + 2, 240);
+  p["bulbtutorial_Key"] = 1;
+  return p;
+}
+
+bool Until(World& w, const std::function<bool()>& done, int frames = 1800) {
+  for (int i = 0; i < frames && !done(); ++i) w.Step(1);
+  return done();
+}
+
+bool Built(World& w) {
+  return !w.gc->initializer->Busy() && w.gc->touchOverlay->ActiveSelf();
+}
+
+// Starts `level`, shuffles it and waits for play.
+void Play(World& w, int level) {
+  w.gc->BtnStartLevel(level, false);
+  ASSERT_TRUE(Until(w, [&] { return Built(w); }));
+  w.gc->initializer->Shuffle();
+  ASSERT_TRUE(Until(w, [&] { return w.gc->isReady; }));
+}
+
+// Slides some tile next to the empty cell into it.
+void Slide(World& w) {
+  for (const auto& k : KeyboardPlay::DirectionKeys())
+    if (SceneObject* t = KeyboardPlay::self->TileAt(k.offset)) {
+      w.Tap(t->GetBehaviour<TileScript>());
+      return;
+    }
+  ADD_FAILURE() << "no tile beside the empty cell";
+}
+
+std::optional<Board> Stored(World& w) { return ContinueLevel::Read(w.Prefs()); }
+
+TEST(ContinueLevel, EachSlideIsStoredAndTheBoardGoesWhenTheLevelIsStartedAgainLeftOrEnded) {
+  const struct {
+    const char* name;
+    std::function<void(World&)> leave;
+    bool kept;
+  } cases[] = {
+      {"the pause screen keeps it", [](World& w) { w.menu->ChangeMenu(static_cast<int>(MenuState::PAUSE)); }, true},
+      {"home", [](World& w) { w.menu->BtnHome(); }, false},
+      {"the level list", [](World& w) { w.menu->BtnLevels(); }, false},
+      {"another level", [](World& w) { w.gc->BtnStartLevel(kLevel + 1, false); }, false},
+      {"the same level again", [](World& w) { w.gc->BtnReaload(); }, false},
+      {"out of time", [](World& w) {
+         w.gc->levelType = LevelType::TIME;
+         w.gc->levelTime = 0.01f;
+       }, false},
+      {"solved by a paid skip", [](World& w) { w.gc->SkipLevelAction(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    World w(Player());
+    Play(w, kLevel);
+    w.Step(1);
+    std::optional<Board> first = Stored(w);
+    ASSERT_TRUE(first) << "the shuffled board is stored as soon as it opens";
+    EXPECT_EQ(first->moves, 0);
+    Slide(w);
+    w.Step(1);
+    std::optional<Board> second = Stored(w);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->moves, 1);
+    EXPECT_NE(second->pieces, first->pieces);
+    EXPECT_EQ(second, ContinueLevel::Capture());
+    c.leave(w);
+    w.Step(150);
+    EXPECT_EQ(Stored(w).has_value(), c.kept);
+  }
+}
+
+TEST(ContinueLevel, AStoredBoardThatDoesNotFitItsLevelIsDroppedWhole) {
+  const struct {
+    const char* name;
+    std::function<void(World&, Board&)> damage;
+    bool rewrite;  // written again with its check, as if it were whole: only the level can tell
+  } cases[] = {
+      {"one value changed behind the check", [](World& w, Board&) { w.Prefs().SetInt("continuePiece0", 5); }, false},
+      {"a piece count past any board", [](World& w, Board&) { w.Prefs().SetInt("continuePieces", 1 << 30); }, false},
+      {"the level's cells changed", [](World&, Board& b) { b.shape ^= 1; }, true},
+      {"one piece more", [](World&, Board& b) { b.pieces.push_back(0); }, true},
+      {"two pieces in one cell", [](World&, Board& b) { b.pieces[1] = b.pieces[0]; }, true},
+      {"a piece in no cell", [](World&, Board& b) { b.pieces[0] = b.cells + 3; }, true},
+      {"a tile marked broken", [](World&, Board& b) { b.pieces[0] += ContinueLevel::kBroken; }, true},
+      {"a level not yet open", [](World&, Board& b) { b.level = kLevel + 4; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, int> prefs;
+    Board b;
+    {
+      LogCapture quiet;
+      World w(Player());
+      Play(w, kLevel);
+      Slide(w);
+      w.Step(1);
+      ASSERT_TRUE(Stored(w));
+      b = *Stored(w);
+      c.damage(w, b);
+      if (c.rewrite) ContinueLevel::Write(w.Prefs(), b);
+      prefs = w.Prefs().All();
+    }
+    LogCapture log;
+    World w(prefs);
+    w.Step(2);
+    if (Stored(w)) {
+      // Whole as far as the store can tell: the button offers it, and the level's own board refuses it.
+      w.gc->BtnContinue();
+      if (w.gc->lastLevel == kLevel) EXPECT_TRUE(Until(w, [&] { return Built(w); }));
+      w.Step(2);
+    }
+    EXPECT_FALSE(Stored(w)) << "the stored board is gone";
+    EXPECT_TRUE(log.Contains("ContinueLevel: ")) << "and the log says why";
+    EXPECT_FALSE(w.gc->isReady) << "nothing of it was put on a board";
+    if (w.gc->lastLevel == kLevel) {
+      EXPECT_TRUE(w.gc->touchOverlay->ActiveSelf()) << "the fresh board waits for its shuffle";
+      EXPECT_EQ(w.gc->MoveCount, 0);
+    }
+  }
+}
+
+TEST(ContinueLevel, TheMainMenuOffersTheStoredLevelAndPutsItsBoardBack) {
+  std::map<std::string, int> prefs;
+  std::optional<Board> played;
+  {
+    LogCapture quiet;
+    World w(Player());
+    SceneObject* button = w.E().FindByName("BtnContinue");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->ActiveSelf());
+    Play(w, kLevel);
+    Slide(w);
+    Slide(w);
+    w.Step(1);
+    played = ContinueLevel::Capture();
+    ASSERT_TRUE(played);
+    prefs = w.Prefs().All();
+  }
+  LogCapture log;
+  World w(prefs);
+  w.Step(2);
+  SceneObject* button = w.E().FindByName("BtnContinue");
+  ASSERT_TRUE(button->ActiveInHierarchy());
+  EXPECT_EQ(w.Text(button->Child(0)), "Continue level " + std::to_string(kLevel));
+  w.Press(button);
+  ASSERT_TRUE(Until(w, [&] { return w.gc->isReady; }));
+  EXPECT_EQ(ContinueLevel::Capture(), played);
+  EXPECT_EQ(w.gc->MoveCount, 2);
+  EXPECT_FALSE(w.gc->touchOverlay->ActiveSelf());
+  // And it plays on: a slide is stored as the next board.
+  Slide(w);
+  w.Step(1);
+  ASSERT_TRUE(Stored(w));
+  EXPECT_EQ(Stored(w)->moves, 3);
+}
+
+}  // namespace
