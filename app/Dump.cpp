@@ -140,6 +140,11 @@ std::string Line(Engine& e) {
   for (const auto& [name, ref] : e.NamedPanels())
     if (SceneObject* o = ref.Get(); o && o->ActiveInHierarchy()) shown.push_back(name);
   j["shown"] = shown;
+  if (SceneObject* f = e.FocusedButton())
+    j["focus"] = {{"name", f->name}, {"operation", f->button->operation},
+                  {"argument", f->button->argument ? ordered_json(*f->button->argument) : ordered_json(nullptr)}};
+  else
+    j["focus"] = nullptr;
   ordered_json log = ordered_json::array();
   if (MessageLOG::_instance) {
     std::string lines = MessageLOG::_instance->TakeNewLines();

@@ -117,6 +117,8 @@ void Engine::Step(int64_t deltaTicks) {
   clock_.Advance(deltaTicks, timeScale);
   Phase(FramePhase::Input);
   input_.Deliver();
+  if (SceneObject* pressed = focus_.Step(*this, input_.KeysThisFrame(), input_.PointerDownThisFrame()))
+    input_.PressNow(pressed);
   Phase(FramePhase::Tick);
   lifecycle_.WakePending();  // behaviours added outside a scene build or Instantiate
   lifecycle_.Tick();

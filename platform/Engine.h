@@ -22,6 +22,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DeviceClock.h"
 #include "platform/DiagnosticNames.h"
+#include "platform/FocusRing.h"
 #include "platform/FrameClock.h"
 #include "platform/HitTests.h"
 #include "platform/IdCounter.h"
@@ -205,6 +206,9 @@ class Engine {
   SceneObject* LastPressed() const { return input_.LastPressed(); }
   void SetLastPressed(SceneObject* obj) { input_.SetLastPressed(obj); }
   // The topmost shown interface element under a screen point that takes input.
+  // The button the keyboard's focus ring is on (null while the ring is not shown), and the ring.
+  SceneObject* FocusedButton() const { return focus_.Focused(); }
+  SceneObject* FocusRingObject() const { return focus_.Ring(); }
   SceneObject* UiHit(Vec3 screen) const { return input_.UiHit(screen); }
   // The topmost active collider under a world point.
   SceneObject* WorldHit(Vec3 world) const { return HitTests::WorldHit(tree_.World(), world); }
@@ -273,6 +277,7 @@ class Engine {
   TweenRunner tweens_{clock_, ids_, inFrame_};
   Viewport viewport_{camera};
   InputDispatcher input_{tree_, viewport_, ops_};
+  FocusRing focus_;
   DiagnosticNames names_;
   Renderer* renderer_ = nullptr;
   Engine* previous_ = nullptr;

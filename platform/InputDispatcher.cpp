@@ -64,6 +64,7 @@ void InputDispatcher::RunDragOperation(SceneObject* b, const std::string& op) {
 
 void InputDispatcher::Deliver() {
   backThisFrame_ = false;
+  pointerDownThisFrame_ = false;
   keysThisFrame_.clear();
   while (!queue_.empty()) {
     Event ev = queue_.front();
@@ -84,6 +85,7 @@ void InputDispatcher::Deliver() {
 }
 
 void InputDispatcher::Down(Vec3 point) {
+  pointerDownThisFrame_ = true;
   pointerHeld_ = true;
   pointerPos_ = point;
   pressPos_ = point;

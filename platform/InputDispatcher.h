@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/HitTests.h"
 #include "platform/SceneObject.h"
 #include "platform/Vec3.h"
 
@@ -30,6 +31,13 @@ class InputDispatcher {
 
   // Delivers everything queued, in order.
   void Deliver();
+  // Clicks a shown, interactable button now, as a finger's press and release on it would.
+  void PressNow(SceneObject* button) {
+    if (HitTests::IsButtonUsable(button)) Click(button);
+  }
+  // Whether a finger or the mouse went down in this frame's input phase.
+  bool PointerDownThisFrame() const { return pointerDownThisFrame_; }
+  const std::vector<std::string>& KeysThisFrame() const { return keysThisFrame_; }
   // Forgets the queue and every gesture in progress (a new scene).
   void Reset();
 
@@ -72,6 +80,7 @@ class InputDispatcher {
   bool pointerHeld_ = false;
   Vec3 pointerPos_{};
   bool backThisFrame_ = false;
+  bool pointerDownThisFrame_ = false;
   std::vector<std::string> keysThisFrame_;
   ObjRef lastPressed_;
   ObjRef pressedButton_;

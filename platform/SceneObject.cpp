@@ -63,6 +63,13 @@ int SceneObject::SiblingIndex() const {
   return 0;
 }
 
+void SceneObject::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  auto it = std::find_if(sib.begin(), sib.end(), [this](const std::shared_ptr<SceneObject>& c) { return c.get() == this; });
+  if (it != sib.end()) std::rotate(it, it + 1, sib.end());
+}
+
 SceneObject* SceneObject::Root() {
   SceneObject* o = this;
   while (o->parent_) o = o->parent_;

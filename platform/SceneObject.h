@@ -55,6 +55,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   const std::vector<std::shared_ptr<SceneObject>>& Children() const { return children_; }
   SceneObject* FindChild(const std::string& childName) const;  // direct children only
   int SiblingIndex() const;
+  // Moves the object after its siblings: drawn over them, and hit before them.
+  void SetAsLastSibling();
   // Re-parents; with keepWorld the world position, rotation and scale stay where they are.
   void SetParent(SceneObject* newParent, bool keepWorld = true);
   SceneObject* Root();

@@ -155,6 +155,38 @@ TEST(KeyboardPlay, TheUndoButtonShowsOnlyWithoutAMoveLimitAndTakesTheSameWayAsCt
   }
 }
 
+TEST(KeyboardPlay, TheMenusCanBeUsedWithTheKeysAlone) {
+  LogCapture log;
+  World w(Player());
+  w.Step(2);
+  auto focusOn = [&](const std::string& name) {
+    for (int i = 0; i < 20; ++i) {
+      if (w.E().FocusedButton() && w.E().FocusedButton()->name == name) return true;
+      w.E().QueueKey("tab");
+      w.Step(1);
+    }
+    return false;
+  };
+  ASSERT_TRUE(focusOn("BtnLevels"));
+  w.E().QueueKey("enter");
+  w.Step(2);
+  EXPECT_EQ(w.menu->selectedMenu, MenuState::LEVEL_SELECTION);
+  ASSERT_NE(w.E().FocusedButton(), nullptr) << "the new screen has the ring on one of its buttons";
+  EXPECT_NE(w.E().FocusedButton()->name, "BtnLevels");
+  // The level buttons are reached with the arrows; Enter starts the level in the ring.
+  ASSERT_TRUE(focusOn("Level1"));
+  w.E().QueueKey("right");
+  w.Step(1);
+  ASSERT_EQ(w.E().FocusedButton()->name, "Level2");
+  w.E().QueueKey("space");
+  w.Step(2);
+  EXPECT_EQ(w.menu->selectedMenu, MenuState::IN_GAME);
+  EXPECT_EQ(w.gc->lastLevel, 2);
+  w.E().QueueBack();
+  w.Step(2);
+  EXPECT_NE(w.menu->selectedMenu, MenuState::IN_GAME) << "Escape is the back key as before";
+}
+
 TEST(KeyboardPlay, UndoStopsWhereTheBoardNoLongerMatchesTheSlide) {
   LogCapture log;
   World w(Player());

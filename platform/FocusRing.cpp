@@ -1,0 +1,154 @@
+// The keyboard's focus ring over the reachable buttons, and its picture.
+#include "platform/FocusRing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/Drawings.h"
+#include "platform/Engine.h"
+#include "platform/HitTests.h"
+#include "platform/Outlines.h"
+
+namespace {
+constexpr const char* kRingPicture = "focusRing";
+// The ring stands this far (canvas pixels) outside the button's edge on every side.
+constexpr float kMargin = 14;
+// Buttons whose centres are this close in height read as one row.
+constexpr float kRowTolerance = 24;
+constexpr int kWatchFrames = 60;
+
+bool Has(const std::vector<std::string>& keys, const char* k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); }
+
+// A light band inside a dark one: it shows on light cards and dark backdrops alike.
+void RegisterRingPicture() {
+  if (Drawings::Find(kRingPicture)) return;
+  Drawing d;
+  d.draw = [](Painter& p, const PaintBox& f, Rgba tint) {
+    const float hw = std::fabs(f.w) * 0.5f, hh = std::fabs(f.h) * 0.5f;
+    const float inset = 6 * f.unit;
+    if (hw <= inset || hh <= inset) return;
+    const float rad = std::min(hw, hh) - inset;
+    const int seg = std::clamp(static_cast<int>(rad * 0.3f), 4, 18);
+    auto pts = f.MapPixels(Outlines::RoundRect(-hw + inset, -hh + inset, hw - inset, hh - inset, rad, seg));
+    p.Polyline(pts, std::max(4.0f, 14 * f.unit), {0.04f, 0.05f, 0.08f, 0.85f * tint.a}, true);
+    p.Polyline(pts, std::max(2.5f, 8 * f.unit), tint, true);
+  };
+  d.cacheable = true;
+  Drawings::Register(kRingPicture, d);
+}
+}  // namespace
+
+std::vector<SceneObject*> FocusRing::Reachable(SceneObject* canvas, Vec3 lo, Vec3 hi) {
+  std::vector<SceneObject*> buttons;
+  if (!canvas) return buttons;
+  std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
+    if (!o->ActiveSelf() || o->IsDestroyed()) return;
+    if (o->button && o->rect && HitTests::IsButtonUsable(o)) buttons.push_back(o);
+    for (auto& c : o->Children()) visit(c.get());
+  };
+  visit(canvas);
+  std::vector<SceneObject*> out;
+  for (SceneObject* b : buttons) {
+    const Vec3 c = b->Position();
+    if (c.x < lo.x || c.x > hi.x || c.y < lo.y || c.y > hi.y) continue;
+    if (HitTests::OwningButton(HitTests::UiHit(canvas, c)) == b) out.push_back(b);
+  }
+  std::stable_sort(out.begin(), out.end(), [](SceneObject* a, SceneObject* b) {
+    const Vec3 pa = a->Position(), pb = b->Position();
+    if (std::fabs(pa.y - pb.y) > kRowTolerance) return pa.y > pb.y;
+    return pa.x < pb.x;
+  });
+  return out;
+}
+
+SceneObject* FocusRing::Nearest(SceneObject* from, Vec3 d, const std::vector<SceneObject*>& candidates) {
+  if (!from) return nullptr;
+  const Vec3 p = from->Position();
+  SceneObject* best = nullptr;
+  float bestScore = 0;
+  for (SceneObject* c : candidates) {
+    if (c == from) continue;
+    const Vec3 q = c->Position();
+    const float dx = q.x - p.x, dy = q.y - p.y;
+    const float along = dx * d.x + dy * d.y;
+    const float across = std::fabs(dx * d.y - dy * d.x);
+    // Only what lies more that way than sideways: Down from a row never lands in the same row.
+    if (along <= kRowTolerance * 0.5f || across > along * 2.5f) continue;
+    const float score = along + 2 * across;
+    if (!best || score < bestScore) {
+      best = c;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+SceneObject* FocusRing::Focused() const { return active_ ? focused_.Get() : nullptr; }
+
+SceneObject* FocusRing::Step(Engine& e, const std::vector<std::string>& keys, bool pointerUsed) {
+  if (pointerUsed) {
+    active_ = false;
+    focused_ = {};
+    Hide();
+    return nullptr;
+  }
+  const bool next = Has(keys, "tab"), back = Has(keys, "shift+tab");
+  const bool left = Has(keys, "left"), right = Has(keys, "right"), up = Has(keys, "up"), down = Has(keys, "down");
+  const bool press = Has(keys, "enter") || Has(keys, "space");
+  const bool nav = next || back || left || right || up || down;
+  if (!active_ && !nav) return nullptr;
+  SceneObject* f = focused_.Get();
+  if (nav || press || watchFrames_ > 0 || !HitTests::IsButtonUsable(f)) {
+    // Screen y grows downwards, canvas y upwards.
+    const Vec3 a = e.ScreenToCanvas({0, static_cast<float>(e.ScreenHeight()), 0});
+    const Vec3 z = e.ScreenToCanvas({static_cast<float>(e.ScreenWidth()), 0, 0});
+    const std::vector<SceneObject*> cands =
+        Reachable(e.Canvas(), {std::min(a.x, z.x), std::min(a.y, z.y), 0}, {std::max(a.x, z.x), std::max(a.y, z.y), 0});
+    auto at = std::find(cands.begin(), cands.end(), f);
+    if (at == cands.end()) f = nullptr;
+    if (nav && active_ && f) {
+      const size_t i = static_cast<size_t>(at - cands.begin());
+      if (next) f = cands[(i + 1) % cands.size()];
+      if (back) f = cands[(i + cands.size() - 1) % cands.size()];
+      const Vec3 dir = left ? Vec3(-1, 0, 0) : right ? Vec3(1, 0, 0) : up ? Vec3(0, 1, 0) : Vec3(0, -1, 0);
+      if (left || right || up || down)
+        if (SceneObject* n = Nearest(f, dir, cands)) f = n;
+    } else if (!f && !cands.empty()) {
+      // The first key shows the ring on the first button; a screen that changed under the ring
+      // gets it on its own first button.
+      f = cands.front();
+    }
+    if (nav) active_ = true;
+    watchFrames_ = nav || press ? kWatchFrames : watchFrames_ - 1;
+  }
+  focused_ = f;
+  if (f)
+    Place(e, f);
+  else
+    Hide();
+  return press && f && !nav ? f : nullptr;
+}
+
+void FocusRing::Place(Engine& e, SceneObject* b) {
+  SceneObject* canvas = e.Canvas();
+  SceneObject* ring = ring_.Get();
+  if (!ring) {
+    RegisterRingPicture();
+    ring = e.CreateUi("FocusRing", canvas);
+    ring->sprite = SpriteRenderer{kRingPicture, Color::Rgb(255, 214, 92), 0};
+    ring_ = ring;
+  }
+  // Drawn after everything else on the canvas; it takes no input, so taps pass through it.
+  if (ring->SiblingIndex() != canvas->ChildCount() - 1) ring->SetAsLastSibling();
+  const Vec3 s = b->LossyScale();
+  ring->rect->width = b->rect->width * std::fabs(s.x) + 2 * kMargin;
+  ring->rect->height = b->rect->height * std::fabs(s.y) + 2 * kMargin;
+  ring->localScale = {1, 1, 1};
+  ring->SetPosition(b->Position());
+  if (!ring->ActiveSelf()) ring->SetActive(true);
+}
+
+void FocusRing::Hide() {
+  if (SceneObject* ring = ring_.Get(); ring && ring->ActiveSelf()) ring->SetActive(false);
+}

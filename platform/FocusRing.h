@@ -1,0 +1,40 @@
+// Menus without a mouse: Tab and the arrow keys move a ring over the buttons a finger could
+// press now, and Enter or Space presses the one in the ring.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+#include "platform/Vec3.h"
+
+class Engine;
+
+class FocusRing {
+ public:
+  // The frame's input phase, after the queued input: moves the ring for this frame's keys and
+  // returns the button Enter or Space pressed (null when none). A finger or mouse press puts
+  // the ring away until the next navigation key; pointer input is never changed.
+  SceneObject* Step(Engine& e, const std::vector<std::string>& keys, bool pointerUsed);
+  // The button in the ring, or null when the ring is not shown.
+  SceneObject* Focused() const;
+  // The ring's own object on the canvas (null until a key first shows it).
+  SceneObject* Ring() const { return ring_.Get(); }
+
+  // The buttons a finger could press now: shown, interactable, and the top-most element at
+  // their centre, so that those under an open panel or dialog are left out, and with their
+  // centre inside the canvas rectangle the window shows (`lo` to `hi`), so that panels waiting
+  // off screen are too. In reading order: rows from the top, left to right in a row.
+  static std::vector<SceneObject*> Reachable(SceneObject* canvas, Vec3 lo, Vec3 hi);
+  // The candidate nearest `from` in direction (dx, dy) (y up), or null when none lies that way.
+  static SceneObject* Nearest(SceneObject* from, Vec3 direction, const std::vector<SceneObject*>& candidates);
+
+ private:
+  void Place(Engine& e, SceneObject* button);
+  void Hide();
+  ObjRef focused_;
+  ObjRef ring_;
+  bool active_ = false;
+  // Frames to keep looking for a changed screen after a key: a press may open a panel that
+  // slides in over several frames and covers the button in the ring.
+  int watchFrames_ = 0;
+};

@@ -1,0 +1,125 @@
+// The keyboard's focus ring on a small canvas: which buttons it visits and in what order, what
+// Enter and Space press, and that pointer input goes on exactly as without it.
+#include "EngineTestSupport.h"
+#include "platform/FocusRing.h"
+
+namespace {
+
+// Three buttons in a row at the top, one below the middle one, one waiting off the canvas, one
+// hidden and one that cannot be pressed; and a dialog that can be opened over the top row with
+// a button of its own. Every click is journalled by name.
+struct Canvas {
+  Journal clicks;
+  Engine e;
+  SceneObject* dialog = nullptr;
+  Canvas() {
+    LoadTestScene(e, [this](Engine& eng) {
+      for (auto [name, x, y] : {std::tuple{"Left", -300.0f, 600.0f}, {"Middle", 0.0f, 600.0f}, {"Right", 300.0f, 600.0f},
+                                {"Below", 0.0f, 200.0f}, {"OffCanvas", 3000.0f, 0.0f}, {"Hidden", 0.0f, -200.0f},
+                                {"Dead", 0.0f, -400.0f}})
+        Add(eng, name, nullptr, x, y);
+      eng.Canvas()->FindChild("Hidden")->SetActive(false);
+      eng.Canvas()->FindChild("Dead")->button->interactable = false;
+      dialog = eng.CreateUi("Dialog");
+      dialog->rect->width = 1000;
+      dialog->rect->height = 400;
+      dialog->rect->raycastTarget = true;
+      dialog->SetPosition({0, 600, 0});
+      Add(eng, "Ok", dialog, 0, 600);
+      dialog->SetActive(false);
+    });
+  }
+  void Add(Engine& eng, const std::string& name, SceneObject* parent, float x, float y) {
+    SceneObject* b = eng.CreateUi(name, parent);
+    b->rect->width = 200;
+    b->rect->height = 100;
+    b->SetPosition({x, y, 0});
+    b->button = ::Button{};
+    b->button->onClick = [this, name] { clicks.Add(name); };
+  }
+  std::string Key(const std::string& k) {
+    e.QueueKey(k);
+    e.StepHeadless();
+    return e.FocusedButton() ? e.FocusedButton()->name : "";
+  }
+};
+
+TEST(FocusRing, KeysMoveOverTheReachableButtonsInReadingOrder) {
+  const struct {
+    const char* name;
+    bool dialogOpen;
+    std::vector<std::pair<std::string, std::string>> steps;  // key, then the button in the ring
+  } cases[] = {
+      {"tab wraps round, shift+tab goes back",
+       false,
+       {{"tab", "Left"}, {"tab", "Middle"}, {"tab", "Right"}, {"tab", "Below"}, {"tab", "Left"}, {"shift+tab", "Below"}}},
+      {"arrows go to the nearest button that way, and stay at the edge",
+       false,
+       {{"right", "Left"}, {"right", "Middle"}, {"down", "Below"}, {"down", "Below"}, {"up", "Middle"}, {"left", "Left"},
+        {"left", "Left"}, {"up", "Left"}}},
+      {"an open dialog leaves out the buttons it covers",
+       true,
+       {{"tab", "Ok"}, {"tab", "Below"}, {"tab", "Ok"}, {"down", "Below"}, {"up", "Ok"}, {"left", "Ok"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas w;
+    w.dialog->SetActive(c.dialogOpen);
+    w.e.StepHeadless();
+    EXPECT_EQ(w.e.FocusedButton(), nullptr) << "no ring before a key";
+    for (const auto& [key, expected] : c.steps) EXPECT_EQ(w.Key(key), expected) << "after " << key;
+    EXPECT_TRUE(w.clicks.lines.empty()) << "moving the ring presses nothing";
+  }
+}
+
+TEST(FocusRing, EnterOrSpacePressesTheButtonInTheRingOnly) {
+  Canvas w;
+  w.Key("enter");
+  w.Key("space");
+  EXPECT_TRUE(w.clicks.lines.empty()) << "without a ring, Enter and Space press nothing";
+  w.Key("tab");
+  w.Key("tab");
+  w.Key("enter");
+  w.Key("space");
+  EXPECT_EQ(w.clicks.lines, (std::vector<std::string>{"Middle", "Middle"}));
+  // The ring is drawn over the button, after everything else on the canvas.
+  SceneObject* ring = w.e.FocusRingObject();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->ActiveInHierarchy());
+  EXPECT_EQ(ring->Position(), w.e.Canvas()->FindChild("Middle")->Position());
+  EXPECT_GT(ring->rect->width, 200);
+  EXPECT_EQ(ring->SiblingIndex(), w.e.Canvas()->ChildCount() - 1);
+  // A dialog opening over the button in the ring takes the ring to its own button.
+  w.dialog->SetActive(true);
+  w.e.StepHeadless();
+  EXPECT_EQ(w.e.FocusedButton()->name, "Ok");
+  w.Key("enter");
+  EXPECT_EQ(w.clicks.lines.back(), "Ok");
+}
+
+TEST(FocusRing, ThePointerWorksAsBeforeAndPutsTheRingAway) {
+  Canvas w;
+  w.Key("tab");
+  ASSERT_EQ(w.e.FocusedButton()->name, "Left");
+  // A click on another button clicks that button, and only it.
+  const Vec3 right = w.e.CanvasToScreen({300, 600, 0});
+  w.e.QueuePointerDown(right);
+  w.e.StepHeadless();
+  w.e.QueuePointerUp(right);
+  w.e.StepHeadless();
+  EXPECT_EQ(w.clicks.lines, (std::vector<std::string>{"Right"}));
+  EXPECT_EQ(w.e.FocusedButton(), nullptr);
+  EXPECT_FALSE(w.e.FocusRingObject()->ActiveInHierarchy());
+  // The ring takes no input itself: a click where it stood reaches the button below.
+  const Vec3 left = w.e.CanvasToScreen({-300, 600, 0});
+  w.Key("tab");
+  w.e.QueuePointerDown(left);
+  w.e.StepHeadless();
+  w.e.QueuePointerUp(left);
+  w.e.StepHeadless();
+  EXPECT_EQ(w.clicks.lines.back(), "Left");
+  w.Key("enter");
+  EXPECT_EQ(w.clicks.lines.size(), 2u) << "Enter after a click presses nothing until a key shows the ring";
+}
+
+}  // namespace
