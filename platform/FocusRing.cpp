@@ -115,14 +115,25 @@ SceneObject* FocusRing::Step(Engine& e, const std::vector<std::string>& keys, bo
       if (left || right || up || down)
         if (SceneObject* n = Nearest(f, dir, cands)) f = n;
     } else if (!f && !cands.empty()) {
-      // The first key shows the ring on the first button; a screen that changed under the ring
-      // gets it on its own first button.
+      // The first key shows the ring on the first button. A screen that changed under the ring
+      // gets it on its button nearest to where the ring was: the eye is still there.
       f = cands.front();
+      if (active_) {
+        float best = 0;
+        for (SceneObject* c : cands) {
+          const float d = Vec3::Distance(c->Position(), lastPos_);
+          if (c == cands.front() || d < best) {
+            best = d;
+            f = c;
+          }
+        }
+      }
     }
     if (nav) active_ = true;
     watchFrames_ = nav || press ? kWatchFrames : watchFrames_ - 1;
   }
   focused_ = f;
+  if (f) lastPos_ = f->Position();
   if (f)
     Place(e, f);
   else

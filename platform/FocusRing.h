@@ -34,6 +34,7 @@ class FocusRing {
   ObjRef focused_;
   ObjRef ring_;
   bool active_ = false;
+  Vec3 lastPos_{};
   // Frames to keep looking for a changed screen after a key: a press may open a panel that
   // slides in over several frames and covers the button in the ring.
   int watchFrames_ = 0;

@@ -89,7 +89,7 @@ TEST(FocusRing, EnterOrSpacePressesTheButtonInTheRingOnly) {
   EXPECT_EQ(ring->Position(), w.e.Canvas()->FindChild("Middle")->Position());
   EXPECT_GT(ring->rect->width, 200);
   EXPECT_EQ(ring->SiblingIndex(), w.e.Canvas()->ChildCount() - 1);
-  // A dialog opening over the button in the ring takes the ring to its own button.
+  // A dialog opening over the button in the ring takes the ring to its own button nearest it.
   w.dialog->SetActive(true);
   w.e.StepHeadless();
   EXPECT_EQ(w.e.FocusedButton()->name, "Ok");
