@@ -52,6 +52,8 @@ json Arrangement(const json& d) {
 std::optional<json> ToMain(PipedGame& g) {
   auto d = g.FramesUntil(10, 600, [](const json& j) { return j["menu"] == "MAIN"; });
   if (!d || (*d)["menu"] != "MAIN") return std::nullopt;
+  // A start with a gift due opens the calendar over the menu.
+  if (Shown(*d, "dailyGifts") && (!g.CloseCalendar() || !(d = g.Dump()))) return std::nullopt;
   return d;
 }
 
