@@ -7,6 +7,7 @@
 
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
+#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "platform/DebugLog.h"
@@ -293,6 +294,9 @@ void ContinueLevel::Restore(const Board& b) {
   if (TimeLimited(gc->levelType)) gc->levelTime = static_cast<float>(b.timeLeftMs) / 1000.0f;
   if (gc->touchOverlay) gc->touchOverlay->SetActive(false);
   if (gc->initializer) gc->initializer->OpenForPlay(false);
+  // A par is of the board as it was handed over after the shuffle. Taken up after some slides,
+  // the board has none, as after a power-up, so no stars are measured from the wrong start.
+  if (b.moves > 0 && BoardPar::self) BoardPar::self->BoardChanged();
   DebugLog::Log("ContinueLevel: level " + std::to_string(b.level) + " continues after " + std::to_string(b.moves) +
                 " moves");
 }

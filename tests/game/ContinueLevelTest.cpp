@@ -1,6 +1,10 @@
 // Continue where you left off on the real scene: what clears the stored board, and stored boards
 // that no longer fit their level are dropped whole, with a log line, leaving a fresh board.
+#include <chrono>
+#include <thread>
+
 #include "FlowFixture.h"
+#include "game/BoardPar.h"
 #include "board/behaviours/KeyboardPlay.h"
 #include "persistence/ContinueLevel.h"
 
@@ -42,6 +46,16 @@ void Slide(World& w) {
       return;
     }
   ADD_FAILURE() << "no tile beside the empty cell";
+}
+
+// Steps frames until the board's par is known or `seconds` of real time have gone by.
+bool ParWithin(World& w, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!BoardPar::self->Par() && std::chrono::steady_clock::now() < until) {
+    w.Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return BoardPar::self->Par().has_value();
 }
 
 std::optional<Board> Stored(World& w) { return ContinueLevel::Read(w.Prefs()); }
@@ -145,6 +159,7 @@ TEST(ContinueLevel, TheMainMenuOffersTheStoredLevelAndPutsItsBoardBack) {
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->ActiveSelf());
     Play(w, kLevel);
+    ASSERT_TRUE(ParWithin(w, 60)) << "a fresh board of this level gets its par";
     Slide(w);
     Slide(w);
     w.Step(1);
@@ -163,6 +178,7 @@ TEST(ContinueLevel, TheMainMenuOffersTheStoredLevelAndPutsItsBoardBack) {
   EXPECT_EQ(ContinueLevel::Capture(), played);
   EXPECT_EQ(w.gc->MoveCount, 2);
   EXPECT_FALSE(w.gc->touchOverlay->ActiveSelf());
+  EXPECT_FALSE(ParWithin(w, 1)) << "a board taken up after slides has no par of its own start";
   // And it plays on: a slide is stored as the next board.
   Slide(w);
   w.Step(1);
