@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PipedGame.h"
+#include "RunnerPlayers.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/StoreTestSupport.h"
 
@@ -29,16 +30,7 @@ constexpr int kLastLevel = 8;  // the folder starts again after this level: late
 
 void StartAgain(const std::string& dir) {
   fs::remove_all(dir);
-  fs::create_directories(dir);
-  auto s = SqlitePreferenceStore::Open(dir + "/prefs.db");
-  for (auto& [k, v] : std::map<std::string, int>{{"M_Tutorial_Key", 1},
-                                                  {"M_Tutorial_Lvl_Key", 3},
-                                                  {"First_Time_Tutorial_Complete_Key", 1},
-                                                  {"firstLoad", 1},
-                                                  {"bulbtutorial_Key", 1},
-                                                  {"rated", 1},
-                                                  {"myCoins", 500}})
-    s->SetInt(k, v);
+  runner_test::SeedPlayerPastTutorials(dir, {{"myCoins", 500}});
 }
 
 bool AnyTileMoving(const json& d) {

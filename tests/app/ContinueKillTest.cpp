@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PipedGame.h"
+#include "RunnerPlayers.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/StoreTestSupport.h"
 
@@ -19,20 +20,6 @@ using nlohmann::json;
 using runner_test::PipedGame;
 using runner_test::Shown;
 namespace fs = std::filesystem;
-
-void NewPlayer(const std::string& dir, int unlocked, int coins) {
-  fs::create_directories(dir);
-  auto s = SqlitePreferenceStore::Open(dir + "/prefs.db");
-  for (auto& [k, v] : std::map<std::string, int>{{"M_Tutorial_Key", 1},
-                                                  {"M_Tutorial_Lvl_Key", 3},
-                                                  {"First_Time_Tutorial_Complete_Key", 1},
-                                                  {"firstLoad", 1},
-                                                  {"bulbtutorial_Key", 1},
-                                                  {"rated", 1},
-                                                  {"unlockedLevel", unlocked},
-                                                  {"myCoins", coins}})
-    s->SetInt(k, v);
-}
 
 bool AnyTileMoving(const json& d) {
   for (const auto& t : d["tiles"])
@@ -85,7 +72,7 @@ TEST(ContinueKill, AKilledLevelContinuesOnTheSameBoardAndCountsOnceWhenSolved) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     TempDir data, home, io;
-    NewPlayer(data.Path(), c.level, 300);
+    runner_test::SeedPlayerPastTutorials(data.Path(), {{"unlockedLevel", c.level}, {"myCoins", 300}});
     json played;
     size_t left = 0;  // slides still needed when the game was killed
     {

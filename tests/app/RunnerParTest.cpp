@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PipedGame.h"
+#include "RunnerPlayers.h"
 #include "board/logic/DistanceTable.h"
 #include "board/logic/HexLattice.h"
 #include "board/logic/LevelCatalogue.h"
@@ -49,12 +50,7 @@ class RunnerPar : public ::testing::Test {
   }
   void Boot(std::vector<std::string> prefs = kTutorialDone) {
     game_.emplace(data_.Path(), home_ / "xdg", io_ / ("err" + std::to_string(++runs_)), 5, TESSARO_BINARY);
-    ASSERT_TRUE(G().Started());
-    // Today's calendar gift is taken, so the calendar does not open over the screens under test.
-    ASSERT_TRUE(G().Send("pref DailyGiftCollect_Time_Key " + std::to_string(SystemClock().SecondsSince2017())));
-    for (const auto& p : prefs) ASSERT_TRUE(G().Send(p));
-    auto d = G().FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
-    ASSERT_TRUE(d && (*d)["menu"] == "MAIN") << G().ErrTail();
+    ASSERT_TRUE(runner_test::BootToMainMenu(G(), prefs));
   }
   PipedGame& G() { return *game_; }
   // Brings the wallet to `coins` by the wallet's own operation.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PipedGame.h"
+#include "RunnerPlayers.h"
 #include "platform/DeviceClock.h"
 #include "board/logic/LevelCatalogue.h"
 #include "platform/StoreTestSupport.h"
@@ -71,12 +72,7 @@ class RunnerPlayFaults : public ::testing::Test {
             const std::string& dataDir = "") {
     game_.emplace(dataDir.empty() ? data_.Path() : dataDir, home_ / "xdg", io_ / ("err" + std::to_string(++runs_)), 5,
                   binary);
-    ASSERT_TRUE(G().Started());
-    // Today's calendar gift is taken, so the calendar does not open over the screens under test.
-    ASSERT_TRUE(G().Send("pref DailyGiftCollect_Time_Key " + std::to_string(SystemClock().SecondsSince2017())));
-    for (const auto& p : prefs) ASSERT_TRUE(G().Send(p));
-    auto d = G().FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
-    ASSERT_TRUE(d && (*d)["menu"] == "MAIN") << G().ErrTail();
+    ASSERT_TRUE(runner_test::BootToMainMenu(G(), prefs));
   }
   PipedGame& G() { return *game_; }
 
