@@ -14,6 +14,10 @@ struct Drawing {
   float worldSize = 1.0f;
   // Shows its own pressed look; other pictures on a held button are only darkened.
   bool drawsPressed = false;
+  // When not negative: inside its box, less this many design units on every side, the face is
+  // the tint and nothing else. Such a face that covers the whole screen with that part (a
+  // backdrop, a dimmer) is drawn as one filled rectangle instead of its shapes.
+  float flatInset = -1;
 };
 
 // One particle: the box is centred on it, turned with it, `size` pixels across; t runs 0..1 over its life.

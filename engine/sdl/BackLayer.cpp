@@ -21,6 +21,10 @@ bool BackLayer::Draw(sdlgfx::ShapeBatch& batch, uint64_t hash, int w, int h, sdl
   return true;
 }
 
+void BackLayer::CopyAgain() {
+  if (valid_ && layer_) SDL_RenderCopy(r_, layer_, nullptr, nullptr);
+}
+
 bool BackLayer::Make(sdlgfx::ShapeBatch& batch, int w, int h, sdlgfx::Rgba bg,
                      const std::function<void()>& drawContent) {
   if (w <= 0 || h <= 0) return false;

@@ -18,6 +18,9 @@ class BackLayer {
   // piece by piece, which is cheaper than a picture used once.
   bool Draw(sdlgfx::ShapeBatch& batch, uint64_t hash, int w, int h, sdlgfx::Rgba bg,
             const std::function<void()>& drawContent);
+  // Copies the picture the last Draw copied once more (a draw painting several parts of the
+  // screen); nothing when it has none.
+  void CopyAgain();
   // Forgets the picture (a renderer reset loses the contents of target textures).
   void Drop();
   // How many times the picture has been made.

@@ -150,17 +150,17 @@ void FaceCache::Copy(const Picture& p, const PaintBox& f, float scale, Rgba tint
 }
 
 bool FaceCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint, uint64_t draw,
-                     const DrawShapes& drawShapes) {
-  return DrawFace(batch, name, f, tint, draw, drawShapes, false);
+                     const DrawShapes& drawShapes, bool again) {
+  return DrawFace(batch, name, f, tint, draw, drawShapes, false, again);
 }
 
 bool FaceCache::DrawAnySize(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint,
                             uint64_t draw, const DrawShapes& drawShapes) {
-  return DrawFace(batch, name, f, tint, draw, drawShapes, true);
+  return DrawFace(batch, name, f, tint, draw, drawShapes, true, false);
 }
 
 bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint,
-                         uint64_t draw, const DrawShapes& drawShapes, bool anySize) {
+                         uint64_t draw, const DrawShapes& drawShapes, bool anySize, bool again) {
   if (f.w <= 0 || f.h <= 0) return false;
   int qw = static_cast<int>(std::lround(f.w)), qh = static_cast<int>(std::lround(f.h));
   if (qw < 2 || qh < 2 || qw > kMaxSide || qh > kMaxSide || static_cast<long>(qw) * qh > kMaxArea) return false;
@@ -179,7 +179,7 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   std::snprintf(exact, sizeof exact, "%s|%d|%d|%d", family, qw, qh,
                 static_cast<int>(std::lround(f.unit * 64)));
   Entry& fam = families_.Touch(family, draw);
-  Sight(fam, draw);
+  if (!again) Sight(fam, draw);
   if (anySize) {
     if (fam.failed) return false;
     // A larger one than the picture serves replaces it (the others are then copied smaller);
@@ -201,7 +201,7 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
     return true;
   }
   Entry& e = faces_.Touch(exact, draw);
-  Sight(e, draw);
+  if (!again) Sight(e, draw);
   PaintBox sized = f;
   sized.w = static_cast<float>(qw);
   sized.h = static_cast<float>(qh);

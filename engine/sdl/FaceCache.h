@@ -30,8 +30,10 @@ class FaceCache {
   // is copied scaled from a picture of the same face at another size, the largest seen, so a
   // tween played again makes nothing new. Turned faces are copied turned, see-through ones
   // with the texture's alpha: the picture is always made opaque and upright.
+  // `again` says the same face was already drawn in this draw (a draw painting several parts of
+  // the screen draws a face once for each part it touches): it is no new sighting.
   bool Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
-            uint64_t draw, const DrawShapes& drawShapes);
+            uint64_t draw, const DrawShapes& drawShapes, bool again = false);
   // For many small faces of many sizes (particles): one picture per look, made at once and
   // copied scaled, never one per size.
   bool DrawAnySize(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
@@ -57,7 +59,7 @@ class FaceCache {
   PicturePtr Make(sdlgfx::ShapeBatch& batch, PaintBox box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
   void Copy(const Picture& p, const PaintBox& f, float scale, sdlgfx::Rgba tint);
   bool DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
-                uint64_t draw, const DrawShapes& drawShapes, bool anySize);
+                uint64_t draw, const DrawShapes& drawShapes, bool anySize, bool again);
 
   SDL_Renderer* r_;
   // By exact size, and by everything but the size (the family a scaled copy is taken from).

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/sdl/BackLayer.h"
+#include "engine/sdl/DirtyRegion.h"
 #include "engine/sdl/DrawHash.h"
 #include "engine/sdl/FaceCache.h"
 #include "engine/sdl/ParticleDrawer.h"
@@ -86,22 +87,16 @@ struct SceneRenderer::Impl {
 
   // ---- what changed ----
 
-  // A draw first walks the scene to note every face, text and emitter it would draw (a key,
-  // a hash of how it looks and a box that holds all it paints); against what the last draw
-  // noted, this gives the rectangle that changed, and the draw then paints only inside it and
-  // only what touches it. The screen must keep what the last draw left there: see
-  // SetKeepsPicture.
+  // A draw first walks the scene to note every face, text and emitter it would draw; the
+  // region then says what changed since the last draw, and the draw paints each changed
+  // rectangle in turn, only inside it and only what touches it. The screen must keep what
+  // the last draw left there: see SetKeepsPicture.
   enum class Pass { Full, Note, Part };
-  struct Mark {
-    uint64_t key, hash;
-    SDL_Rect box;
-  };
   Pass pass = Pass::Full;
   bool inLayer = false;  // drawing the back layer's picture, which is never partial
-  uint64_t prevKey = 0;
-  std::vector<Mark> marks, shown;
-  SDL_Rect dirty{0, 0, 0, 0};
-  bool keepsPicture = false, shownValid = false;
+  DirtyRegion region;
+  SDL_Rect current{0, 0, 0, 0};  // the rectangle a partial walk paints
+  bool keepsPicture = false, shownValid = false, lastPartial = false;
   float shownW = 0, shownH = 0;
   uint64_t partialDraws = 0;
 
@@ -150,55 +145,26 @@ struct SceneRenderer::Impl {
   bool Visit(uint64_t key, uint64_t hash, const SDL_Rect& box) {
     if (inLayer || pass == Pass::Full) return true;
     if (pass == Pass::Note) {
-      // The one drawn before it is in its hash: a change of order repaints it.
-      marks.push_back({key, Mix64(hash, prevKey), box});
-      prevKey = key;
+      region.Note(key, hash, box);
       return false;
     }
-    return SDL_HasIntersection(&box, &dirty) == SDL_TRUE;
+    return SDL_HasIntersection(&box, &current) == SDL_TRUE;
   }
   bool VisitFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
     if (pass == Pass::Full && !inLayer) return true;
+    // A backdrop over the whole screen looks the same wherever it is: only its colour counts.
+    const Drawing* d = pass == Pass::Note ? Drawings::Find(name) : nullptr;
+    if (d && FlatOverScreen(*d, f)) {
+      uint64_t h = HashF(HashF(HashF(HashF(HashS(29, name), tint.r), tint.g), tint.b), tint.a);
+      h = Mix64(h, (f.pressed ? 1u : 0u) | (f.disabled ? 2u : 0u));
+      return Visit(o->Id() * 4, h, SDL_Rect{0, 0, static_cast<int>(screenW), static_cast<int>(screenH)});
+    }
     return Visit(o->Id() * 4, HashFace(17, name, f, tint), FaceBox(f));
   }
   bool VisitText(const SceneObject* o, float cx, float cy, float px, float bw, float bh, const Look& look) {
     if (pass == Pass::Full && !inLayer) return true;
     return Visit(o->Id() * 4 + 1, HashText(19, *o->text, cx, cy, px, bw, bh, look),
                  TextBox(o->text->text, cx, cy, px, bw, bh));
-  }
-
-  // The rectangle that changed since the last draw: every noted thing that is new, gone or
-  // different, where it was and where it is. False when nothing did.
-  bool Changed() {
-    std::unordered_map<uint64_t, size_t> before;
-    before.reserve(shown.size());
-    for (size_t i = 0; i < shown.size(); ++i) before.emplace(shown[i].key, i);
-    std::vector<bool> kept(shown.size(), false);
-    SDL_Rect all{0, 0, 0, 0};
-    bool any = false;
-    auto add = [&](const SDL_Rect& rc) {
-      if (rc.w <= 0 || rc.h <= 0) return;
-      if (!any) all = rc;
-      else SDL_UnionRect(&all, &rc, &all);
-      any = true;
-    };
-    for (const Mark& m : marks) {
-      auto it = before.find(m.key);
-      if (it == before.end()) {
-        add(m.box);
-        continue;
-      }
-      kept[it->second] = true;
-      if (shown[it->second].hash != m.hash) {
-        add(m.box);
-        add(shown[it->second].box);
-      }
-    }
-    for (size_t i = 0; i < shown.size(); ++i)
-      if (!kept[i]) add(shown[i].box);
-    SDL_Rect screen{0, 0, static_cast<int>(screenW), static_cast<int>(screenH)};
-    if (!any || !SDL_IntersectRect(&all, &screen, &dirty)) return false;
-    return true;
   }
 
   // ---- faces ----
@@ -262,21 +228,44 @@ struct SceneRenderer::Impl {
     return f.cx + reach < 0 || f.cx - reach > screenW || f.cy + reach < 0 || f.cy - reach > screenH;
   }
 
-  void DrawFace(const std::string& name, const Face& f, Rgba tint) {
+  // Faces drawn so far in a draw that walks the scene once for each of several rectangles.
+  std::unordered_set<uint64_t> drawnFaces;
+  bool severalWalks = false;
+
+  // Whether the face's flat inside covers the screen (with a pixel to spare for its soft edge).
+  bool FlatOverScreen(const Drawing& d, const Face& f) const {
+    if (d.flatInset < 0 || f.s != 0 || f.c != 1 || screenW <= 0 || screenH <= 0) return false;
+    float hw = std::fabs(f.w) * 0.5f - d.flatInset * f.unit - 2, hh = std::fabs(f.h) * 0.5f - d.flatInset * f.unit - 2;
+    return f.cx - hw <= 0 && f.cx + hw >= screenW && f.cy - hh <= 0 && f.cy + hh >= screenH;
+  }
+
+  // The tint over the whole screen (within the clip rectangle), blended.
+  void FillScreen(Rgba tint) {
+    batch.Flush();
+    SDL_Color c = sdlgfx::ToSdl(tint);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(r, nullptr);
+  }
+
+  void DrawFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
     if (tint.a <= 0.002f || f.MinPx() < 0.5f) return;
     const Drawing* drawing = Drawings::Find(name);
     if (f.disabled) tint = Grey(tint);
     else if (f.pressed && !(drawing && drawing->drawsPressed)) tint = tint.Scaled(0.85f);
     if (OffScreen(f)) return;
     if (!drawing) return PlainBox(f, tint);
+    if (FlatOverScreen(*drawing, f)) return FillScreen(tint);
     if (drawing->cacheable &&
-        faces.Draw(batch, name, f, tint, draws, [&](const PaintBox& box, Rgba solid) {
+        faces.Draw(
+            batch, name, f, tint, draws,
+            [&](const PaintBox& box, Rgba solid) {
           capturing = true;
           captureSpoiled = false;
           drawing->draw(painter, box, solid);
           capturing = false;
           return !captureSpoiled;
-        }))
+            },
+            severalWalks && !inLayer && !drawnFaces.insert(o->Id()).second))
       return;
     drawing->draw(painter, f, tint);
   }
@@ -291,22 +280,29 @@ struct SceneRenderer::Impl {
     };
     view.sizePx = (ui ? k : ppu) * std::fabs(o->LossyScale().x);
     if (pass != Pass::Full && !inLayer) {
-      // Every look stays within twice its size of the particle (smoke swells to 1.7 times).
-      uint64_t h = Mix64(23, disabled ? 1 : 0);
+      // Each particle is noted on its own (by its place in the list), so that a spray spread
+      // over the screen repaints around its particles, not the box holding them all. Every
+      // look stays within twice its size of the particle (smoke swells to 1.7 times).
+      uint64_t look = HashF(HashS(Mix64(23, disabled ? 1 : 0), o->particles->kind), o->Rotation());
       float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
       bool first = true;
+      uint64_t index = 0;
       for (const Particle& p : o->particles->particles) {
         Vec3 at = view.toScreen(p.position);
         float reach = 2 * std::fabs(p.size * view.sizePx) + 4;
-        h = HashC(HashF(HashF(HashF(HashF(HashF(h, at.x), at.y), p.size), p.rotation), p.life), p.color);
+        ++index;
+        if (pass == Pass::Note) {
+          uint64_t h = HashC(HashF(HashF(HashF(HashF(HashF(look, at.x), at.y), p.size), p.rotation), p.life), p.color);
+          Visit(index << 44 | (o->Id() * 4 + 2), h, Box(at.x - reach, at.y - reach, at.x + reach, at.y + reach));
+          continue;
+        }
         x0 = first ? at.x - reach : std::min(x0, at.x - reach);
         y0 = first ? at.y - reach : std::min(y0, at.y - reach);
         x1 = first ? at.x + reach : std::max(x1, at.x + reach);
         y1 = first ? at.y + reach : std::max(y1, at.y + reach);
         first = false;
       }
-      h = HashF(HashS(h, o->particles->kind), o->Rotation());
-      if (!Visit(o->Id() * 4 + 2, h, Box(x0, y0, x1, y1))) return;
+      if (pass == Pass::Note || !Visit(o->Id() * 4 + 2, look, Box(x0, y0, x1, y1))) return;
     }
     view.unit = ui ? k : ppu / 100;
     view.rotation = o->Rotation();
@@ -363,6 +359,7 @@ struct SceneRenderer::Impl {
   void DropLayer() { layer.Drop(); }
 
   bool cleared = false;
+  int layerThisDraw = -1;  // whether this draw copies the back layer; -1 until it is known
   // The background, once a draw, unless the back layer was copied over the whole screen.
   void Clear() {
     if (cleared) return;
@@ -376,7 +373,7 @@ struct SceneRenderer::Impl {
     }
     // A clear ignores the clip rectangle.
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(r, &dirty);
+    SDL_RenderFillRect(r, &current);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
 
@@ -411,7 +408,7 @@ struct SceneRenderer::Impl {
     if (it.kind == 0) {
       Face f = WorldFace(o);
       Rgba tint = FromColor(o->sprite->color);
-      if (VisitFace(o, o->sprite->sprite, f, tint)) DrawFace(o->sprite->sprite, f, tint);
+      if (VisitFace(o, o->sprite->sprite, f, tint)) DrawFace(o, o->sprite->sprite, f, tint);
     } else if (it.kind == 1) {
       float px = o->text->fontSize / 100.0f * ppu * std::fabs(sc.y);
       float boxW = o->rect ? o->rect->width / 100.0f * ppu * std::fabs(sc.x) : 0;
@@ -443,7 +440,12 @@ struct SceneRenderer::Impl {
     size_t back = 0;
     while (back < items.size() && items[back].kind != 2 && items[back].z >= items[0].z - kBackDepth) ++back;
     // The back layer is opaque and covers the screen: no clear beneath it.
-    if (back >= kMinLayerSprites && DrawBackLayer(items, back)) {
+    // Decided once a draw: a partial draw walks the scene once for each changed rectangle.
+    if (back >= kMinLayerSprites) {
+      if (layerThisDraw < 0) layerThisDraw = DrawBackLayer(items, back) ? 1 : 0;
+      else if (layerThisDraw == 1) layer.CopyAgain();
+    }
+    if (back >= kMinLayerSprites && layerThisDraw == 1) {
       start = back;
       cleared = true;
     }
@@ -511,7 +513,7 @@ struct SceneRenderer::Impl {
       f.h = h;
       f.unit = k * std::fabs(sc.y);
       Rgba tint = FromColor(o->sprite->color);
-      if (VisitFace(o, o->sprite->sprite, f, tint)) DrawFace(o->sprite->sprite, f, tint);
+      if (VisitFace(o, o->sprite->sprite, f, tint)) DrawFace(o, o->sprite->sprite, f, tint);
     }
     if (o->text) {
       float px = o->text->fontSize * k * std::fabs(sc.y);
@@ -558,6 +560,7 @@ void SceneRenderer::Draw(Engine& engine) {
   Impl& m = *impl_;
   m.bg = FromColor(background);
   m.Begin(engine);
+  m.layerThisDraw = -1;
   auto walk = [&] {
     m.cleared = false;
     if (engine.WorldRoot()) m.DrawWorld();
@@ -566,8 +569,7 @@ void SceneRenderer::Draw(Engine& engine) {
       for (const auto& c : engine.Canvas()->Children()) m.DrawUi(c.get(), {}, Look{});
     m.batch.Flush();
   };
-  m.marks.clear();
-  m.prevKey = 0;
+  m.region.Begin();
   if (m.keepsPicture) {
     m.pass = Impl::Pass::Note;
     if (engine.WorldRoot()) m.DrawWorld();
@@ -578,32 +580,40 @@ void SceneRenderer::Draw(Engine& engine) {
   m.shownW = m.screenW;
   m.shownH = m.screenH;
   m.shownValid = m.keepsPicture;
+  m.lastPartial = partial;
+  int w = static_cast<int>(m.screenW), h = static_cast<int>(m.screenH);
   if (partial) {
-    bool any = m.Changed();
-    m.shown.swap(m.marks);
+    bool any = m.region.Compare(w, h);
     m.lastCalls = 0;
-    m.e = nullptr;
     m.pass = Impl::Pass::Full;
     if (!any) {
-      m.dirty = {0, 0, 0, 0};
+      m.e = nullptr;
       return;
     }
     m.pass = Impl::Pass::Part;
     ++m.partialDraws;
-    m.e = &engine;
-    m.clips.push_back(m.dirty);
-    SDL_RenderSetClipRect(m.r, &m.dirty);
-    walk();
+    int calls = 0;
+    m.severalWalks = m.region.Rects().size() > 1;
+    m.drawnFaces.clear();
+    for (const SDL_Rect& rc : m.region.Rects()) {
+      m.current = rc;
+      m.clips.assign(1, rc);
+      SDL_RenderSetClipRect(m.r, &m.current);
+      walk();
+      calls += m.batch.Calls();
+      m.batch = sdlgfx::ShapeBatch(m.r);
+    }
     SDL_RenderSetClipRect(m.r, nullptr);
     m.clips.clear();
+    m.severalWalks = false;
     m.pass = Impl::Pass::Full;
-    m.lastCalls = m.batch.Calls();
+    m.lastCalls = calls;
     m.e = nullptr;
     return;
   }
-  m.shown.swap(m.marks);
+  m.region.All(w, h);
   m.pass = Impl::Pass::Full;
-  m.dirty = {0, 0, static_cast<int>(m.screenW), static_cast<int>(m.screenH)};
+  m.current = {0, 0, w, h};
   walk();
   m.lastCalls = m.batch.Calls();
   m.e = nullptr;
@@ -621,7 +631,9 @@ void SceneRenderer::SetKeepsPicture(bool keeps) {
   impl_->shownValid = false;
 }
 void SceneRenderer::RedrawAll() { impl_->shownValid = false; }
-SDL_Rect SceneRenderer::LastPainted() const { return impl_->dirty; }
+SDL_Rect SceneRenderer::LastPainted() const { return impl_->region.Bounds(); }
+const std::vector<SDL_Rect>& SceneRenderer::PaintedRects() const { return impl_->region.Rects(); }
+bool SceneRenderer::LastDrawWasPartial() const { return impl_->lastPartial; }
 uint64_t SceneRenderer::PartialDraws() const { return impl_->partialDraws; }
 uint64_t SceneRenderer::LayerRenders() const { return impl_->layer.Renders(); }
 bool SceneRenderer::FontsAvailable() const { return impl_->text.Font(24, false) != nullptr; }

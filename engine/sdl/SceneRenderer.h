@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 
@@ -22,7 +23,7 @@ class SceneRenderer final : public Renderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Draws the frame; does not present. While the screen keeps its picture (SetKeepsPicture),
-  // only the rectangle that changed since the last draw is painted.
+  // only the rectangles that changed since the last draw are painted.
   void Draw(Engine& engine) override;
 
   // True when what the last draw left on the screen is still there at the next one (the
@@ -31,9 +32,12 @@ class SceneRenderer final : public Renderer {
   void SetKeepsPicture(bool keeps);
   // The next draw paints the whole screen (after an expose, a resize, a lost picture).
   void RedrawAll();
-  // The rectangle the last draw painted (the whole screen for a full draw, empty when nothing
-  // changed), and how many draws have been partial.
+  // The rectangles the last draw painted (the whole screen for a full draw, none when nothing
+  // changed), the smallest rectangle holding them, whether that draw built on the one before,
+  // and how many draws have been partial.
+  const std::vector<SDL_Rect>& PaintedRects() const;
   SDL_Rect LastPainted() const;
+  bool LastDrawWasPartial() const;
   uint64_t PartialDraws() const;
 
   // Shown wherever neither the world nor the interface draws (the letterbox too).

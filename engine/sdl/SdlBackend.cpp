@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlAudio.h"
@@ -332,6 +333,19 @@ struct SdlBackend::Impl {
     FlushMove();
   }
 
+  // A partial draw of the software renderer puts only its rectangles on the screen: the rest
+  // of the window already shows what it should.
+  void Present() {
+    if (!scene->LastDrawWasPartial() || scene->PaintedRects().empty()) {
+      if (!scene->LastDrawWasPartial()) SDL_RenderPresent(renderer);
+      return;
+    }
+    const std::vector<SDL_Rect>& rects = scene->PaintedRects();
+    SDL_RenderFlush(renderer);
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0)
+      SDL_RenderPresent(renderer);
+  }
+
   void MaybeDraw(Engine& e) {
     // The signature covers everything the scene renderer reads, so it decides.
     if (!scene) return;
@@ -463,7 +477,7 @@ struct SdlBackend::Impl {
     if (fixed) engine->StepHeadless();
     else engine->Step(ticks);
     if (drewThisFrame) {
-      SDL_RenderPresent(renderer);
+      Present();
       presented = true;
     }
     if (frameLog)

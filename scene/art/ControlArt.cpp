@@ -62,6 +62,7 @@ void RegisterControls() {
   Drawing rect;
   rect.draw = FlatBox;
   rect.cacheable = true;
+  rect.flatInset = 12;  // FlatBox's largest corner
   Drawings::Register("rect", rect);
   // A tap target that shows nothing.
   Drawing none;

@@ -1,6 +1,7 @@
 // Repainting only what changed: the painted rectangle, and a screen that ends up as a full draw would leave it.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "SdlTestSupport.h"
@@ -66,6 +67,7 @@ TEST_F(PartialRedrawTest, EachChangeRepaintsToWhatAFullDrawShows) {
   ASSERT_TRUE(OpenHeadless(540, 960, true));
   Board();
   SceneObject* emitter = nullptr;
+  SceneObject* backdrop = nullptr;
   struct Case {
     const char* what;
     std::function<void()> change;
@@ -91,6 +93,20 @@ TEST_F(PartialRedrawTest, EachChangeRepaintsToWhatAFullDrawShows) {
       {"particles move", [&] { engine.Step(kTicksPerSecond / 10); }},
       {"a tile slides", [&] { engine.WorldRoot()->Child(3)->localPosition.x += 0.4f; }},
       {"the window's view moves", [&] { engine.camera.position.x += 0.3f; }},
+      {"far apart things change at once", [&] {
+         hand->localPosition = {-150, -400, 0};
+         title->text->text = "Level 14";
+       }},
+      {"a backdrop over everything comes", [&] {
+         backdrop = UiSprite("rect", {0, 0}, 100000, 100000, Color{0, 0, 0, 0.3f});
+       }},
+      {"the backdrop darkens", [&] { backdrop->sprite->color.a = 0.6f; }},
+      {"a face over the backdrop moves", [&] {
+         UiSprite("coin", {100, 100}, 90, 90, kWhite);
+         engine.Step(0);
+         engine.Canvas()->Child(engine.Canvas()->ChildCount() - 1)->localPosition = {140, 300, 0};
+       }},
+      {"the backdrop goes", [&] { backdrop->SetActive(false); }},
   };
   // Warmed up (faces and the back layer made), so that the full draws compared against copy
   // the same pictures as the partial ones.
@@ -159,6 +175,56 @@ TEST_F(PartialRedrawTest, TheRepaintCoversAMovedFacesOldAndNewPlace) {
     SDL_Rect all = R().LastPainted();
     EXPECT_EQ(all.w, 540) << keeps;
     EXPECT_EQ(all.h, 960) << keeps;
+  }
+}
+
+// Far apart changes are painted as rectangles of their own, not one holding both; a backdrop
+// over the whole screen that moves changes nothing on it.
+TEST_F(PartialRedrawTest, FarApartChangesPaintApartAndAMovedBackdropNothing) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  SceneObject* coin = UiSprite("coin", {200, 800}, 90, 90, kWhite);
+  R().Draw(engine);
+  hand->localPosition = {-190, -300, 0};
+  coin->localPosition = {210, 800, 0};
+  R().Draw(engine);
+  ASSERT_GE(R().PaintedRects().size(), 2u);
+  long painted = 0;
+  for (const SDL_Rect& r : R().PaintedRects()) painted += static_cast<long>(r.w) * r.h;
+  SDL_Rect all = R().LastPainted();
+  EXPECT_LT(painted, static_cast<long>(all.w) * all.h / 4);
+  EXPECT_TRUE(Covers(all, CanvasBox({-190, -300, 0}, 160, 160)));
+  EXPECT_TRUE(Covers(all, CanvasBox({210, 800, 0}, 90, 90)));
+
+  SceneObject* backdrop = UiSprite("rect", {0, 0}, 100000, 100000, Color{0, 0, 0, 0.4f});
+  R().Draw(engine);
+  std::vector<uint32_t> before = Pixels();
+  backdrop->localPosition = {300, -200, 0};
+  R().Draw(engine);
+  EXPECT_TRUE(R().PaintedRects().empty());
+  EXPECT_EQ(Pixels(), before);
+}
+
+// A backdrop whose flat part covers the screen is filled as one rectangle: it looks as its
+// shapes do (drawn when it is turned a hair), within a step of rounding.
+TEST_F(PartialRedrawTest, AFilledBackdropLooksAsItsShapes) {
+  ASSERT_TRUE(OpenHeadless(540, 960, false));
+  Board();
+  for (float alpha : {1.0f, 0.55f, 0.2f}) {
+    SCOPED_TRACE(alpha);
+    SceneObject* backdrop = UiSprite("rect", {0, 0}, 100000, 100000, Color{0.1f, 0.5f, 0.3f, alpha});
+    R().Draw(engine);
+    std::vector<uint32_t> filled = Pixels();
+    backdrop->localRotation = 0.001f;
+    R().Draw(engine);
+    std::vector<uint32_t> shapes = Pixels();
+    size_t differ = 0;
+    for (size_t i = 0; i < filled.size(); ++i)
+      for (int sh = 0; sh < 24; sh += 8)
+        differ += std::abs(static_cast<int>(filled[i] >> sh & 0xff) - static_cast<int>(shapes[i] >> sh & 0xff)) > 2;
+    EXPECT_EQ(differ, 0u);
+    engine.Destroy(backdrop);
+    engine.Step(0);
   }
 }
 

@@ -1,0 +1,49 @@
+// What changed on the screen between two draws, as a few rectangles to repaint.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <SDL_rect.h>
+
+// A draw first notes every thing it would paint: a key that follows the thing from draw to
+// draw, a hash of how it looks and a box that holds all it paints. Against what the last draw
+// noted this gives the parts of the screen that changed: every thing that is new, gone or
+// different, where it was and where it is. Nearby changes are joined into one rectangle, far
+// apart ones (coins at the top, confetti at the bottom) stay apart, up to kMaxRects.
+class DirtyRegion {
+ public:
+  static constexpr size_t kMaxRects = 8;
+  // Two rectangles are joined when that paints at most this many pixels more than the two:
+  // each rectangle costs a walk of the scene, about what this many pixels cost to paint.
+  static constexpr long kJoinSlack = 128L * 128L;
+
+  // Starts the notes of a draw.
+  void Begin();
+  // Notes one thing; the one noted before it is in its hash, so a change of order repaints it.
+  void Note(uint64_t key, uint64_t hash, const SDL_Rect& box);
+  // Compares the notes with those of the last draw on a screen of this size, and keeps them for
+  // the next one. False when nothing changed; otherwise Rects() holds what to repaint.
+  bool Compare(int screenW, int screenH);
+  // Keeps the notes without comparing: the whole screen of this size is painted.
+  void All(int screenW, int screenH);
+  // Forgets everything: nothing is to be painted.
+  void Clear();
+
+  // Disjoint or not, every changed pixel is in one of them; all lie on the screen.
+  const std::vector<SDL_Rect>& Rects() const { return rects_; }
+  // The smallest rectangle holding them all (empty when there are none).
+  SDL_Rect Bounds() const;
+
+  // Joins the boxes as Compare does; out holds at most kMaxRects rectangles covering them all.
+  static void Join(std::vector<SDL_Rect> boxes, std::vector<SDL_Rect>& out);
+
+ private:
+  struct Mark {
+    uint64_t key, hash;
+    SDL_Rect box;
+  };
+  std::vector<Mark> marks_, shown_;
+  std::vector<SDL_Rect> rects_;
+  uint64_t prevKey_ = 0;
+};
