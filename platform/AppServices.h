@@ -10,11 +10,17 @@ class AppServices {
   virtual void Quit() { quitRequested = true; }
   // Opens a link in the browser. Never through a shell.
   virtual void OpenURL(const std::string& url);
-  virtual void Share(const std::string& subject, const std::string& text) { shared.push_back(subject + "\n" + text); }
+  virtual void Share(const std::string& subject, const std::string& text) { Remember(shared, subject + "\n" + text); }
 
+  // The requests are kept for tests and dumps, the latest kKeptRequests of each kind: a player
+  // pressing a link all evening must not grow the process.
+  static constexpr size_t kKeptRequests = 16;
   bool quitRequested = false;
   std::vector<std::string> openedUrls;
   std::vector<std::string> shared;
+
+ protected:
+  static void Remember(std::vector<std::string>& list, std::string entry);
 };
 
 // Opens links with xdg-open started directly (argument vector, no shell; the child is reaped);

@@ -6,7 +6,7 @@
 #include "platform/DebugLog.h"
 
 void WebAppServices::OpenURL(const std::string& url) {
-  openedUrls.push_back(url);
+  Remember(openedUrls, url);
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
     DebugLog::Log("OpenURL refused (not an http(s) link): " + url);
     return;

@@ -238,6 +238,25 @@ TEST(DesktopLinks, OnlyWebLinksAreOpened) {
   }
 }
 
+// Every kind of services keeps the latest requests only, in the order they came.
+TEST(AppServiceRequests, KeepTheLatestOnly) {
+  AppServices plain;
+  DesktopAppServices desktop;
+  desktop.copyToClipboard = [](const std::string&) { return true; };
+  for (AppServices* app : {&plain, static_cast<AppServices*>(&desktop)}) {
+    const size_t n = AppServices::kKeptRequests * 3 + 1;
+    for (size_t i = 0; i < n; ++i) {
+      app->OpenURL("mailto:" + std::to_string(i));  // refused by the desktop: nothing starts
+      app->Share("s", std::to_string(i));
+    }
+    ASSERT_EQ(app->openedUrls.size(), AppServices::kKeptRequests);
+    ASSERT_EQ(app->shared.size(), AppServices::kKeptRequests);
+    EXPECT_EQ(app->openedUrls.back(), "mailto:" + std::to_string(n - 1));
+    EXPECT_EQ(app->openedUrls.front(), "mailto:" + std::to_string(n - AppServices::kKeptRequests));
+    EXPECT_EQ(app->shared.back(), "s\n" + std::to_string(n - 1));
+  }
+}
+
 TEST(RandomSourceRanges, StayInsideAndRepeatWithTheSeed) {
   RandomSource a(7), b(7), c(8);
   bool differs = false;
