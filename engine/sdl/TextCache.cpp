@@ -22,8 +22,8 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontDir) : r_(renderer)
 
 TextCache::~TextCache() {
   texts_.Clear();
-  for (auto& [key, font] : fonts_)
-    if (font) TTF_CloseFont(font);
+  for (OpenFont& f : fonts_)
+    if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -33,20 +33,24 @@ void TextCache::Release::operator()(Entry& e) const {
 }
 
 TTF_Font* TextCache::Font(int px, bool bold) {
-  auto key = std::make_pair(px, bold);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* font = nullptr;
-  if (ttfReady_) {
-    std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    font = TTF_OpenFont(path.c_str(), px);
-    if (!font && !fontWarned_) {
-      fontWarned_ = true;
-      DebugLog::Log("Cannot open font " + path + ": " + TTF_GetError() + "; texts are not drawn");
+  OpenFont& f = fonts_[bold ? 1 : 0];
+  if (!f.tried) {
+    f.tried = true;  // a failure is remembered too, so it is not retried every frame
+    if (ttfReady_) {
+      std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+      f.font = TTF_OpenFont(path.c_str(), px);
+      f.px = px;
+      if (!f.font && !fontWarned_) {
+        fontWarned_ = true;
+        DebugLog::Log("Cannot open font " + path + ": " + TTF_GetError() + "; texts are not drawn");
+      }
     }
   }
-  fonts_[key] = font;  // a failure is remembered too, so it is not retried every frame
-  return font;
+  if (f.font && f.px != px) {
+    if (TTF_SetFontSize(f.font, px) != 0) return nullptr;
+    f.px = px;
+  }
+  return f.font;
 }
 
 // The cache is keyed on the opaque colour: fading texts change only the alpha modulation,

@@ -1,7 +1,6 @@
-// Texts drawn with SDL_ttf: fonts opened once per size, each coloured run rendered once and then copied.
+// Texts drawn with SDL_ttf: one font of each weight resized as needed, each coloured run rendered once and then copied.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -26,6 +25,7 @@ class TextCache {
   // Once a draw, before anything is drawn.
   void Sweep(uint64_t draw) { texts_.Sweep(draw); }
 
+  // The font of that weight at that size; valid until the next call asks for another size.
   TTF_Font* Font(int px, bool bold);
   uint64_t Renders() const { return renders_; }
   size_t Cached() const { return texts_.Size(); }
@@ -44,7 +44,15 @@ class TextCache {
   std::string fontDir_;
   bool ttfReady_ = false;
   bool fontWarned_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  // One font of each weight, set to the size wanted at the time: a font open at every size a
+  // text was ever drawn at costs a couple of hundred kilobytes each, and the texts themselves
+  // are kept as pictures anyway.
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int px = 0;
+    bool tried = false;
+  };
+  OpenFont fonts_[2];
   // Texts unused for a few seconds go; counters that tick every frame would otherwise pile up.
   BoundedCache<Entry, Release> texts_{1500, 240, 120};
   uint64_t renders_ = 0;
