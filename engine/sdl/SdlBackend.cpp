@@ -209,55 +209,19 @@ struct SdlBackend::Impl {
 
   void ToggleFullscreen() {
     if (!fullscreen) RememberWindowed();
-    if (!WindowSystem::HasWindowManager(window)) {
-      ToggleFullscreenByHand();
-      return;
+    bool byHand = !WindowSystem::HasWindowManager(window);
+    bool switched = WindowSystem::ToggleFullscreen(window, byHand, fullscreen,
+                                                   SDL_Rect{windowed.x, windowed.y, windowed.w, windowed.h});
+    if (!byHand) {
+      UpdateScreenSize();
+    } else if (switched) {
+      handFullscreen = fullscreen;
+      FollowRealSize();
     }
-    fullscreen = !fullscreen;
-    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-      DebugLog::Log(std::string("Cannot switch fullscreen: ") + SDL_GetError());
-      fullscreen = !fullscreen;
-    }
-    UpdateScreenSize();
   }
 
-  // Without a window manager nobody answers a fullscreen request, while SDL takes the
-  // screen's size for granted and draws only the top-left part into the window. The window is
-  // moved and sized over its display instead, which the window system does by itself.
-  void ToggleFullscreenByHand() {
-    if (!fullscreen) {
-      SDL_Rect b;
-      int display = SDL_GetWindowDisplayIndex(window);
-      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) != 0) {
-        DebugLog::Log(std::string("Cannot switch fullscreen: ") + SDL_GetError());
-        return;
-      }
-      SDL_SetWindowBordered(window, SDL_FALSE);
-      SDL_SetWindowPosition(window, b.x, b.y);
-      SDL_SetWindowSize(window, b.w, b.h);
-      fullscreen = handFullscreen = true;
-    } else {
-      fullscreen = handFullscreen = false;
-      SDL_SetWindowBordered(window, SDL_TRUE);
-      SDL_SetWindowSize(window, windowed.w, windowed.h);
-      SDL_SetWindowPosition(window, windowed.x, windowed.y);
-    }
-    FollowRealSize();
-  }
-
-  // After a change, SDL's idea of the window's size is checked against the window system's,
-  // and follows it where they differ.
   void FollowRealSize() {
-    int rw = 0, rh = 0, sw = 0, sh = 0;
-    if (window && WindowSystem::RealSize(window, rw, rh)) {
-      SDL_GetWindowSize(window, &sw, &sh);
-      if (rw != sw || rh != sh) {
-        DebugLog::Log("The window is " + std::to_string(rw) + " x " + std::to_string(rh) + ", not " +
-                      std::to_string(sw) + " x " + std::to_string(sh) + "; following it");
-        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowSize(window, rw, rh);
-      }
-    }
+    WindowSystem::FollowRealSize(window);
     UpdateScreenSize();
   }
 
