@@ -2,10 +2,10 @@
 // the clipboard.
 #include "platform/AppServices.h"
 
+#include <utility>
+
 #include "platform/ChildProcess.h"
 #include "platform/DebugLog.h"
-
-#include <utility>
 
 void AppServices::Remember(std::vector<std::string>& list, std::string entry) {
   if (list.size() >= kKeptRequests) list.erase(list.begin(), list.end() - (kKeptRequests - 1));

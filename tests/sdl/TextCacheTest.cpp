@@ -53,7 +53,9 @@ TEST_F(TextCacheTest, ATextLooksTheSameAfterOtherSizes) {
     for (size_t i = 0; i < c.before.size(); ++i) {
       int w = Width(DrawAlone(used, "Moves 345", c.bold, c.before[i], draw++));
       // Each size really is that size: widths follow the sizes.
-      if (i > 0) EXPECT_EQ(w > lastWidth, c.before[i] > c.before[i - 1]) << c.before[i];
+      if (i > 0) {
+        EXPECT_EQ(w > lastWidth, c.before[i] > c.before[i - 1]) << c.before[i];
+      }
       lastWidth = w;
     }
     EXPECT_EQ(DrawAlone(used, "Level 12", c.bold, 40, draw), alone);
