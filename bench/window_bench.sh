@@ -95,9 +95,14 @@ window() {
   echo "$name $map $frame $rss $hwm $threads $(( c1 - c0 ))" >>"$results"
 }
 
+# Today's calendar gift is taken, so the calendar a first start opens does not cover (and
+# animate over) the screens measured.
+calendar_taken="pref DailyGiftCollect_Time_Key $(( $(date +%s) - 1483228800 ))"
+
 # shuffle RENDERER RUN: level 60 built, then shuffled in the window; prints the frame log slice's file.
 shuffle_script="$tmp/shuffle.txt"
 {
+  echo "$calendar_taken"
   echo "pref M_Tutorial_Key 1"
   echo "pref unlockedLevel 61"
   echo "wait 2.5"
@@ -242,14 +247,16 @@ fifteen_idle() {  # Fifteen beside the game, idle for 10 s on its start screen
   stop "$pid"
 }
 
-open60='pref M_Tutorial_Key 1
+open60="$calendar_taken"'
+pref M_Tutorial_Key 1
 pref unlockedLevel 61
 wait 2.5
 call GameController.BtnStartLevel 60 0
 frames 150
 press InitializeLevel.Shuffle
 wait 5'
-tutorial='pref M_Tutorial_Key 0
+tutorial="$calendar_taken"'
+pref M_Tutorial_Key 0
 wait 2.5
 press GameController.BtnPlay
 frames 150
@@ -270,7 +277,7 @@ printf '%s\ndump\nwait 30\nquit\n' "$tutorial" >"$tmp/tutorial.txt"
   echo "wait 30"; echo quit
 } >"$tmp/slide60.txt"
 {
-  echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
+  echo "$calendar_taken"; echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
   for n in $(seq 1 10); do
     printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait 3\n' "$n"
     printf 'call GameController.SkipLevelAction\nwait 3\n'
@@ -299,7 +306,7 @@ fi
 if has headless; then
   echo "memory: 1,000 levels headless..." >&2
   {
-    echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
+    echo "$calendar_taken"; echo "pref M_Tutorial_Key 1"; echo "pref unlockedLevel 61"; echo "wait 2.5"
     for n in $(seq 0 999); do
       printf 'call GameController.BtnStartLevel %s 0\nframes 150\ncall InitializeLevel.Shuffle\nwait 3\n' $(( n % 60 + 1 ))
       printf 'call GameController.SkipLevelAction\nwait 3\n'
