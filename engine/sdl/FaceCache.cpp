@@ -39,11 +39,26 @@ struct FaceCache::Picture {
   int ox = 0, oy = 0;        // the face's centre in the texture
   float boxW = 0, boxH = 0;  // the box it was made for
   size_t* bytes = nullptr;   // the cache's byte count, kept as pictures come and go
+  // The last turned copy of this picture asked for (a turned face mostly keeps its angle and
+  // size while it moves), kept turned once it is asked for twice in a row.
+  struct Turned {
+    int w = 0, h = 0;  // the copy's size before turning
+    double deg = 0;
+    SDL_Texture* texture = nullptr;
+    int tw = 0, th = 0;  // the turned texture
+    int px = 0, py = 0;  // the turning centre in it
+  } turned;
   ~Picture() {
+    if (turned.texture) SDL_DestroyTexture(turned.texture);
     if (texture) SDL_DestroyTexture(texture);
     if (bytes) *bytes -= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
 };
+
+FaceCache::FaceCache(SDL_Renderer* renderer) : r_(renderer) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 // Renders the face at the origin on black and on white with a software renderer of its
 // own: the two pictures give each pixel's coverage and its colour exactly, which drawing
@@ -132,9 +147,11 @@ FaceCache::PicturePtr FaceCache::Make(sdlgfx::ShapeBatch& batch, PaintBox f, Rgb
   return pic;
 }
 
-void FaceCache::Copy(const Picture& p, const PaintBox& f, float scale, Rgba tint) {
-  SDL_SetTextureAlphaMod(p.texture, static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)));
+void FaceCache::Copy(Picture& p, const PaintBox& f, float scale, Rgba tint) {
+  Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255));
+  SDL_SetTextureAlphaMod(p.texture, alpha);
   bool turned = f.s != 0 || f.c != 1;
+  if (turned && software_ && CopyTurned(p, f, scale, alpha)) return;
   if (scale == 1 && !turned) {
     // Whole pixels: the software renderer copies unscaled textures pixel for pixel.
     SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - p.ox, static_cast<int>(std::lround(f.cy)) - p.oy, p.w, p.h};
@@ -147,6 +164,68 @@ void FaceCache::Copy(const Picture& p, const PaintBox& f, float scale, Rgba tint
   // The box turns counter-clockwise on screen by atan2(s, c); SDL turns clockwise.
   double deg = turned ? -std::atan2(f.s, f.c) * 180.0 / kPi : 0.0;
   SDL_RenderCopyExF(r_, p.texture, nullptr, &dst, deg, &centre, SDL_FLIP_NONE);
+}
+
+// The software renderer turns a texture by scaling and turning a copy of it into new surfaces
+// on every copy; a face that keeps its angle and size is turned once into a texture of its own,
+// then copied pixel for pixel.
+bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alpha) {
+  Picture::Turned& t = p.turned;
+  int w = static_cast<int>(p.w * scale), h = static_cast<int>(p.h * scale);
+  double deg = -std::atan2(f.s, f.c) * 180.0 / kPi;
+  bool same = t.w == w && t.h == h && t.deg == deg;
+  if (!same) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    t = Picture::Turned{w, h, deg};
+    return false;
+  }
+  if (!t.texture) {
+    if (w < 1 || h < 1) return false;
+    // The turned copy's bounds about the turning centre, with a pixel to spare on each side.
+    float cx = p.ox * scale, cy = p.oy * scale;
+    double rad = deg * kPi / 180.0, c = std::cos(rad), s = std::sin(rad);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int k = 0; k < 4; ++k) {
+      double x = (k & 1 ? w : 0) - cx, y = (k & 2 ? h : 0) - cy;
+      double rx = x * c - y * s, ry = x * s + y * c;
+      x0 = std::min(x0, rx), x1 = std::max(x1, rx), y0 = std::min(y0, ry), y1 = std::max(y1, ry);
+    }
+    int px = static_cast<int>(std::ceil(-x0)) + 2, py = static_cast<int>(std::ceil(-y0)) + 2;
+    int tw = px + static_cast<int>(std::ceil(x1)) + 2, th = py + static_cast<int>(std::ceil(y1)) + 2;
+    if (tw > kMaxSide || th > kMaxSide) return false;
+    SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!tex) return false;
+    SDL_Texture* target = SDL_GetRenderTarget(r_);
+    Uint8 cr, cg, cb, ca;
+    SDL_GetRenderDrawColor(r_, &cr, &cg, &cb, &ca);
+    bool ok = SDL_SetRenderTarget(r_, tex) == 0;
+    if (ok) {
+      SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+      SDL_RenderClear(r_);
+      // Copied as it is, alpha and all, so the turned texture blends as the picture would.
+      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+      SDL_SetTextureAlphaMod(p.texture, 255);
+      SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+      SDL_FRect dst{px - cx, py - cy, static_cast<float>(w), static_cast<float>(h)};
+      SDL_FPoint centre{cx, cy};
+      ok = SDL_RenderCopyExF(r_, p.texture, nullptr, &dst, deg, &centre, SDL_FLIP_NONE) == 0;
+      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureAlphaMod(p.texture, alpha);
+    }
+    SDL_SetRenderTarget(r_, target);
+    SDL_SetRenderDrawColor(r_, cr, cg, cb, ca);
+    if (!ok) {
+      SDL_DestroyTexture(tex);
+      return false;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    t.texture = tex;
+    t.tw = tw, t.th = th, t.px = px, t.py = py;
+  }
+  SDL_SetTextureAlphaMod(t.texture, alpha);
+  SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - t.px, static_cast<int>(std::lround(f.cy)) - t.py, t.tw, t.th};
+  SDL_RenderCopy(r_, t.texture, nullptr, &dst);
+  return true;
 }
 
 bool FaceCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint, uint64_t draw,

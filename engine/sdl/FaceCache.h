@@ -22,7 +22,7 @@ class FaceCache {
   // Textures kept at most, in bytes of pixels.
   static constexpr size_t kByteBudget = 6u << 20;
 
-  explicit FaceCache(SDL_Renderer* renderer) : r_(renderer) {}
+  explicit FaceCache(SDL_Renderer* renderer);
 
   // True when the face was copied from the cache (the batch is flushed first); false means the
   // caller draws the face itself. A face seen at one size in two draws in a row is made at
@@ -57,11 +57,13 @@ class FaceCache {
     void operator()(Entry& e) const { e.picture.reset(); }
   };
   PicturePtr Make(sdlgfx::ShapeBatch& batch, PaintBox box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
-  void Copy(const Picture& p, const PaintBox& f, float scale, sdlgfx::Rgba tint);
+  void Copy(Picture& p, const PaintBox& f, float scale, sdlgfx::Rgba tint);
+  bool CopyTurned(Picture& p, const PaintBox& f, float scale, uint8_t alpha);
   bool DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
                 uint64_t draw, const DrawShapes& drawShapes, bool anySize, bool again);
 
   SDL_Renderer* r_;
+  bool software_ = false;  // only the software renderer turns copies slowly
   // By exact size, and by everything but the size (the family a scaled copy is taken from).
   BoundedCache<Entry, Release> faces_{512, 3600, 120};
   BoundedCache<Entry, Release> families_{256, 3600, 120};
