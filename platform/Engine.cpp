@@ -2,6 +2,7 @@
 #include "platform/Engine.h"
 
 #include "platform/DebugLog.h"
+#include "platform/SceneWalk.h"
 #include "platform/ScrollLayout.h"
 #include "platform/HouseAdmobClient.h"
 #include "platform/HouseAppLovinClient.h"
@@ -128,12 +129,19 @@ void Engine::Step(int64_t deltaTicks) {
   calls_.RunDue();
   Phase(FramePhase::Tweens);
   tweens_.Advance(clock_.ScaledDelta());
-  ScrollLayout::PlaceContents(tree_.Canvas());
-  if (float dt = DeltaTime(); dt > 0) {
-    RigidBodies::Step(tree_.World(), dt);
-    ParticleSystem::Step(tree_.World(), dt);
-    ParticleSystem::Step(tree_.Canvas(), dt);
-  }
+  // One walk of each tree does every object's parts: no part reads what another moves in the
+  // same object (bodies move objects of the world, particles only their own particles, scroll
+  // views the content of the canvas), and the trees are most of a quiet frame's work.
+  float dt = DeltaTime();
+  Walk(tree_.Canvas(), [&](SceneObject* o) {
+    ScrollLayout::PlaceContent(o);
+    if (dt > 0) ParticleSystem::StepOne(o, dt);
+  });
+  if (dt > 0)
+    Walk(tree_.World(), [&](SceneObject* o) {
+      RigidBodies::StepOne(o, dt);
+      ParticleSystem::StepOne(o, dt);
+    });
   Phase(FramePhase::Destroy);
   lifecycle_.FlushDestroyed();
   inFrame_ = false;

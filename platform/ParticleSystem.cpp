@@ -38,15 +38,17 @@ void ParticleSystem::EmitOnEnable(SceneObject* o) {
 }
 
 void ParticleSystem::Step(SceneObject* root, float dt) {
-  Walk(root, [&](SceneObject* o) {
-    if (!o->particles || o->particles->particles.empty()) return;
-    auto& ps = o->particles->particles;
-    for (auto& p : ps) {
-      p.life += dt;
-      p.velocity.y += o->particles->gravity * dt;
-      p.position += p.velocity * dt;
-      p.rotation += p.spin * dt;
-    }
-    ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.life >= p.maxLife; }), ps.end());
-  });
+  Walk(root, [&](SceneObject* o) { StepOne(o, dt); });
+}
+
+void ParticleSystem::StepOne(SceneObject* o, float dt) {
+  if (!o->particles || o->particles->particles.empty()) return;
+  auto& ps = o->particles->particles;
+  for (auto& p : ps) {
+    p.life += dt;
+    p.velocity.y += o->particles->gravity * dt;
+    p.position += p.velocity * dt;
+    p.rotation += p.spin * dt;
+  }
+  ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.life >= p.maxLife; }), ps.end());
 }

@@ -11,4 +11,6 @@ class ParticleSystem {
   static void EmitOnEnable(SceneObject* obj);
   // Moves and ages every particle under `root`; spent ones go.
   static void Step(SceneObject* root, float dt);
+  // The same for one object alone (the engine's frame steps every part of an object in one walk).
+  static void StepOne(SceneObject* obj, float dt);
 };

@@ -12,9 +12,11 @@ void RigidBodies::AddForce(SceneObject* obj, Vec3 force) {
 }
 
 void RigidBodies::Step(SceneObject* root, float dt) {
-  Walk(root, [&](SceneObject* o) {
-    if (!o->body || o->IsDestroyed() || !o->ActiveInHierarchy()) return;
-    o->body->velocity.y += kGravity * o->body->gravityScale * dt;
-    o->SetPosition(o->Position() + o->body->velocity * dt);
-  });
+  Walk(root, [&](SceneObject* o) { StepOne(o, dt); });
+}
+
+void RigidBodies::StepOne(SceneObject* o, float dt) {
+  if (!o->body || o->IsDestroyed() || !o->ActiveInHierarchy()) return;
+  o->body->velocity.y += kGravity * o->body->gravityScale * dt;
+  o->SetPosition(o->Position() + o->body->velocity * dt);
 }

@@ -13,4 +13,6 @@ class RigidBodies {
   static void AddForce(SceneObject* obj, Vec3 force);
   // Moves every live, active body under `root` by its velocity after gravity.
   static void Step(SceneObject* root, float dt);
+  // The same for one object alone (the engine's frame steps every part of an object in one walk).
+  static void StepOne(SceneObject* obj, float dt);
 };

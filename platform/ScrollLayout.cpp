@@ -18,12 +18,14 @@ float ScrollLayout::PositionCentring(float view, float h, float depth) {
 }
 
 void ScrollLayout::PlaceContents(SceneObject* root) {
-  Walk(root, [&](SceneObject* o) {
-    if (!o->scroll || !o->rect || o->ChildCount() == 0) return;
-    float y = ContentY(o->rect->height, o->scroll->contentHeight, o->scroll->verticalNormalizedPosition);
-    SceneObject* content = o->Child(0);
-    if (content->localPosition.y != y) content->localPosition.y = y;
-  });
+  Walk(root, [&](SceneObject* o) { PlaceContent(o); });
+}
+
+void ScrollLayout::PlaceContent(SceneObject* o) {
+  if (!o->scroll || !o->rect || o->ChildCount() == 0) return;
+  float y = ContentY(o->rect->height, o->scroll->contentHeight, o->scroll->verticalNormalizedPosition);
+  SceneObject* content = o->Child(0);
+  if (content->localPosition.y != y) content->localPosition.y = y;
 }
 
 SceneObject* ScrollLayout::Enclosing(SceneObject* o) {

@@ -12,6 +12,8 @@ class ScrollLayout {
   static float PositionCentring(float viewHeight, float contentHeight, float depth);
   // Places the content of every scroll view under `root` from its position.
   static void PlaceContents(SceneObject* root);
+  // The same for one object alone, when it is a scroll view.
+  static void PlaceContent(SceneObject* obj);
   // The scroll view that `obj` lies in (itself included), or null.
   static SceneObject* Enclosing(SceneObject* obj);
   // Moves a scroll view's position so its content follows `canvasDelta` pixels (up positive).
