@@ -55,7 +55,9 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
                                     Slate, 40, "circle");
   Icon(e, "UndoIcon", undoBtn, {0, 0, 0}, 70, 70, "undo", Light);
   parts.keyboard->undoButton = undoBtn;
-  gc->levelTitle = Label(e, "levelTitle", hud, {0, kTop - 90, 0}, "", 68, Light, true, 0, 600);
+  // Narrow enough to stay clear of the back button on the left and the undo button on the right:
+  // a long title ("Tutorial No 1") shrinks to fit instead of running under the undo button.
+  gc->levelTitle = Label(e, "levelTitle", hud, {0, kTop - 90, 0}, "", 68, Light, true, 0, 460);
   // Between the title and the tasks; empty until the search has proved the least slides.
   parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 400);
   gc->levelTask1 = Label(e, "levelTask1", hud, {-250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);

@@ -95,6 +95,25 @@ TEST(ScreenLayout, CardsHoldWhatTheyShow) {
     ExpectHeld(card);
 }
 
+// The playing screen's top row: the title's box (a long title shrinks to it) runs under none of
+// the back, undo and pause buttons beside it.
+TEST(ScreenLayout, TheLevelTitleKeepsClearOfTheButtonsBesideIt) {
+  MainSceneRun run({{"M_Tutorial_Key", 1}});
+  SceneObject* title = run.gc().levelTitle;
+  ASSERT_TRUE(title && title->rect);
+  const float left = title->localPosition.x - title->rect->width / 2, right = title->localPosition.x + title->rect->width / 2;
+  for (const char* name : {"BtnBack", "BtnUndo", "BtnPause"}) {
+    SCOPED_TRACE(name);
+    const std::vector<SceneObject*> row = Named(title->Parent(), {name});
+    ASSERT_EQ(row.size(), 1u);
+    SceneObject* b = row[0];
+    ASSERT_TRUE(b->rect && b->Parent() == title->Parent());
+    ASSERT_NEAR(b->localPosition.y, title->localPosition.y, 1) << "not in the title's row";
+    const float bl = b->localPosition.x - b->rect->width / 2, br = b->localPosition.x + b->rect->width / 2;
+    EXPECT_TRUE(br <= left || bl >= right) << "button " << bl << ".." << br << ", title " << left << ".." << right;
+  }
+}
+
 // Sheets that slide in wait out of sight, of a tall window too (which shows more of the canvas
 // above and below it).
 TEST(ScreenLayout, ParkedSheetsStayOutOfSightOfATallWindow) {
