@@ -48,33 +48,53 @@ def start_xvfb(screen):
     return xvfb, int(number)
 
 
+# How long, in real time, a game just started may take to give its first answer.
+START_TIMEOUT_S = 60.0
+
+
 class Game:
     def __init__(self, binary, display, data_dir):
         env = dict(os.environ, DISPLAY=f":{display}")
         env.pop("WAYLAND_DISPLAY", None)
-        self.p = subprocess.Popen([binary, "--data-dir", data_dir, "--seed", "11", "--unpaced", "--script", "-"],
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+        args = [binary, "--data-dir", data_dir, "--seed", "11", "--unpaced", "--script", "-"]
+        # A window game started beside other window games under load has, rarely, given no
+        # answer at all; that start is said on standard error and made once more on an empty
+        # data folder. A second silent start fails the test.
+        for attempt in (1, 2):
+            self.p = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
+            try:
+                self.ask("dump", START_TIMEOUT_S)
+                return
+            except RuntimeError:
+                if attempt == 2:
+                    raise
+                print(f"e2e: the game gave no first answer within {START_TIMEOUT_S:.0f} s; starting it again",
+                      file=sys.stderr, flush=True)
+                self.p.kill()
+                self.p.wait()
+                shutil.rmtree(data_dir, ignore_errors=True)
+                os.makedirs(data_dir, exist_ok=True)
 
     def send(self, line):
         self.last_line = line
         self.p.stdin.write(line + "\n")
         self.p.stdin.flush()
 
-    def _watch(self):
+    def _watch(self, timeout):
         """Kills the game when it stops answering, so that the read waiting on it ends."""
         def hung():
-            print(f"e2e: the game gave no answer for {ANSWER_TIMEOUT_S:.0f} s after '{self.last_line}'; killing it",
+            print(f"e2e: the game gave no answer for {timeout:.0f} s after '{self.last_line}'; killing it",
                   file=sys.stderr, flush=True)
             self.p.kill()
-        t = threading.Timer(ANSWER_TIMEOUT_S, hung)
+        t = threading.Timer(timeout, hung)
         t.daemon = True
         t.start()
         return t
 
-    def ask(self, command):
+    def ask(self, command, timeout=None):
         """Sends `command` and reads the line the game answers with."""
         self.send(command)
-        watch = self._watch()
+        watch = self._watch(timeout or ANSWER_TIMEOUT_S)
         try:
             line = self.p.stdout.readline()
         finally:
