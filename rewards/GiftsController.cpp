@@ -91,17 +91,7 @@ void GiftsController::OpenGiftsPanel() {
   if (!isActivated) return;
   Show(GiftsPanel, true);
   Show(GiftPanelCloseBtn, true);
-  StartRoutine(OpenSlide());
-}
-
-Routine GiftsController::OpenSlide() {
-  SceneObject* popup = giftPanelPopup;
-  auto refs = giftpanelTweeningRef;
-  Tweens::LocalMoveY(popup, PanelSlides::RefY(refs, 0), 0.1f);
-  co_await WaitSeconds{0.1f};
-  Tweens::LocalMoveY(popup, PanelSlides::RefY(refs, 2), 0.1f);
-  co_await WaitSeconds{0.1f};
-  Tweens::LocalMoveY(popup, PanelSlides::RefY(refs, 1), 0.1f);
+  StartRoutine(PanelSlides::BounceOpen(giftPanelPopup, giftpanelTweeningRef, 0.1f));
 }
 
 void GiftsController::getGift(int gift) {

@@ -70,7 +70,6 @@ class GiftsController : public Behaviour {
   int32_t ComputeRemaining();
   void StartTicker();
   void ShowFeatureIcons();
-  Routine OpenSlide();
   Routine CloseSlide();
   Routine HighlightAfter(int highlight);
 };
