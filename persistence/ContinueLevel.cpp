@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
@@ -82,6 +83,36 @@ int CellIndex(const GameController& gc, const Vec3& p) {
       return static_cast<int>(i);
   }
   return -1;
+}
+
+// A cheap reading of everything Capture reads that play can change: while it stays the same
+// there is nothing new to store, so a quiet frame does not take the board apart.
+uint64_t Fingerprint(const GameController& gc) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  auto mixPoint = [&mix](const Vec3& p) {
+    uint32_t x, y;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    mix(static_cast<uint64_t>(x) << 32 | y);
+  };
+  mix(static_cast<uint64_t>(gc.lastLevel));
+  mix(static_cast<uint64_t>(gc.levelType));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(gc.MoveCount)));
+  mix(static_cast<uint64_t>(static_cast<uint32_t>(gc.allowedMoves)));
+  mix(gc.bgTiles.size());
+  mixPoint(InitializeLevel::hiddenField);
+  for (const auto* list : {&gc.tiles, &gc.fixedTiles}) {
+    mix(list->size());
+    for (const ObjRef& t : *list) {
+      SceneObject* o = t.Get();
+      mix(reinterpret_cast<uintptr_t>(o));
+      if (!o) continue;
+      mix(o->tag == "tile" ? 1 : 2);
+      if (const TileScript* ts = o->GetBehaviour<TileScript>()) mixPoint(ts->targetPos);
+    }
+  }
+  return h;
 }
 
 std::vector<TileScript*> Pieces(const GameController& gc) {
@@ -335,9 +366,15 @@ void ContinueLevel::Update() {
   if (playing || (wasPlaying_ && !gc->LevelEnded())) {
     // While playing every change is stored; when play stops (the pause screen, the window
     // losing focus) the time left is stored too.
-    if (std::optional<Board> now = Capture(); now && (!playing || !saved_ || !SameArrangement(*now, *saved_))) {
-      Write(prefs, *now);
-      saved_ = now;
+    const uint64_t print = Fingerprint(*gc);
+    if (!playing || !saved_ || print != savedPrint_) {
+      if (std::optional<Board> now = Capture()) {
+        if (!playing || !saved_ || !SameArrangement(*now, *saved_)) {
+          Write(prefs, *now);
+          saved_ = now;
+        }
+        savedPrint_ = print;
+      }
     }
   }
   wasPlaying_ = playing;

@@ -4,6 +4,7 @@
 // Field kinds: stored (the "continue..." keys below), scene-scoped (the main menu's button) and
 // level-scoped (the board waiting to be put back, the last board stored).
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ class ContinueLevel : public Behaviour {
   bool starting_ = false;
   // The board last stored from this run (equal boards are not written again).
   std::optional<Board> saved_;
+  // What the board read like when it was last taken (see Fingerprint in the source).
+  uint64_t savedPrint_ = 0;
   bool wasPlaying_ = false;
   int shownLevel_ = -1;
 };

@@ -39,17 +39,26 @@ struct FaceCache::Picture {
   int ox = 0, oy = 0;        // the face's centre in the texture
   float boxW = 0, boxH = 0;  // the box it was made for
   size_t* bytes = nullptr;   // the cache's byte count, kept as pictures come and go
-  // The last turned copy of this picture asked for (a turned face mostly keeps its angle and
-  // size while it moves), kept turned once it is asked for twice in a row.
+  // Its recent turned copies (a turned face mostly keeps its angle and size while it moves,
+  // and a few faces of one picture each keep their own angle): one is turned into a texture
+  // the second time it is asked for, so a face that turns on every frame makes none.
   struct Turned {
     int w = 0, h = 0;  // the copy's size before turning
     double deg = 0;
     SDL_Texture* texture = nullptr;
     int tw = 0, th = 0;  // the turned texture
     int px = 0, py = 0;  // the turning centre in it
-  } turned;
+    uint64_t lastUse = 0;
+  };
+  std::vector<Turned> turns;
+  void Forget(Turned& t) {
+    if (!t.texture) return;
+    SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+    if (bytes) *bytes -= static_cast<size_t>(t.tw) * static_cast<size_t>(t.th) * 4;
+  }
   ~Picture() {
-    if (turned.texture) SDL_DestroyTexture(turned.texture);
+    for (Turned& t : turns) Forget(t);
     if (texture) SDL_DestroyTexture(texture);
     if (bytes) *bytes -= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
@@ -147,11 +156,23 @@ FaceCache::PicturePtr FaceCache::Make(sdlgfx::ShapeBatch& batch, PaintBox f, Rgb
   return pic;
 }
 
-void FaceCache::Copy(Picture& p, const PaintBox& f, float scale, Rgba tint) {
+void FaceCache::Copy(Picture& p, const PaintBox& f, float scale, Rgba tint, size_t turnsKept) {
   Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255));
   SDL_SetTextureAlphaMod(p.texture, alpha);
   bool turned = f.s != 0 || f.c != 1;
-  if (turned && software_ && CopyTurned(p, f, scale, alpha)) return;
+  if (turned || scale != 1) {
+    // SDL turns or scales the whole copy before it clips it: a copy outside the clip
+    // rectangle (a partial draw paints a small part of the screen) is not made at all.
+    float reach = std::hypot(static_cast<float>(std::max(p.ox, p.w - p.ox)),
+                             static_cast<float>(std::max(p.oy, p.h - p.oy))) * scale + 2;
+    SDL_Rect clip, box{static_cast<int>(std::floor(f.cx - reach)), static_cast<int>(std::floor(f.cy - reach)),
+                       static_cast<int>(std::ceil(2 * reach)) + 1, static_cast<int>(std::ceil(2 * reach)) + 1};
+    if (SDL_RenderIsClipEnabled(r_)) {
+      SDL_RenderGetClipRect(r_, &clip);
+      if (!SDL_HasIntersection(&clip, &box)) return;
+    }
+  }
+  if (turned && software_ && CopyTurned(p, f, scale, alpha, turnsKept)) return;
   if (scale == 1 && !turned) {
     // Whole pixels: the software renderer copies unscaled textures pixel for pixel.
     SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - p.ox, static_cast<int>(std::lround(f.cy)) - p.oy, p.w, p.h};
@@ -169,16 +190,27 @@ void FaceCache::Copy(Picture& p, const PaintBox& f, float scale, Rgba tint) {
 // The software renderer turns a texture by scaling and turning a copy of it into new surfaces
 // on every copy; a face that keeps its angle and size is turned once into a texture of its own,
 // then copied pixel for pixel.
-bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alpha) {
-  Picture::Turned& t = p.turned;
+bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alpha, size_t turnsKept) {
   int w = static_cast<int>(p.w * scale), h = static_cast<int>(p.h * scale);
   double deg = -std::atan2(f.s, f.c) * 180.0 / kPi;
-  bool same = t.w == w && t.h == h && t.deg == deg;
-  if (!same) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    t = Picture::Turned{w, h, deg};
+  auto found = std::find_if(p.turns.begin(), p.turns.end(),
+                            [&](const Picture::Turned& t) { return t.w == w && t.h == h && t.deg == deg; });
+  if (found == p.turns.end()) {
+    // A first sighting: noted, in place of the copy used longest ago once the list is full.
+    Picture::Turned* slot = nullptr;
+    if (p.turns.size() < turnsKept) {
+      slot = &p.turns.emplace_back();
+    } else {
+      slot = &*std::min_element(p.turns.begin(), p.turns.end(),
+                                [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+      p.Forget(*slot);
+    }
+    *slot = Picture::Turned{w, h, deg};
+    slot->lastUse = draw_;
     return false;
   }
+  Picture::Turned& t = *found;
+  t.lastUse = draw_;
   if (!t.texture) {
     if (w < 1 || h < 1) return false;
     // The turned copy's bounds about the turning centre, with a pixel to spare on each side.
@@ -221,10 +253,12 @@ bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alp
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     t.texture = tex;
     t.tw = tw, t.th = th, t.px = px, t.py = py;
+    bytes_ += static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
   }
   SDL_SetTextureAlphaMod(t.texture, alpha);
   SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - t.px, static_cast<int>(std::lround(f.cy)) - t.py, t.tw, t.th};
   SDL_RenderCopy(r_, t.texture, nullptr, &dst);
+  ++turnedCopies_;
   return true;
 }
 
@@ -276,7 +310,8 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
     }
     if (!fam.picture || f.w / fam.picture->boxW > kMaxUpscale) return false;
     batch.Flush();
-    Copy(*fam.picture, f, f.w / fam.picture->boxW, tint);
+    // Particles seldom keep an angle: one turned copy, the one asked for last.
+    Copy(*fam.picture, f, f.w / fam.picture->boxW, tint, 1);
     return true;
   }
   Entry& e = faces_.Touch(exact, draw);
@@ -292,7 +327,7 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   }
   if (e.picture) {
     batch.Flush();
-    Copy(*e.picture, f, 1, tint);
+    Copy(*e.picture, f, 1, tint, kTurnsKept);
     return true;
   }
   if (e.failed || fam.failed) return false;
@@ -310,7 +345,7 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   }
   if (!fam.picture || need / fam.picture->boxW > kMaxUpscale) return false;
   batch.Flush();
-  Copy(*fam.picture, f, need / fam.picture->boxW, tint);
+  Copy(*fam.picture, f, need / fam.picture->boxW, tint, kTurnsKept);
   return true;
 }
 

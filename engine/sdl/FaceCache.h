@@ -43,6 +43,8 @@ class FaceCache {
   // How many faces have been drawn into a texture.
   uint64_t Renders() const { return renders_; }
   size_t Bytes() const { return bytes_; }
+  // How many copies were made from a picture's turned copy rather than turned afresh.
+  uint64_t TurnedCopies() const { return turnedCopies_; }
 
  private:
   struct Picture;
@@ -57,8 +59,11 @@ class FaceCache {
     void operator()(Entry& e) const { e.picture.reset(); }
   };
   PicturePtr Make(sdlgfx::ShapeBatch& batch, PaintBox box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
-  void Copy(Picture& p, const PaintBox& f, float scale, sdlgfx::Rgba tint);
-  bool CopyTurned(Picture& p, const PaintBox& f, float scale, uint8_t alpha);
+  // A picture keeps this many turned copies of itself (several faces of one picture, each at
+  // its own angle: the arrows around the empty cell).
+  static constexpr size_t kTurnsKept = 8;
+  void Copy(Picture& p, const PaintBox& f, float scale, sdlgfx::Rgba tint, size_t turnsKept);
+  bool CopyTurned(Picture& p, const PaintBox& f, float scale, uint8_t alpha, size_t turnsKept);
   bool DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
                 uint64_t draw, const DrawShapes& drawShapes, bool anySize, bool again);
 
@@ -68,6 +73,7 @@ class FaceCache {
   BoundedCache<Entry, Release> faces_{512, 3600, 120};
   BoundedCache<Entry, Release> families_{256, 3600, 120};
   uint64_t renders_ = 0;
+  uint64_t turnedCopies_ = 0;
   size_t bytes_ = 0;
   uint64_t draw_ = 0;
   int madeThisDraw_ = 0;

@@ -622,6 +622,8 @@ void SceneRenderer::Draw(Engine& engine) {
 uint64_t SceneRenderer::TextRenders() const { return impl_->text.Renders(); }
 size_t SceneRenderer::CachedTexts() const { return impl_->text.Cached(); }
 uint64_t SceneRenderer::FaceRenders() const { return impl_->faces.Renders(); }
+uint64_t SceneRenderer::TurnedCopies() const { return impl_->faces.TurnedCopies(); }
+size_t SceneRenderer::FaceBytes() const { return impl_->faces.Bytes(); }
 void SceneRenderer::DropPictures() {
   impl_->DropLayer();
   impl_->shownValid = false;

@@ -49,6 +49,10 @@ class SceneRenderer final : public Renderer {
   bool FontsAvailable() const;
   // How many faces of pictures registered as cacheable have been drawn into a texture for reuse.
   uint64_t FaceRenders() const;
+  // How many turned faces were copied from a turned picture kept for their angle.
+  uint64_t TurnedCopies() const;
+  // The bytes of pixels the face cache holds, its turned copies included.
+  size_t FaceBytes() const;
   // Forgets the kept picture of the world's back layer (its texture's contents are lost
   // when the renderer resets its targets).
   void DropPictures();

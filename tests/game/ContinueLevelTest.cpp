@@ -99,6 +99,30 @@ TEST(ContinueLevel, EachSlideIsStoredAndTheBoardGoesWhenTheLevelIsStartedAgainLe
   }
 }
 
+// A stone broken by the hammer changes the board without a move: it is stored all the same.
+TEST(ContinueLevel, AStoneBrokenWithoutAMoveIsStored) {
+  constexpr int kStoneLevel = 48;  // nine cells, seven tiles and one stone
+  LogCapture log;
+  auto player = flow::PastTutorial(kStoneLevel + 1, 240);
+  player["bulbtutorial_Key"] = 1;
+  player["t_stone"] = 1;
+  player["t_portal"] = 1;
+  World w(player);
+  Play(w, kStoneLevel);
+  w.Step(1);
+  ASSERT_EQ(w.gc->fixedTiles.size(), 1u);
+  std::optional<Board> before = Stored(w);
+  ASSERT_TRUE(before);
+  ASSERT_LT(before->pieces.back(), ContinueLevel::kBroken) << "the stone is whole";
+  w.gc->fixedTiles[0]->GetBehaviour<TileScript>()->BreakStone();
+  w.Step(1);
+  EXPECT_EQ(w.gc->MoveCount, 0);
+  std::optional<Board> after = Stored(w);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->pieces.back(), before->pieces.back() + ContinueLevel::kBroken) << "stored as broken";
+  EXPECT_EQ(after, ContinueLevel::Capture());
+}
+
 TEST(ContinueLevel, AStoredBoardThatDoesNotFitItsLevelIsDroppedWhole) {
   const struct {
     const char* name;
@@ -136,7 +160,9 @@ TEST(ContinueLevel, AStoredBoardThatDoesNotFitItsLevelIsDroppedWhole) {
     if (Stored(w)) {
       // Whole as far as the store can tell: the button offers it, and the level's own board refuses it.
       w.gc->BtnContinue();
-      if (w.gc->lastLevel == kLevel) EXPECT_TRUE(Until(w, [&] { return Built(w); }));
+      if (w.gc->lastLevel == kLevel) {
+        EXPECT_TRUE(Until(w, [&] { return Built(w); }));
+      }
       w.Step(2);
     }
     EXPECT_FALSE(Stored(w)) << "the stored board is gone";

@@ -116,6 +116,39 @@ TEST_F(SceneRendererTest, RotationTurnsTheFace) {
   }
 }
 
+// Faces of one picture, each held at its own angle (the arrows around the empty cell), are each
+// turned once and then copied; a face turning on every frame keeps nothing turned.
+TEST_F(SceneRendererTest, EachHeldAngleIsTurnedOnce) {
+  ASSERT_TRUE(OpenHeadless(400, 400));
+  SceneRenderer& r = *backend.Scene();
+  const Color gold = Color::Rgb(240, 190, 60);
+  const float angles[] = {90, 30, -30, -150};
+  std::vector<SceneObject*> arrows;
+  for (int i = 0; i < 4; ++i) {
+    arrows.push_back(UiSprite("arrow", {-300.0f + 200 * i, 0}, 150, 150, gold));
+    arrows.back()->localRotation = angles[i];
+  }
+  for (int i = 0; i < 4; ++i) r.Draw(engine);  // the texture is made, then each angle is seen twice
+  size_t bytes = r.FaceBytes();
+  uint64_t turned = r.TurnedCopies();
+  RgbImage kept = Shot("arrows-turned.png");
+  EXPECT_EQ(r.TurnedCopies(), turned + 4) << "every arrow is copied from its own turned picture";
+  EXPECT_EQ(r.FaceBytes(), bytes) << "and nothing new is kept";
+  for (SceneObject* a : arrows) {
+    Vec3 at = engine.CanvasToScreen(a->Position());
+    EXPECT_FALSE(Near(At(kept, at), backend.Scene()->background, 0)) << "an arrow is drawn at " << a->localRotation;
+  }
+  for (SceneObject* a : arrows) a->SetActive(false);
+  arrows[0]->SetActive(true);
+  turned = r.TurnedCopies();
+  for (int i = 0; i < 20; ++i) {
+    arrows[0]->localRotation = 3.0f * i;
+    r.Draw(engine);
+  }
+  EXPECT_EQ(r.TurnedCopies(), turned) << "a new angle every frame is turned afresh each time";
+  EXPECT_LE(r.FaceBytes(), bytes) << "and kept no copies";
+}
+
 // A scroll view shows the top of its content at position 1, the bottom at 0 (the engine places
 // the content each frame), and never draws its content outside its own rectangle.
 TEST_F(SceneRendererTest, ScrollViewClipsAndOffsetsItsContent) {
