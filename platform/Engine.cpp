@@ -129,16 +129,16 @@ void Engine::Step(int64_t deltaTicks) {
   calls_.RunDue();
   Phase(FramePhase::Tweens);
   tweens_.Advance(clock_.ScaledDelta());
-  // One walk of each tree does every object's parts: no part reads what another moves in the
+  // One walk of each tree, through the branches holding parts, does every object's parts: no part reads what another moves in the
   // same object (bodies move objects of the world, particles only their own particles, scroll
   // views the content of the canvas), and the trees are most of a quiet frame's work.
   float dt = DeltaTime();
-  Walk(tree_.Canvas(), [&](SceneObject* o) {
+  WalkParts(tree_.Canvas(), [&](SceneObject* o) {
     ScrollLayout::PlaceContent(o);
     if (dt > 0) ParticleSystem::StepOne(o, dt);
   });
   if (dt > 0)
-    Walk(tree_.World(), [&](SceneObject* o) {
+    WalkParts(tree_.World(), [&](SceneObject* o) {
       RigidBodies::StepOne(o, dt);
       ParticleSystem::StepOne(o, dt);
     });

@@ -38,7 +38,7 @@ void ParticleSystem::EmitOnEnable(SceneObject* o) {
 }
 
 void ParticleSystem::Step(SceneObject* root, float dt) {
-  Walk(root, [&](SceneObject* o) { StepOne(o, dt); });
+  WalkParts(root, [&](SceneObject* o) { StepOne(o, dt); });
 }
 
 void ParticleSystem::StepOne(SceneObject* o, float dt) {

@@ -12,7 +12,7 @@ void RigidBodies::AddForce(SceneObject* obj, Vec3 force) {
 }
 
 void RigidBodies::Step(SceneObject* root, float dt) {
-  Walk(root, [&](SceneObject* o) { StepOne(o, dt); });
+  WalkParts(root, [&](SceneObject* o) { StepOne(o, dt); });
 }
 
 void RigidBodies::StepOne(SceneObject* o, float dt) {

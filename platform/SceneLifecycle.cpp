@@ -105,6 +105,7 @@ void SceneLifecycle::DestroyNow(SceneObject* obj) {
     auto& sib = p->children_;
     auto self = obj->shared_from_this();
     sib.erase(std::remove(sib.begin(), sib.end(), self), sib.end());
+    scene_parts::Count(p, -obj->partsBelow_);
     obj->parent_ = nullptr;
   }
 }

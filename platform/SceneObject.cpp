@@ -13,6 +13,11 @@ uint64_t g_nextObjectId = 1;
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 }  // namespace
 
+void scene_parts::Count(SceneObject* owner, int delta) {
+  if (delta == 0) return;
+  for (SceneObject* o = owner; o; o = o->parent_) o->partsBelow_ += delta;
+}
+
 ObjRef::ObjRef(SceneObject* obj) {
   if (obj) ref_ = obj->weak_from_this();
 }
@@ -99,9 +104,13 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), self), sib.end());
+    scene_parts::Count(parent_, -partsBelow_);
   }
   parent_ = newParent;
-  if (parent_) parent_->children_.push_back(self);
+  if (parent_) {
+    parent_->children_.push_back(self);
+    scene_parts::Count(parent_, partsBelow_);
+  }
   if (keepWorld) {
     SetPosition(worldPos);
     localRotation = worldRot - (parent_ ? parent_->Rotation() : 0.0f);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Components.h"
+#include "platform/PartSlot.h"
 #include "platform/Vec3.h"
 
 class Behaviour;
@@ -80,9 +81,12 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::optional<RectTransform> rect;
   std::optional<Button> button;
   std::optional<Collider2D> collider;
-  std::optional<RigidBody2D> body;
-  std::optional<ScrollView> scroll;
-  std::optional<ParticleEmitter> particles;
+  // The parts the engine steps each frame.
+  PartSlot<RigidBody2D> body{this};
+  PartSlot<ScrollView> scroll{this};
+  PartSlot<ParticleEmitter> particles{this};
+  // How many of those parts this object and everything under it hold.
+  int PartsBelow() const { return partsBelow_; }
 
   // Behaviours, in the order added.
   template <class T, class... Args>
@@ -107,6 +111,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
  private:
   friend class SceneLifecycle;
   friend class SceneTree;
+  friend void scene_parts::Count(SceneObject*, int);
   void Attach(std::unique_ptr<Behaviour> b);
   void NotifyActiveChanged(bool wasActive);
   float WorldRotationRad() const;
@@ -116,6 +121,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool activeSelf_ = true;
   bool destroyed_ = false;
   SceneObject* parent_ = nullptr;
+  int partsBelow_ = 0;
   std::vector<std::shared_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

@@ -12,6 +12,14 @@ void Walk(SceneObject* obj, F&& f) {
   for (auto& c : obj->Children()) Walk(c.get(), f);
 }
 
+// Like Walk, but passes over every branch holding no stepped part (body, scroll view, particles).
+template <class F>
+void WalkParts(SceneObject* obj, F&& f) {
+  if (!obj || obj->PartsBelow() == 0) return;
+  f(obj);
+  for (auto& c : obj->Children()) WalkParts(c.get(), f);
+}
+
 // True while the object exists and has not been destroyed (its destruction may still be pending).
 inline bool ObjectAlive(const std::weak_ptr<SceneObject>& w) {
   auto p = w.lock();

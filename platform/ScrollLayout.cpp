@@ -18,7 +18,7 @@ float ScrollLayout::PositionCentring(float view, float h, float depth) {
 }
 
 void ScrollLayout::PlaceContents(SceneObject* root) {
-  Walk(root, [&](SceneObject* o) { PlaceContent(o); });
+  WalkParts(root, [&](SceneObject* o) { PlaceContent(o); });
 }
 
 void ScrollLayout::PlaceContent(SceneObject* o) {

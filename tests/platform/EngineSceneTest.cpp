@@ -1,8 +1,11 @@
 // The scene tree and scenes: parenting, activation hooks, finding by tag, load order.
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "EngineTestSupport.h"
 #include "StoreTestSupport.h"
+#include "platform/SceneWalk.h"
 
 namespace {
 
@@ -121,6 +124,73 @@ TEST(EngineTree, ChildrenByIndexAndOutOfRange) {
   EXPECT_EQ(p->Child(-1), nullptr);
   EXPECT_EQ(c1->SiblingIndex(), 1);
   EXPECT_EQ(p->FindChild("C1"), c1);
+}
+
+// The frame's walk passes over the branches holding no stepped part (body, scroll view,
+// particles), by counts kept on every object: they must follow each way a part comes or goes
+// and each move or removal of a branch, or a part would silently stop being stepped.
+TEST(EngineTree, PartCountsFollowEveryChangeOfPartsAndBranches) {
+  LogCapture log;  // refused re-parentings are logged
+  Engine e;
+  std::vector<ObjRef> objs;
+  for (int i = 0; i < 15; ++i) {
+    SceneObject* parent = i == 0 ? nullptr : i == 7 ? e.Canvas() : objs[static_cast<size_t>((i - 1) / 2)].Get();
+    objs.emplace_back(e.Create("O" + std::to_string(i), parent));
+  }
+  std::function<int(const SceneObject*)> recount = [&](const SceneObject* o) {
+    int n = (o->body ? 1 : 0) + (o->scroll ? 1 : 0) + (o->particles ? 1 : 0);
+    for (const auto& c : o->Children()) n += recount(c.get());
+    return n;
+  };
+  std::mt19937 rng(11);
+  auto alive = [&] {
+    std::vector<SceneObject*> live;
+    for (const ObjRef& r : objs)
+      if (SceneObject* o = r.Get(); o && !o->IsDestroyed()) live.push_back(o);
+    return live;
+  };
+  auto pick = [&]() -> SceneObject* {
+    std::vector<SceneObject*> live = alive();
+    return live.empty() ? nullptr : live[rng() % live.size()];
+  };
+  for (int step = 0; step < 600; ++step) {
+    SceneObject* o = pick();
+    ASSERT_NE(o, nullptr);
+    const unsigned op = rng() % 10;
+    SCOPED_TRACE("step " + std::to_string(step) + ", operation " + std::to_string(op));
+    switch (op) {
+      case 0: o->body = RigidBody2D{}; break;
+      case 1: o->body.reset(); break;
+      case 2: o->particles.emplace(); break;
+      case 3: o->particles = std::nullopt; break;
+      case 4: o->scroll = ScrollView{}; break;
+      case 5: o->scroll = ScrollView{}; o->scroll.reset(); break;
+      case 6: o->SetParent(pick()); break;  // refused when the new parent is inside it
+      case 7: o->SetParent(nullptr); break;
+      case 8: objs.emplace_back(e.Create("New", o)); objs.back()->particles = ParticleEmitter{}; break;
+      case 9: if (alive().size() > 8 && o->ChildCount() < 3) e.Destroy(o); break;
+    }
+    e.StepHeadless();  // removes what was destroyed, and steps every part it can find
+    for (SceneObject* root : {e.WorldRoot(), e.Canvas()})
+      Walk(root, [&](SceneObject* x) { ASSERT_EQ(x->PartsBelow(), recount(x)) << x->name; });
+  }
+}
+
+// A body added to an object long after it was made, deep in a branch that held no part, falls.
+TEST(EngineTree, APartAddedLaterInAQuietBranchIsStepped) {
+  Engine e;
+  SceneObject* a = e.Create("A");
+  SceneObject* b = e.Create("B", a);
+  SceneObject* c = e.Create("C", b);
+  for (int i = 0; i < 3; ++i) e.StepHeadless();
+  c->body = RigidBody2D{};
+  for (int i = 0; i < 10; ++i) e.StepHeadless();
+  EXPECT_LT(c->Position().y, 0) << "gravity moved it";
+  SceneObject* d = e.Create("D");
+  c->SetParent(d);
+  const float y = c->Position().y;
+  for (int i = 0; i < 10; ++i) e.StepHeadless();
+  EXPECT_LT(c->Position().y, y) << "and it keeps falling in its new branch";
 }
 
 // ---- activation ----
