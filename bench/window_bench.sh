@@ -8,7 +8,8 @@
 # its main menu by then), CPU time (utime + stime) over the next 10 s of idling. Then per renderer,
 # the 99th-percentile frame work time while level 60, the largest board, shuffles, from the game's
 # TESSARO_FRAME_LOG. The animated part (software renderer, Fifteen idling beside it in the same run):
-# CPU over 10 s on level 60 with the player idle (the idle hand comes up), on the tutorial's first
+# CPU over 10 s on level 60 with the player idle (the idle hint moves), on its first visit with the
+# portal card open, on the tutorial's first
 # level with its hand, and over the first 5 s of the level-complete screen (with the frame p99
 # there), and the frame p99 while tiles slide on level 60. The memory part: RssAnon and VmRSS after
 # 10 levels played in the window, and VmRSS over 1,000 levels headless (its growth per level after
@@ -98,11 +99,16 @@ window() {
 # Today's calendar gift is taken, so the calendar a first start opens does not cover (and
 # animate over) the screens measured.
 calendar_taken="pref DailyGiftCollect_Time_Key $(( $(date +%s) - 1483228800 ))"
+# The portal and stone cards a player sees on the first level with those parts, already seen:
+# the level-60 screens are measured as a returning player sees them (the first visit's card is
+# measured on its own below).
+cards_seen=$'pref t_portal 1\npref t_stone 1'
 
 # shuffle RENDERER RUN: level 60 built, then shuffled in the window; prints the frame log slice's file.
 shuffle_script="$tmp/shuffle.txt"
 {
   echo "$calendar_taken"
+  echo "$cards_seen"
   echo "pref M_Tutorial_Key 1"
   echo "pref unlockedLevel 61"
   echo "wait 2.5"
@@ -247,7 +253,7 @@ fifteen_idle() {  # Fifteen beside the game, idle for 10 s on its start screen
   stop "$pid"
 }
 
-open60="$calendar_taken"'
+level60='
 pref M_Tutorial_Key 1
 pref unlockedLevel 61
 wait 2.5
@@ -255,6 +261,8 @@ call GameController.BtnStartLevel 60 0
 frames 150
 press InitializeLevel.Shuffle
 wait 5'
+open60="$calendar_taken
+$cards_seen$level60"
 tutorial="$calendar_taken"'
 pref M_Tutorial_Key 0
 wait 2.5
@@ -263,6 +271,8 @@ frames 150
 press InitializeLevel.Shuffle
 frames 120'
 printf '%s\ndump\nwait 30\nquit\n' "$open60" >"$tmp/idle60.txt"
+# The first visit: the portal card stays open over the board.
+printf '%s\ndump\nwait 30\nquit\n' "$calendar_taken$level60" >"$tmp/card60.txt"
 printf '%s\ndump\nwait 30\nquit\n' "$tutorial" >"$tmp/tutorial.txt"
 {
   printf '%s\ntap-tile 1\nwait 1.5\n' "$tutorial"
@@ -289,6 +299,7 @@ if has animated; then
   echo "animated screens: $runs runs (software renderer, Fifteen idling beside)..." >&2
   for run in $(seq "$runs"); do
     measure idle60 "$tmp/idle60.txt" '"frame"' 10 "$run" || true
+    measure card60 "$tmp/card60.txt" '"frame"' 10 "$run" || true
     measure tutorial "$tmp/tutorial.txt" '"frame"' 10 "$run" || true
     measure complete "$tmp/complete.txt" 'LEVEL_COMPLETE' 5 "$run" || true
     measure slide60 "$tmp/slide60.txt" '"frame"' 10 "$run" || true
@@ -354,6 +365,7 @@ def frames(name):
 if rows:
     print("\nanimated screens and memory under Xvfb, software renderer: medians with ranges")
     show("level 60 idle, CPU over 10 s (% core)", cpu("idle60"), "goal <= 3")
+    show("level 60 first visit, card open (% core)", cpu("card60"))
     show("tutorial hand, CPU over 10 s (% core)", cpu("tutorial"), "goal <= 3")
     show("level complete, CPU over first 5 s (% core)", cpu("complete"), "goal <= 15")
     show("level complete, frame p99 (ms)", frames("complete"), "goal <= 8")
