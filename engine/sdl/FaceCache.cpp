@@ -45,17 +45,23 @@ struct FaceCache::Picture {
   struct Turned {
     int w = 0, h = 0;  // the copy's size before turning
     double deg = 0;
+    Uint8 alpha = 255;  // put into the turned texture's own alpha (255: the copy's is applied)
     SDL_Texture* texture = nullptr;
+    bool counted = false;  // in the cache's byte count
     int tw = 0, th = 0;  // the turned texture
     int px = 0, py = 0;  // the turning centre in it
     uint64_t lastUse = 0;
   };
   std::vector<Turned> turns;
+  // Turns the picture, at the copy's size and with the alpha the copy keeps, into a texture of
+  // its own; false when it cannot be made.
+  bool Turn(SDL_Renderer* r_, Turned& t, float scale);
   void Forget(Turned& t) {
     if (!t.texture) return;
     SDL_DestroyTexture(t.texture);
     t.texture = nullptr;
-    if (bytes) *bytes -= static_cast<size_t>(t.tw) * static_cast<size_t>(t.th) * 4;
+    if (bytes && t.counted) *bytes -= static_cast<size_t>(t.tw) * static_cast<size_t>(t.th) * 4;
+    t.counted = false;
   }
   ~Picture() {
     for (Turned& t : turns) Forget(t);
@@ -189,12 +195,18 @@ void FaceCache::Copy(Picture& p, const PaintBox& f, float scale, Rgba tint, size
 
 // The software renderer turns a texture by scaling and turning a copy of it into new surfaces
 // on every copy; a face that keeps its angle and size is turned once into a texture of its own,
-// then copied pixel for pixel.
+// then copied pixel for pixel. A see-through face's turned texture holds its alpha already:
+// SDL blends a copy that has an alpha of its own through a far slower path.
 bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alpha, size_t turnsKept) {
   int w = static_cast<int>(p.w * scale), h = static_cast<int>(p.h * scale);
   double deg = -std::atan2(f.s, f.c) * 180.0 / kPi;
-  auto found = std::find_if(p.turns.begin(), p.turns.end(),
-                            [&](const Picture::Turned& t) { return t.w == w && t.h == h && t.deg == deg; });
+  // Particles (one kept copy) are copied with their alpha as they always were.
+  const Uint8 baked = turnsKept > 1 ? alpha : 255;
+  auto found = std::find_if(p.turns.begin(), p.turns.end(), [&](const Picture::Turned& t) {
+    return t.w == w && t.h == h && t.deg == deg && t.alpha == baked;
+  });
+  Picture::Turned once;
+  Picture::Turned* t = nullptr;
   if (found == p.turns.end()) {
     // A first sighting: noted, in place of the copy used longest ago once the list is full.
     Picture::Turned* slot = nullptr;
@@ -205,60 +217,78 @@ bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alp
                                 [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
       p.Forget(*slot);
     }
-    *slot = Picture::Turned{w, h, deg};
+    *slot = Picture::Turned{w, h, deg, baked};
     slot->lastUse = draw_;
+    // An opaque face is turned by SDL this once; a see-through one is turned into a texture
+    // used once, so that it looks exactly as its kept copy will.
+    if (baked == 255) return false;
+    once = *slot;
+    t = &once;
+  } else {
+    t = &*found;
+    t->lastUse = draw_;
+  }
+  if (!t->texture && !p.Turn(r_, *t, scale)) return false;
+  if (t != &once) bytes_ += t->texture && !t->counted ? static_cast<size_t>(t->tw) * static_cast<size_t>(t->th) * 4 : 0;
+  if (t != &once) t->counted = true;
+  SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(baked == 255 ? alpha : 255));
+  SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - t->px, static_cast<int>(std::lround(f.cy)) - t->py, t->tw, t->th};
+  SDL_RenderCopy(r_, t->texture, nullptr, &dst);
+  if (t == &once) {
+    SDL_DestroyTexture(once.texture);
+  } else {
+    ++turnedCopies_;
+  }
+  return true;
+}
+
+bool FaceCache::Picture::Turn(SDL_Renderer* r_, Turned& t, float scale) {
+  Picture& p = *this;
+  const int w = t.w, h = t.h;
+  const double deg = t.deg;
+  if (w < 1 || h < 1) return false;
+  // The turned copy's bounds about the turning centre, with a pixel to spare on each side.
+  float cx = p.ox * scale, cy = p.oy * scale;
+  double rad = deg * kPi / 180.0, c = std::cos(rad), s = std::sin(rad);
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int k = 0; k < 4; ++k) {
+    double x = (k & 1 ? w : 0) - cx, y = (k & 2 ? h : 0) - cy;
+    double rx = x * c - y * s, ry = x * s + y * c;
+    x0 = std::min(x0, rx), x1 = std::max(x1, rx), y0 = std::min(y0, ry), y1 = std::max(y1, ry);
+  }
+  int px = static_cast<int>(std::ceil(-x0)) + 2, py = static_cast<int>(std::ceil(-y0)) + 2;
+  int tw = px + static_cast<int>(std::ceil(x1)) + 2, th = py + static_cast<int>(std::ceil(y1)) + 2;
+  if (tw > kMaxSide || th > kMaxSide) return false;
+  SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+  if (!tex) return false;
+  SDL_Texture* target = SDL_GetRenderTarget(r_);
+  Uint8 cr, cg, cb, ca;
+  SDL_GetRenderDrawColor(r_, &cr, &cg, &cb, &ca);
+  Uint8 alphaMod = 255;
+  SDL_GetTextureAlphaMod(p.texture, &alphaMod);
+  bool ok = SDL_SetRenderTarget(r_, tex) == 0;
+  if (ok) {
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    // Copied as it is, its alpha scaled by the one the turned copy keeps.
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(p.texture, t.alpha);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    SDL_FRect dst{px - cx, py - cy, static_cast<float>(w), static_cast<float>(h)};
+    SDL_FPoint centre{cx, cy};
+    ok = SDL_RenderCopyExF(r_, p.texture, nullptr, &dst, deg, &centre, SDL_FLIP_NONE) == 0;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(p.texture, alphaMod);
+  }
+  SDL_SetRenderTarget(r_, target);
+  SDL_SetRenderDrawColor(r_, cr, cg, cb, ca);
+  if (!ok) {
+    SDL_DestroyTexture(tex);
     return false;
   }
-  Picture::Turned& t = *found;
-  t.lastUse = draw_;
-  if (!t.texture) {
-    if (w < 1 || h < 1) return false;
-    // The turned copy's bounds about the turning centre, with a pixel to spare on each side.
-    float cx = p.ox * scale, cy = p.oy * scale;
-    double rad = deg * kPi / 180.0, c = std::cos(rad), s = std::sin(rad);
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (int k = 0; k < 4; ++k) {
-      double x = (k & 1 ? w : 0) - cx, y = (k & 2 ? h : 0) - cy;
-      double rx = x * c - y * s, ry = x * s + y * c;
-      x0 = std::min(x0, rx), x1 = std::max(x1, rx), y0 = std::min(y0, ry), y1 = std::max(y1, ry);
-    }
-    int px = static_cast<int>(std::ceil(-x0)) + 2, py = static_cast<int>(std::ceil(-y0)) + 2;
-    int tw = px + static_cast<int>(std::ceil(x1)) + 2, th = py + static_cast<int>(std::ceil(y1)) + 2;
-    if (tw > kMaxSide || th > kMaxSide) return false;
-    SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
-    if (!tex) return false;
-    SDL_Texture* target = SDL_GetRenderTarget(r_);
-    Uint8 cr, cg, cb, ca;
-    SDL_GetRenderDrawColor(r_, &cr, &cg, &cb, &ca);
-    bool ok = SDL_SetRenderTarget(r_, tex) == 0;
-    if (ok) {
-      SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-      SDL_RenderClear(r_);
-      // Copied as it is, alpha and all, so the turned texture blends as the picture would.
-      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
-      SDL_SetTextureAlphaMod(p.texture, 255);
-      SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-      SDL_FRect dst{px - cx, py - cy, static_cast<float>(w), static_cast<float>(h)};
-      SDL_FPoint centre{cx, cy};
-      ok = SDL_RenderCopyExF(r_, p.texture, nullptr, &dst, deg, &centre, SDL_FLIP_NONE) == 0;
-      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureAlphaMod(p.texture, alpha);
-    }
-    SDL_SetRenderTarget(r_, target);
-    SDL_SetRenderDrawColor(r_, cr, cg, cb, ca);
-    if (!ok) {
-      SDL_DestroyTexture(tex);
-      return false;
-    }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    t.texture = tex;
-    t.tw = tw, t.th = th, t.px = px, t.py = py;
-    bytes_ += static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
-  }
-  SDL_SetTextureAlphaMod(t.texture, alpha);
-  SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - t.px, static_cast<int>(std::lround(f.cy)) - t.py, t.tw, t.th};
-  SDL_RenderCopy(r_, t.texture, nullptr, &dst);
-  ++turnedCopies_;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  t.texture = tex;
+  t.tw = tw, t.th = th, t.px = px, t.py = py;
   return true;
 }
 

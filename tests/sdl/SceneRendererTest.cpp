@@ -138,7 +138,22 @@ TEST_F(SceneRendererTest, EachHeldAngleIsTurnedOnce) {
     Vec3 at = engine.CanvasToScreen(a->Position());
     EXPECT_FALSE(Near(At(kept, at), backend.Scene()->background, 0)) << "an arrow is drawn at " << a->localRotation;
   }
+  // See-through, they are turned with their alpha and look as the faded face does.
+  RgbImage opaque = kept;
+  for (SceneObject* a : arrows) a->sprite->color.a = 0.6f;
+  for (int i = 0; i < 2; ++i) r.Draw(engine);
+  turned = r.TurnedCopies();
+  RgbImage faded = Shot("arrows-faded.png");
+  EXPECT_EQ(r.TurnedCopies(), turned + 4) << "a faded arrow too is copied from a turned picture";
+  const Color bg = backend.Scene()->background;
+  for (SceneObject* a : arrows) {
+    Vec3 at = engine.CanvasToScreen(a->Position());
+    RgbImage::Px full = At(opaque, at), seen = At(faded, at);
+    int expect = static_cast<int>(std::lround(0.6 * full.r + 0.4 * bg.r * 255));
+    EXPECT_NEAR(seen.r, expect, 4) << "faded to 0.6 over the background at " << a->localRotation;
+  }
   for (SceneObject* a : arrows) a->SetActive(false);
+  arrows[0]->sprite->color.a = 1;
   arrows[0]->SetActive(true);
   turned = r.TurnedCopies();
   for (int i = 0; i < 20; ++i) {
