@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 using sdlgfx::Rgba;
@@ -24,6 +24,18 @@ constexpr float kFamilyHeadroom = 2.0f;
 constexpr int kFamilySightings = 3;
 // The sizes a picture for faces of any size is made at.
 constexpr float kAnySizeMin = 32, kAnySizeMax = 128;
+
+void AppendInt(std::string& s, int v) {
+  char buf[16];
+  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  s.append(buf, end);
+}
+
+void AppendHex2(std::string& s, int v) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  s += kDigits[(v >> 4) & 15];
+  s += kDigits[v & 15];
+}
 
 // Counts sightings in the same or consecutive draws; a gap starts the count afresh.
 template <class E>
@@ -207,7 +219,14 @@ bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alp
   });
   Picture::Turned once;
   Picture::Turned* t = nullptr;
-  if (found == p.turns.end()) {
+  // Only a sighting in an earlier draw counts: a draw painting several rectangles asks for
+  // the same copy once for each, and particles of one look ask for it one after another.
+  const bool seenBefore = found != p.turns.end() && (found->texture || found->lastUse != draw_);
+  if (found != p.turns.end() && !seenBefore) {
+    if (baked == 255) return false;
+    once = *found;
+    t = &once;
+  } else if (found == p.turns.end()) {
     // A first sighting: noted, in place of the copy used longest ago once the list is full.
     Picture::Turned* slot = nullptr;
     if (p.turns.size() < turnsKept) {
@@ -229,8 +248,10 @@ bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alp
     t->lastUse = draw_;
   }
   if (!t->texture && !p.Turn(r_, *t, scale)) return false;
-  if (t != &once) bytes_ += t->texture && !t->counted ? static_cast<size_t>(t->tw) * static_cast<size_t>(t->th) * 4 : 0;
-  if (t != &once) t->counted = true;
+  if (t != &once && !t->counted) {
+    bytes_ += static_cast<size_t>(t->tw) * static_cast<size_t>(t->th) * 4;
+    t->counted = true;
+  }
   SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(baked == 255 ? alpha : 255));
   SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - t->px, static_cast<int>(std::lround(f.cy)) - t->py, t->tw, t->th};
   SDL_RenderCopy(r_, t->texture, nullptr, &dst);
@@ -316,11 +337,22 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   int aspect = static_cast<int>(std::lround(std::log2(f.w / f.h) * 32));
   // (Faces of any size, particles, are drawn in proportion to their size alone.)
   int unitShare = anySize ? 0 : static_cast<int>(std::lround(std::log2(std::max(1e-4f, f.unit) / f.h) * 32));
-  char family[128], exact[160];
-  std::snprintf(family, sizeof family, "%s|%d|%d|%d|%02x%02x%02x", name.c_str(), aspect, unitShare, flags, c.r, c.g,
-                c.b);
-  std::snprintf(exact, sizeof exact, "%s|%d|%d|%d", family, qw, qh,
-                static_cast<int>(std::lround(f.unit * 64)));
+  // Built in place (a draw makes a pair of keys for every face and particle): the name, the
+  // family's numbers and colour in hex, then for the exact key the size and the unit.
+  std::string family, exact;
+  family.reserve(name.size() + 48);
+  family.assign(name);
+  for (int v : {aspect, unitShare, flags}) {
+    family += '|';
+    AppendInt(family, v);
+  }
+  family += '|';
+  for (int v : {static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b)}) AppendHex2(family, v);
+  exact.assign(family);
+  for (int v : {qw, qh, static_cast<int>(std::lround(f.unit * 64))}) {
+    exact += '|';
+    AppendInt(exact, v);
+  }
   Entry& fam = families_.Touch(family, draw);
   if (!again) Sight(fam, draw);
   if (anySize) {
