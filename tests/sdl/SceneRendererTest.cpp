@@ -164,6 +164,32 @@ TEST_F(SceneRendererTest, EachHeldAngleIsTurnedOnce) {
   EXPECT_LE(r.FaceBytes(), bytes) << "and kept no copies";
 }
 
+// Many particles of one look, size and angle in one draw are turned afresh, not made into a
+// kept turned copy by the second of them and dropped by the next look; a later draw keeps one.
+TEST_F(SceneRendererTest, ParticlesOfOneLookAreTurnedOnceSeenInAnEarlierDraw) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  SceneRenderer& r = *backend.Scene();
+  SceneObject* e = engine.Create("Emitter");
+  e->particles = ParticleEmitter{};
+  e->particles->kind = "confetti";
+  for (int i = 0; i < 8; ++i) {
+    Particle p;
+    p.position = {-1.5f + 0.4f * i, 0, 0};
+    p.size = 0.5f;
+    p.rotation = 30;
+    p.life = 0.5f;
+    p.color = Color::Rgb(255, 200, 0);
+    e->particles->particles.push_back(p);
+  }
+  const uint64_t turned = r.TurnedCopies();
+  r.Draw(engine);  // the look's picture is made, and its turned copy first asked for
+  EXPECT_EQ(r.TurnedCopies(), turned) << "within the draw of its first sighting, nothing is copied turned";
+  const size_t bytes = r.FaceBytes();
+  r.Draw(engine);
+  EXPECT_EQ(r.TurnedCopies(), turned + 8) << "a draw later the turned copy is kept and copied";
+  EXPECT_GT(r.FaceBytes(), bytes);
+}
+
 // A scroll view shows the top of its content at position 1, the bottom at 0 (the engine places
 // the content each frame), and never draws its content outside its own rectangle.
 TEST_F(SceneRendererTest, ScrollViewClipsAndOffsetsItsContent) {
