@@ -73,9 +73,15 @@ struct SceneRenderer::Impl {
   float k = 1;     // screen pixels per canvas pixel
   std::vector<SDL_Rect> clips;
 
-  Impl(SDL_Renderer* renderer, std::string dir) : r(renderer), batch(renderer), text(renderer, std::move(dir)) {}
+  Impl(SDL_Renderer* renderer, std::string dir) : r(renderer), batch(renderer), text(renderer, std::move(dir)) {
+    SDL_RendererInfo info;
+    software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  }
 
-  ~Impl() { DropLayer(); }
+  ~Impl() {
+    DropLayer();
+    if (dimTile) SDL_DestroyTexture(dimTile);
+  }
 
   // ---- text ----
 
@@ -243,8 +249,44 @@ struct SceneRenderer::Impl {
   void FillScreen(Rgba tint) {
     batch.Flush();
     SDL_Color c = sdlgfx::ToSdl(tint);
+    if (c.a < 255 && software && DimOverClip(c)) return;
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    // An opaque tint is written, not blended: the same pixels, without a blend per pixel.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  }
+
+  // A see-through tint over the screen (a dimmer under a dialog) as copies of a tile of its
+  // colour with no alpha of its own: SDL blends those with one alpha for every pixel, several
+  // times faster than it blends a filled rectangle, which matters when the whole screen is
+  // repainted under moving coins and confetti.
+  static constexpr int kDimTile = 256;
+  SDL_Texture* dimTile = nullptr;
+  SDL_Color dimColour{0, 0, 0, 0};
+  bool software = false;
+  bool DimOverClip(SDL_Color c) {
+    if (!dimTile) {
+      dimTile = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kDimTile, kDimTile);
+      if (!dimTile) return false;
+      SDL_SetTextureBlendMode(dimTile, SDL_BLENDMODE_BLEND);
+      dimColour.a = 0;  // no colour yet
+    }
+    if (dimColour.a == 0 || dimColour.r != c.r || dimColour.g != c.g || dimColour.b != c.b) {
+      std::vector<uint32_t> px(static_cast<size_t>(kDimTile) * kDimTile,
+                               static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
+      if (SDL_UpdateTexture(dimTile, nullptr, px.data(), kDimTile * 4) != 0) return false;
+      dimColour = SDL_Color{c.r, c.g, c.b, 1};
+    }
+    SDL_SetTextureAlphaMod(dimTile, c.a);
+    SDL_Rect area{0, 0, static_cast<int>(screenW), static_cast<int>(screenH)};
+    if (!clips.empty()) area = clips.back();
+    for (int y = area.y; y < area.y + area.h; y += kDimTile)
+      for (int x = area.x; x < area.x + area.w; x += kDimTile) {
+        SDL_Rect dst{x, y, kDimTile, kDimTile};
+        SDL_RenderCopy(r, dimTile, nullptr, &dst);
+      }
+    return true;
   }
 
   void DrawFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
