@@ -261,7 +261,7 @@ struct SceneRenderer::Impl {
   // colour with no alpha of its own: SDL blends those with one alpha for every pixel, several
   // times faster than it blends a filled rectangle, which matters when the whole screen is
   // repainted under moving coins and confetti.
-  static constexpr int kDimTile = 256;
+  static constexpr int kDimTile = 128;
   SDL_Texture* dimTile = nullptr;
   SDL_Color dimColour{0, 0, 0, 0};
   bool software = false;
@@ -273,9 +273,12 @@ struct SceneRenderer::Impl {
       dimColour.a = 0;  // no colour yet
     }
     if (dimColour.a == 0 || dimColour.r != c.r || dimColour.g != c.g || dimColour.b != c.b) {
-      std::vector<uint32_t> px(static_cast<size_t>(kDimTile) * kDimTile,
-                               static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
-      if (SDL_UpdateTexture(dimTile, nullptr, px.data(), kDimTile * 4) != 0) return false;
+      // Row by row from one row of the colour, so that no tile-sized buffer is left behind.
+      std::vector<uint32_t> row(kDimTile, static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
+      for (int y = 0; y < kDimTile; ++y) {
+        SDL_Rect line{0, y, kDimTile, 1};
+        if (SDL_UpdateTexture(dimTile, &line, row.data(), kDimTile * 4) != 0) return false;
+      }
       dimColour = SDL_Color{c.r, c.g, c.b, 1};
     }
     SDL_SetTextureAlphaMod(dimTile, c.a);
