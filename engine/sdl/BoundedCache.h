@@ -29,6 +29,11 @@ class BoundedCache {
     it->second.lastUse = now;
     return &it->second.value;
   }
+  // The entry without marking it used (a look that must not keep it alive); nullptr when none.
+  const Value* Peek(const std::string& key) const {
+    auto it = slots_.find(key);
+    return it == slots_.end() ? nullptr : &it->second.value;
+  }
   // The entry, made from `Value{}` when there is none, marked as used in draw `now`.
   Value& Touch(const std::string& key, uint64_t now) {
     Slot& s = slots_[key];

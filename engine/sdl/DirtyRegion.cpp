@@ -3,9 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
-
-#include "engine/sdl/DrawHash.h"
 
 namespace {
 
@@ -32,10 +29,14 @@ void DirtyRegion::Note(uint64_t key, uint64_t hash, const SDL_Rect& box) {
   prevKey_ = key;
 }
 
+void DirtyRegion::Keep() {
+  shown_.swap(marks_);
+  index_.clear();
+  for (size_t i = 0; i < shown_.size(); ++i) index_.emplace(shown_[i].key, i);
+}
+
 bool DirtyRegion::Compare(int screenW, int screenH) {
-  std::unordered_map<uint64_t, size_t> before;
-  before.reserve(shown_.size());
-  for (size_t i = 0; i < shown_.size(); ++i) before.emplace(shown_[i].key, i);
+  const auto& before = index_;
   std::vector<bool> kept(shown_.size(), false);
   const SDL_Rect screen{0, 0, screenW, screenH};
   std::vector<SDL_Rect> changed;
@@ -57,19 +58,20 @@ bool DirtyRegion::Compare(int screenW, int screenH) {
   }
   for (size_t i = 0; i < shown_.size(); ++i)
     if (!kept[i]) add(shown_[i].box);
-  shown_.swap(marks_);
+  Keep();
   Join(std::move(changed), rects_);
   return !rects_.empty();
 }
 
 void DirtyRegion::All(int screenW, int screenH) {
-  shown_.swap(marks_);
+  Keep();
   rects_.assign(1, SDL_Rect{0, 0, screenW, screenH});
 }
 
 void DirtyRegion::Clear() {
   marks_.clear();
   shown_.clear();
+  index_.clear();
   rects_.clear();
 }
 

@@ -2,7 +2,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/sdl/DrawHash.h"
 
 #include <SDL_rect.h>
 
@@ -22,6 +25,21 @@ class DirtyRegion {
   void Begin();
   // Notes one thing; the one noted before it is in its hash, so a change of order repaints it.
   void Note(uint64_t key, uint64_t hash, const SDL_Rect& box);
+  // The same with the box asked of `box()` only when the thing is new or looks different: one
+  // that looks as it did in the last draw keeps the box noted then, which held all it painted.
+  template <class BoxOf>
+  void NoteBy(uint64_t key, uint64_t hash, BoxOf&& box) {
+    uint64_t h = drawhash::Mix64(hash, prevKey_);
+    prevKey_ = key;
+    auto it = index_.find(key);
+    if (it != index_.end() && shown_[it->second].hash == h) marks_.push_back({key, h, shown_[it->second].box});
+    else marks_.push_back({key, h, box()});
+  }
+  // The box noted for that key in the last Compare or All; nullptr when there is none.
+  const SDL_Rect* Noted(uint64_t key) const {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &shown_[it->second].box;
+  }
   // Compares the notes with those of the last draw on a screen of this size, and keeps them for
   // the next one. False when nothing changed; otherwise Rects() holds what to repaint.
   bool Compare(int screenW, int screenH);
@@ -43,7 +61,10 @@ class DirtyRegion {
     uint64_t key, hash;
     SDL_Rect box;
   };
+  // The notes kept from the last draw take the place of the new ones; each key's note found by index_.
+  void Keep();
   std::vector<Mark> marks_, shown_;
+  std::unordered_map<uint64_t, size_t> index_;
   std::vector<SDL_Rect> rects_;
   uint64_t prevKey_ = 0;
 };

@@ -323,15 +323,14 @@ bool FaceCache::DrawAnySize(sdlgfx::ShapeBatch& batch, const std::string& name, 
   return DrawFace(batch, name, f, tint, draw, drawShapes, true, false);
 }
 
-bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint,
-                         uint64_t draw, const DrawShapes& drawShapes, bool anySize, bool again) {
+bool FaceCache::Keys(const std::string& name, const PaintBox& f, Rgba tint, bool anySize, std::string& family,
+                     std::string& exact, int& qw, int& qh) {
   if (f.w <= 0 || f.h <= 0) return false;
-  int qw = static_cast<int>(std::lround(f.w)), qh = static_cast<int>(std::lround(f.h));
+  qw = static_cast<int>(std::lround(f.w));
+  qh = static_cast<int>(std::lround(f.h));
   if (qw < 2 || qh < 2 || qw > kMaxSide || qh > kMaxSide || static_cast<long>(qw) * qh > kMaxArea) return false;
-  // The picture is made opaque; the tint's alpha is the copy's.
-  Rgba solid = tint;
-  solid.a = 1;
-  SDL_Color c = sdlgfx::ToSdl(solid);
+  tint.a = 1;
+  SDL_Color c = sdlgfx::ToSdl(tint);
   int flags = (f.pressed ? 1 : 0) | (f.disabled ? 2 : 0);
   // Everything that shapes the face but its size: the proportions and the design unit's share.
   int aspect = static_cast<int>(std::lround(std::log2(f.w / f.h) * 32));
@@ -339,7 +338,6 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   int unitShare = anySize ? 0 : static_cast<int>(std::lround(std::log2(std::max(1e-4f, f.unit) / f.h) * 32));
   // Built in place (a draw makes a pair of keys for every face and particle): the name, the
   // family's numbers and colour in hex, then for the exact key the size and the unit.
-  std::string family, exact;
   family.reserve(name.size() + 48);
   family.assign(name);
   for (int v : {aspect, unitShare, flags}) {
@@ -353,6 +351,49 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
     exact += '|';
     AppendInt(exact, v);
   }
+  return true;
+}
+
+bool FaceCache::Extent(const std::string& name, const PaintBox& f, Rgba tint, SDL_Rect& out) const {
+  std::string family, exact;
+  int qw = 0, qh = 0;
+  if (!Keys(name, f, tint, false, family, exact, qw, qh)) return false;
+  const Entry* e = faces_.Peek(exact);
+  if (!e || !e->picture) return false;
+  const Picture& p = *e->picture;
+  // A whole-pixel copy lands at the rounded centre; a turned one (turned by SDL or copied from
+  // a turned texture, itself placed at the rounded centre) stays inside the turned rectangle.
+  // A pixel on each side covers the rounding of either, and of a face drawn as shapes instead.
+  constexpr int kSpare = 2;
+  int cx = static_cast<int>(std::lround(f.cx)), cy = static_cast<int>(std::lround(f.cy));
+  if (f.s == 0 && f.c == 1) {
+    out = {cx - p.ox - kSpare, cy - p.oy - kSpare, p.w + 2 * kSpare, p.h + 2 * kSpare};
+    return true;
+  }
+  float len = std::hypot(f.c, f.s);
+  if (len <= 0) return false;
+  float c = f.c / len, s = f.s / len;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (int k = 0; k < 4; ++k) {
+    float x = static_cast<float>((k & 1 ? p.w : 0) - p.ox), y = static_cast<float>((k & 2 ? p.h : 0) - p.oy);
+    // The box turns counter-clockwise on the screen, whose y axis points down.
+    float rx = x * c + y * s, ry = y * c - x * s;
+    x0 = std::min(x0, rx), x1 = std::max(x1, rx), y0 = std::min(y0, ry), y1 = std::max(y1, ry);
+  }
+  int ix0 = static_cast<int>(std::floor(x0)) - kSpare - 1, iy0 = static_cast<int>(std::floor(y0)) - kSpare - 1;
+  int ix1 = static_cast<int>(std::ceil(x1)) + kSpare + 1, iy1 = static_cast<int>(std::ceil(y1)) + kSpare + 1;
+  out = {cx + ix0, cy + iy0, ix1 - ix0, iy1 - iy0};
+  return true;
+}
+
+bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint,
+                         uint64_t draw, const DrawShapes& drawShapes, bool anySize, bool again) {
+  std::string family, exact;
+  int qw = 0, qh = 0;
+  if (!Keys(name, f, tint, anySize, family, exact, qw, qh)) return false;
+  // The picture is made opaque; the tint's alpha is the copy's.
+  Rgba solid = tint;
+  solid.a = 1;
   Entry& fam = families_.Touch(family, draw);
   if (!again) Sight(fam, draw);
   if (anySize) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL_rect.h>
+
 #include "engine/sdl/BoundedCache.h"
 #include "engine/sdl/Shapes.h"
 
@@ -38,6 +40,9 @@ class FaceCache {
   // copied scaled, never one per size.
   bool DrawAnySize(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
                    uint64_t draw, const DrawShapes& drawShapes);
+  // Where Draw would paint the face, on the screen, when it is kept at its exact size (it is
+  // then always copied from that picture); false when it is not (a guess must do).
+  bool Extent(const std::string& name, const PaintBox& box, sdlgfx::Rgba tint, SDL_Rect& out) const;
   // Once a draw, before anything is drawn.
   void Sweep(uint64_t draw);
   // How many faces have been drawn into a texture.
@@ -58,6 +63,10 @@ class FaceCache {
   struct Release {
     void operator()(Entry& e) const { e.picture.reset(); }
   };
+  // The cache keys of a face (by everything but its size, and exactly) and its size in whole
+  // pixels; false when the face is never cached (too small or too large).
+  static bool Keys(const std::string& name, const PaintBox& f, sdlgfx::Rgba tint, bool anySize, std::string& family,
+                   std::string& exact, int& qw, int& qh);
   PicturePtr Make(sdlgfx::ShapeBatch& batch, PaintBox box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
   // A picture keeps this many turned copies of itself (several faces of one picture, each at
   // its own angle: the arrows around the empty cell).

@@ -148,29 +148,68 @@ struct SceneRenderer::Impl {
 
   // In the noting walk: notes the thing and says not to draw it. In the drawing walk: whether
   // it is to be drawn (everything in a full draw; in a partial one, what touches the change).
-  bool Visit(uint64_t key, uint64_t hash, const SDL_Rect& box) {
+  // `hash()` is asked for in the noting walk only, `box()` only when the thing looks new there
+  // and when a partial drawing walk finds no note of it.
+  template <class HashOf, class BoxOf>
+  bool Visit(uint64_t key, HashOf&& hash, BoxOf&& box) {
     if (inLayer || pass == Pass::Full) return true;
     if (pass == Pass::Note) {
-      region.Note(key, hash, box);
+      region.NoteBy(key, hash(), box);
       return false;
     }
-    return SDL_HasIntersection(&box, &current) == SDL_TRUE;
+    const SDL_Rect* noted = region.Noted(key);
+    SDL_Rect b = noted ? *noted : box();
+    return SDL_HasIntersection(&b, &current) == SDL_TRUE;
+  }
+  bool VisitBox(uint64_t key, uint64_t hash, const SDL_Rect& box) {
+    return Visit(key, [&] { return hash; }, [&] { return box; });
+  }
+  // The tint a face is drawn with: greyed when disabled, darker when pressed (unless the
+  // picture draws its own pressed look).
+  static Rgba DrawnTint(const Drawing* drawing, const Face& f, Rgba tint) {
+    if (f.disabled) return Grey(tint);
+    if (f.pressed && !(drawing && drawing->drawsPressed)) return tint.Scaled(0.85f);
+    return tint;
+  }
+  // What a face paints: where its cached picture lands once it is kept (a face is then always
+  // copied from it), otherwise a bound generous enough for anything its shapes may draw.
+  SDL_Rect FaceBounds(const Drawing* d, const std::string& name, const Face& f, Rgba tint) const {
+    SDL_Rect out;
+    if (d && d->cacheable && faces.Extent(name, f, DrawnTint(d, f, tint), out)) return out;
+    return FaceBox(f);
   }
   bool VisitFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
     if (pass == Pass::Full && !inLayer) return true;
+    if (pass == Pass::Part && !inLayer)
+      if (const SDL_Rect* noted = region.Noted(o->Id() * 4)) return SDL_HasIntersection(noted, &current) == SDL_TRUE;
+    const Drawing* d = pass != Pass::Full ? Drawings::Find(name) : nullptr;
     // A backdrop over the whole screen looks the same wherever it is: only its colour counts.
-    const Drawing* d = pass == Pass::Note ? Drawings::Find(name) : nullptr;
     if (d && FlatOverScreen(*d, f)) {
-      uint64_t h = HashF(HashF(HashF(HashF(HashS(29, name), tint.r), tint.g), tint.b), tint.a);
-      h = Mix64(h, (f.pressed ? 1u : 0u) | (f.disabled ? 2u : 0u));
-      return Visit(o->Id() * 4, h, SDL_Rect{0, 0, static_cast<int>(screenW), static_cast<int>(screenH)});
+      return Visit(
+          o->Id() * 4,
+          [&] {
+            uint64_t h = HashF(HashF(HashF(HashF(HashS(29, name), tint.r), tint.g), tint.b), tint.a);
+            h = HashF(HashF(h, screenW), screenH);
+            return Mix64(h, (f.pressed ? 1u : 0u) | (f.disabled ? 2u : 0u));
+          },
+          [&] { return SDL_Rect{0, 0, static_cast<int>(screenW), static_cast<int>(screenH)}; });
     }
-    return Visit(o->Id() * 4, HashFace(17, name, f, tint), FaceBox(f));
+    return Visit(
+        o->Id() * 4, [&] { return HashFace(17, name, f, tint); }, [&] { return FaceBounds(d, name, f, tint); });
   }
   bool VisitText(const SceneObject* o, float cx, float cy, float px, float bw, float bh, const Look& look) {
     if (pass == Pass::Full && !inLayer) return true;
-    return Visit(o->Id() * 4 + 1, HashText(19, *o->text, cx, cy, px, bw, bh, look),
-                 TextBox(o->text->text, cx, cy, px, bw, bh));
+    const TextElement& t = *o->text;
+    return Visit(
+        o->Id() * 4 + 1, [&] { return HashText(19, t, cx, cy, px, bw, bh, look); },
+        [&] {
+          // Where its rendered runs land once they are all rendered, a bound from its length till then.
+          Rgba base = FromColor(t.color);
+          if (look.disabled) base = Grey(base);
+          SDL_Rect out;
+          if (text.Extent(t.text, t.bold, t.align, base, cx, cy, px, bw, bh, out)) return out;
+          return TextBox(t.text, cx, cy, px, bw, bh);
+        });
   }
 
   // ---- faces ----
@@ -295,8 +334,7 @@ struct SceneRenderer::Impl {
   void DrawFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
     if (tint.a <= 0.002f || f.MinPx() < 0.5f) return;
     const Drawing* drawing = Drawings::Find(name);
-    if (f.disabled) tint = Grey(tint);
-    else if (f.pressed && !(drawing && drawing->drawsPressed)) tint = tint.Scaled(0.85f);
+    tint = DrawnTint(drawing, f, tint);
     if (OffScreen(f)) return;
     if (!drawing) return PlainBox(f, tint);
     if (FlatOverScreen(*drawing, f)) return FillScreen(tint);
@@ -338,7 +376,7 @@ struct SceneRenderer::Impl {
         ++index;
         if (pass == Pass::Note) {
           uint64_t h = HashC(HashF(HashF(HashF(HashF(HashF(look, at.x), at.y), p.size), p.rotation), p.life), p.color);
-          Visit(index << 44 | (o->Id() * 4 + 2), h, Box(at.x - reach, at.y - reach, at.x + reach, at.y + reach));
+          VisitBox(index << 44 | (o->Id() * 4 + 2), h, Box(at.x - reach, at.y - reach, at.x + reach, at.y + reach));
           continue;
         }
         x0 = first ? at.x - reach : std::min(x0, at.x - reach);
@@ -347,7 +385,7 @@ struct SceneRenderer::Impl {
         y1 = first ? at.y + reach : std::max(y1, at.y + reach);
         first = false;
       }
-      if (pass == Pass::Note || !Visit(o->Id() * 4 + 2, look, Box(x0, y0, x1, y1))) return;
+      if (pass == Pass::Note || !VisitBox(o->Id() * 4 + 2, look, Box(x0, y0, x1, y1))) return;
     }
     view.unit = ui ? k : ppu / 100;
     view.rotation = o->Rotation();

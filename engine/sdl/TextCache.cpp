@@ -53,13 +53,20 @@ TTF_Font* TextCache::Font(int px, bool bold) {
   return f.font;
 }
 
+std::string TextCache::Key(const std::string& s, int px, const Rgba& c, bool bold) {
+  Rgba solid = c;
+  solid.a = 1;
+  SDL_Color col = sdlgfx::ToSdl(solid);
+  char prefix[48];
+  std::snprintf(prefix, sizeof prefix, "%d|%02x%02x%02x|%d|", px, col.r, col.g, col.b, bold ? 1 : 0);
+  return prefix + s;
+}
+
 // The cache is keyed on the opaque colour: fading texts change only the alpha modulation,
 // so a fade does not render a new texture every frame.
 TextCache::Entry* TextCache::Run(const std::string& s, int px, const Rgba& c, bool bold, uint64_t draw) {
   SDL_Color col = sdlgfx::ToSdl({c.r, c.g, c.b, 1});
-  char prefix[48];
-  std::snprintf(prefix, sizeof prefix, "%d|%02x%02x%02x|%d|", px, col.r, col.g, col.b, bold ? 1 : 0);
-  std::string key = prefix + s;
+  std::string key = Key(s, px, c, bold);
   if (Entry* hit = texts_.Find(key, draw)) return hit;
   TTF_Font* font = Font(px, bold);
   if (!font) return nullptr;
@@ -108,6 +115,7 @@ void TextCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bo
     maxW = std::max(maxW, widths[i]);
   }
   float skip = static_cast<float>(TTF_FontLineSkip(font));
+  skips_[ipx * 2 + (bold ? 1 : 0)] = static_cast<int>(skip);
   float blockH = skip * static_cast<float>(lines.size());
   float fit = 1;
   if (boxW > 0 && maxW > boxW) fit = std::min(fit, boxW / maxW);
@@ -134,4 +142,46 @@ void TextCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bo
     }
     y += skip * fit;
   }
+}
+
+bool TextCache::Extent(const std::string& text, bool bold, int align, Rgba base, float cx, float cy, float px,
+                       float boxW, float boxH, SDL_Rect& out) {
+  out = {0, 0, 0, 0};
+  if (text.empty() || px < 3 || base.a <= 0.002f) return true;  // nothing is drawn
+  int ipx = std::clamp(static_cast<int>(std::lround(px)), 3, 512);
+  auto skipAt = skips_.find(ipx * 2 + (bold ? 1 : 0));
+  if (skipAt == skips_.end()) return false;
+  // Laid out as Draw lays it out, from the runs' rendered sizes: unknown until each is rendered.
+  auto lines = sdlgfx::ParseMarkup(text, base);
+  std::vector<float> widths(lines.size(), 0);
+  float maxW = 0, runH = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (const MarkupSpan& run : lines[i]) {
+      const Entry* te = texts_.Peek(Key(run.text, ipx, run.color, bold));
+      if (!te) return false;
+      widths[i] += static_cast<float>(te->w);
+      runH = std::max(runH, static_cast<float>(te->h));
+    }
+    maxW = std::max(maxW, widths[i]);
+  }
+  float skip = static_cast<float>(skipAt->second);
+  float blockH = skip * static_cast<float>(lines.size());
+  float fit = 1;
+  if (boxW > 0 && maxW > boxW) fit = std::min(fit, boxW / maxW);
+  if (boxH > 0 && blockH > boxH) fit = std::min(fit, boxH / blockH);
+  float halfBox = boxW > 0 ? boxW * 0.5f : 0;
+  float x0 = cx, x1 = cx;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    float lw = widths[i] * fit;
+    float x = align < 0 ? cx - halfBox : align > 0 ? cx + halfBox - lw : cx - lw * 0.5f;
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x + lw);
+  }
+  float y0 = cy - blockH * fit * 0.5f;
+  float y1 = y0 + skip * fit * static_cast<float>(lines.size() - 1) + runH * fit;
+  // Two pixels on each side cover the rounding of whole-pixel and of scaled copies.
+  int ix0 = static_cast<int>(std::floor(x0)) - 2, iy0 = static_cast<int>(std::floor(std::min(y0, cy))) - 2;
+  int ix1 = static_cast<int>(std::ceil(x1)) + 2, iy1 = static_cast<int>(std::ceil(std::max(y1, cy))) + 2;
+  out = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+  return true;
 }

@@ -2,10 +2,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/sdl/BoundedCache.h"
 #include "engine/sdl/Shapes.h"
+
+#include <SDL_rect.h>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -22,6 +25,10 @@ class TextCache {
   // centre, 1 right) and shrunk to fit. Flushes `batch` first so the text lands on top.
   void Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bold, int align, sdlgfx::Rgba color, float cx,
             float cy, float px, float boxW, float boxH, uint64_t draw);
+  // The screen rectangle Draw would paint for that text, when every run of it has been rendered
+  // (an empty one when it draws nothing); false when some run has not been rendered yet.
+  bool Extent(const std::string& text, bool bold, int align, sdlgfx::Rgba color, float cx, float cy, float px,
+              float boxW, float boxH, SDL_Rect& out);
   // Once a draw, before anything is drawn.
   void Sweep(uint64_t draw) { texts_.Sweep(draw); }
 
@@ -38,6 +45,7 @@ class TextCache {
   struct Release {
     void operator()(Entry& e) const;
   };
+  static std::string Key(const std::string& s, int px, const sdlgfx::Rgba& c, bool bold);
   Entry* Run(const std::string& s, int px, const sdlgfx::Rgba& c, bool bold, uint64_t draw);
 
   SDL_Renderer* r_;
@@ -56,4 +64,7 @@ class TextCache {
   // Texts unused for a few seconds go; counters that tick every frame would otherwise pile up.
   BoundedCache<Entry, Release> texts_{1500, 240, 120};
   uint64_t renders_ = 0;
+  // The line skip of each size and weight drawn at (2 * px + bold): looked up without
+  // resizing the font.
+  std::unordered_map<int, int> skips_;
 };

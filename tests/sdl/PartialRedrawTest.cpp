@@ -137,6 +137,105 @@ TEST_F(PartialRedrawTest, EachChangeRepaintsToWhatAFullDrawShows) {
   }
 }
 
+// Faces copied from the cache and rendered texts are bounded by what they really paint, not by a
+// guess: over frames of small steps, each building on the last (a bound too tight leaves trails,
+// or cuts off what it paints), the screen ends up as a full draw of the last frame would show it.
+TEST_F(PartialRedrawTest, SmallStepsOverManyFramesLeaveNoTrails) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  const float kPixel = 1 / engine.CanvasScale();  // canvas units to a screen pixel
+  SceneObject* coin = UiSprite("coin", {150, 200}, 90, 90, kWhite);
+  SceneObject* label = UiText("Moves 12", {-100, -600}, 60, kWhite);
+  label->rect->width = 300;
+  SceneObject* bar = UiSprite("button", {-100, -200}, 240, 70, kPanel);
+  SceneObject* made = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;  // once, before the first frame
+    std::function<void(int)> step;  // each frame
+  } cases[] = {
+      {"a kept face moves a pixel at a time", [] {},
+       [&](int i) {
+         coin->localPosition.x += kPixel;
+         if (i % 2) coin->localPosition.y -= kPixel;
+       }},
+      {"a kept face moves by less than a pixel", [] {}, [&](int) { coin->localPosition.x -= 0.4f * kPixel; }},
+      {"a turned face moves a pixel at a time", [&] { bar->localRotation = 33; },
+       [&](int i) { bar->localPosition.y += i % 3 ? kPixel : -kPixel; }},
+      // (The last two steps keep the angle: a turned copy is made for an angle seen twice, so the
+      // full draw copies it as the last partial one did.)
+      {"a turned face turns", [] {},
+       [&](int i) {
+         if (i < 6) bar->localRotation += 7;
+         else bar->localPosition.x += kPixel;
+       }},
+      {"a new face is drawn as shapes, held, then copied while it moves", [&] {
+         made = UiSprite("coin", {-150, 300}, 110, 110, kPanel);
+       },
+       [&](int i) {
+         if (i >= 3) made->localPosition.x += kPixel;
+       }},
+      {"a face changes size and is drawn as shapes again", [] {},
+       [&](int i) {
+         made->rect->width = 110.0f + static_cast<float>(i % 3) * 9;
+         made->localPosition.y -= kPixel;
+       }},
+      {"a text moves a pixel at a time", [] {}, [&](int) { label->localPosition.x += kPixel; }},
+      {"a text changes and moves", [] {},
+       [&](int i) {
+         label->text->text = i % 2 ? "Moves 9" : "Moves 1000";
+         label->localPosition.y += kPixel;
+       }},
+  };
+  engine.Step(0);
+  for (int i = 0; i < 3; ++i) {
+    R().RedrawAll();
+    R().Draw(engine);
+    SDL_RenderPresent(backend.Renderer());
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.setUp();
+    for (int i = 0; i < 8; ++i) {
+      c.step(i);
+      engine.Step(0);
+      SDL_RenderPresent(backend.Renderer());
+    }
+    // Once more with nothing changed, which paints nothing; the full draw after that gap copies
+    // the pictures the last partial one did (a face seen in two draws in a row is made anew).
+    R().Draw(engine);
+    EXPECT_TRUE(R().LastDrawWasPartial());
+    EXPECT_TRUE(R().PaintedRects().empty());
+    std::vector<uint32_t> partial = Pixels();
+    R().RedrawAll();
+    R().Draw(engine);
+    std::vector<uint32_t> full = Pixels();
+    SDL_RenderPresent(backend.Renderer());
+    size_t differ = 0;
+    for (size_t i = 0; i < full.size(); ++i) differ += partial[i] != full[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
+// A kept face stepping a pixel repaints about its picture, far less than a bound for any face.
+TEST_F(PartialRedrawTest, AKeptFaceSteppingAPixelRepaintsLittleMoreThanItself) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  SceneObject* coin = UiSprite("coin", {150, 200}, 90, 90, kWhite);
+  for (int i = 0; i < 3; ++i) {
+    coin->localPosition.x += 1;
+    R().Draw(engine);
+  }
+  coin->localPosition.x += 1;
+  R().Draw(engine);
+  SDL_Rect painted = R().LastPainted();
+  SDL_Rect box = CanvasBox(coin->localPosition, 90, 90);
+  // The coin's own box and a pixel's step, with room for its rim and shadow.
+  EXPECT_LE(painted.w, box.w * 5 / 4 + 1);
+  EXPECT_LE(painted.h, box.h * 5 / 4 + 1);
+  EXPECT_TRUE(Covers(painted, box));
+}
+
 // The painted rectangle holds a moved face where it was and where it is, and little else.
 TEST_F(PartialRedrawTest, TheRepaintCoversAMovedFacesOldAndNewPlace) {
   ASSERT_TRUE(OpenHeadless(540, 960, true));
