@@ -58,7 +58,12 @@ bool DirtyRegion::Compare(int screenW, int screenH) {
   }
   for (size_t i = 0; i < shown_.size(); ++i)
     if (!kept[i]) add(shown_[i].box);
-  Keep();
+  // A still screen (the most common frame) notes the same things in the same places: the
+  // index still holds for the new notes.
+  bool same = changed.empty() && marks_.size() == shown_.size();
+  for (size_t i = 0; same && i < marks_.size(); ++i) same = marks_[i].key == shown_[i].key;
+  if (same) shown_.swap(marks_);
+  else Keep();
   Join(std::move(changed), rects_);
   return !rects_.empty();
 }

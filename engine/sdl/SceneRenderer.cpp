@@ -616,7 +616,6 @@ struct SceneRenderer::Impl {
 
   void Begin(Engine& engine) {
     e = &engine;
-    ++draws;
     ppu = static_cast<float>(engine.ScreenHeight()) / std::max(0.001f, engine.ViewHeight());
     k = engine.CanvasScale();
     clips.clear();
@@ -627,6 +626,13 @@ struct SceneRenderer::Impl {
     SDL_GetRendererOutputSize(r, &ow, &oh);
     screenW = static_cast<float>(ow);
     screenH = static_cast<float>(oh);
+  }
+
+  // A draw that paints something counts as one for the caches (their sightings in draws in a
+  // row, their idle times); a draw that finds nothing changed does not, so a screen that stands
+  // still between the frames of a slow animation breaks no run of sightings.
+  void Count() {
+    ++draws;
     text.Sweep(draws);
     faces.Sweep(draws);
   }
@@ -673,6 +679,7 @@ void SceneRenderer::Draw(Engine& engine) {
       m.e = nullptr;
       return;
     }
+    m.Count();
     m.pass = Impl::Pass::Part;
     ++m.partialDraws;
     int calls = 0;
@@ -695,6 +702,7 @@ void SceneRenderer::Draw(Engine& engine) {
     return;
   }
   m.region.All(w, h);
+  m.Count();
   m.pass = Impl::Pass::Full;
   m.current = {0, 0, w, h};
   walk();
@@ -715,6 +723,7 @@ void SceneRenderer::SetKeepsPicture(bool keeps) {
   impl_->keepsPicture = keeps;
   impl_->shownValid = false;
 }
+bool SceneRenderer::KeepsPicture() const { return impl_->keepsPicture; }
 void SceneRenderer::RedrawAll() { impl_->shownValid = false; }
 SDL_Rect SceneRenderer::LastPainted() const { return impl_->region.Bounds(); }
 const std::vector<SDL_Rect>& SceneRenderer::PaintedRects() const { return impl_->region.Rects(); }

@@ -23,13 +23,15 @@ class SceneRenderer final : public Renderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Draws the frame; does not present. While the screen keeps its picture (SetKeepsPicture),
-  // only the rectangles that changed since the last draw are painted.
+  // only the rectangles that changed since the last draw are painted, and a draw that finds
+  // nothing changed paints nothing (LastDrawWasPartial with no PaintedRects).
   void Draw(Engine& engine) override;
 
   // True when what the last draw left on the screen is still there at the next one (the
   // software renderer draws into the window's own pixels): draws then repaint only what
   // changed. Off by default: an accelerated renderer's back buffer is undefined after a present.
   void SetKeepsPicture(bool keeps);
+  bool KeepsPicture() const;
   // The next draw paints the whole screen (after an expose, a resize, a lost picture).
   void RedrawAll();
   // The rectangles the last draw painted (the whole screen for a full draw, none when nothing
@@ -61,7 +63,8 @@ class SceneRenderer final : public Renderer {
   // Triangle batches sent in the last Draw (a cheap gauge of drawing work).
   int LastBatchCalls() const;
 
-  // A hash of everything Draw reads; equal values mean an identical picture.
+  // A hash of everything Draw reads; equal values mean an identical picture. (A renderer that
+  // keeps its picture finds what changed as it draws, without it.)
   static uint64_t Signature(const Engine& engine);
 
  private:

@@ -311,8 +311,19 @@ struct SdlBackend::Impl {
   }
 
   void MaybeDraw(Engine& e) {
-    // The signature covers everything the scene renderer reads, so it decides.
     if (!scene) return;
+    if (scene->KeepsPicture()) {
+      // The renderer notes what changed as it walks the scene, so it decides, in one walk: a
+      // draw that found nothing changed painted nothing and is no redraw (the idle wait counts on it).
+      if (forceRedraw) scene->RedrawAll();
+      forceRedraw = false;
+      scene->Draw(e);
+      if (scene->LastDrawWasPartial() && scene->PaintedRects().empty()) return;
+      drewThisFrame = true;
+      ++redraws;
+      return;
+    }
+    // The signature covers everything the scene renderer reads, so it decides.
     uint64_t sig = SceneRenderer::Signature(e);
     if (!forceRedraw && sig == lastSignature) return;
     if (forceRedraw) scene->RedrawAll();

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 
 #include "SdlTestSupport.h"
@@ -177,7 +178,8 @@ TEST_F(PartialRedrawTest, SmallStepsOverManyFramesLeaveNoTrails) {
        }},
       {"a face changes size and is drawn as shapes again", [] {},
        [&](int i) {
-         made->rect->width = 110.0f + static_cast<float>(i % 3) * 9;
+         // (At one size in the last two steps: it is made at that size as the full draw would.)
+         made->rect->width = 110.0f + static_cast<float>(std::min(i, 6) % 3) * 9;
          made->localPosition.y -= kPixel;
        }},
       {"a text moves a pixel at a time", [] {}, [&](int) { label->localPosition.x += kPixel; }},
@@ -201,8 +203,7 @@ TEST_F(PartialRedrawTest, SmallStepsOverManyFramesLeaveNoTrails) {
       engine.Step(0);
       SDL_RenderPresent(backend.Renderer());
     }
-    // Once more with nothing changed, which paints nothing; the full draw after that gap copies
-    // the pictures the last partial one did (a face seen in two draws in a row is made anew).
+    // Once more with nothing changed, which paints nothing.
     R().Draw(engine);
     EXPECT_TRUE(R().LastDrawWasPartial());
     EXPECT_TRUE(R().PaintedRects().empty());
@@ -236,22 +237,43 @@ TEST_F(PartialRedrawTest, AKeptFaceSteppingAPixelRepaintsLittleMoreThanItself) {
   EXPECT_TRUE(Covers(painted, box));
 }
 
-// The painted rectangle holds a moved face where it was and where it is, and little else.
+// The painted rectangles hold a moved face where it was and where it is, and little else.
 TEST_F(PartialRedrawTest, TheRepaintCoversAMovedFacesOldAndNewPlace) {
   ASSERT_TRUE(OpenHeadless(540, 960, true));
   Board();
-  R().Draw(engine);
+  // Warmed up, so that the full draws compared against copy the same pictures.
+  for (int i = 0; i < 3; ++i) {
+    R().RedrawAll();
+    R().Draw(engine);
+  }
   struct Case {
     Vec3 from, to;
   } cases[] = {{{-200, -300, 0}, {-190, -300, 0}}, {{-190, -300, 0}, {300, 200, 0}}, {{300, 200, 0}, {300, 500, 0}}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y);
     hand->localPosition = c.from;
     R().Draw(engine);
+    std::vector<uint32_t> before = Pixels();
     hand->localPosition = c.to;
     R().Draw(engine);
-    SDL_Rect painted = R().LastPainted();
-    EXPECT_TRUE(Covers(painted, CanvasBox(c.from, 160, 160))) << c.from.x << "," << c.from.y;
-    EXPECT_TRUE(Covers(painted, CanvasBox(c.to, 160, 160))) << c.to.x << "," << c.to.y;
+    std::vector<SDL_Rect> painted = R().PaintedRects();
+    // Every pixel a full draw of the new place changes is in a painted rectangle.
+    R().RedrawAll();
+    R().Draw(engine);
+    std::vector<uint32_t> after = Pixels();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend.Renderer(), &w, &h);
+    size_t changed = 0, outside = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        if (before[i] == after[i]) continue;
+        ++changed;
+        SDL_Point p{x, y};
+        outside += std::none_of(painted.begin(), painted.end(), [&](const SDL_Rect& r) { return SDL_PointInRect(&p, &r); });
+      }
+    EXPECT_GT(changed, 0u);
+    EXPECT_EQ(outside, 0u);
   }
   // A small step repaints a small part of the window.
   hand->localPosition = {0, 0, 0};

@@ -186,8 +186,15 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheLoop) {
   EXPECT_FALSE(backend.Screenshot(OutPath("closed.png"))) << "no renderer, no screenshot";
 }
 
-TEST_F(SdlBackendTest, RedrawsOnlyWhenSomethingChanges) {
-  ASSERT_TRUE(OpenHeadless(540, 960));
+// Whether the backend asks the scene's signature (a renderer drawing every frame whole) or the
+// renderer finds the changes itself as it draws (one that keeps its picture), a frame with
+// nothing new on the screen is no redraw.
+class SdlBackendRedrawTest : public SdlBackendTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlBackendRedrawTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "KeepsItsPicture" : "DrawsWhole"; });
+
+TEST_P(SdlBackendRedrawTest, RedrawsOnlyWhenSomethingChanges) {
+  ASSERT_TRUE(OpenHeadless(540, 960, GetParam()));
   SceneObject* t = UiText("Coins 100", {0, 0}, 60, Color::Rgb(255, 255, 255));
   ASSERT_TRUE(backend.StepFrame());
   long drawn = backend.RedrawCount();
@@ -202,6 +209,10 @@ TEST_F(SdlBackendTest, RedrawsOnlyWhenSomethingChanges) {
   PushMouse(SDL_MOUSEMOTION, {10, 10});
   ASSERT_TRUE(backend.StepFrame());
   EXPECT_EQ(backend.RedrawCount(), drawn + 1);
+  // A picture the renderer lost (it paints it all again) is a redraw, however still the scene.
+  backend.Scene()->RedrawAll();
+  ASSERT_TRUE(backend.StepFrame());
+  if (GetParam()) EXPECT_EQ(backend.RedrawCount(), drawn + 2);
 }
 
 TEST_F(SdlBackendTest, FixedFramesStepExactlyASixtiethAndRealFramesFollowTheClock) {
@@ -219,8 +230,8 @@ TEST_F(SdlBackendTest, FixedFramesStepExactlyASixtiethAndRealFramesFollowTheCloc
   EXPECT_EQ(engine.UnscaledTicks() - before, kTicksPerSecond / 10);
 }
 
-TEST_F(SdlBackendTest, AQuietWindowWaitsForInputAndStillKeepsTime) {
-  ASSERT_TRUE(OpenHeadless(200, 200));
+TEST_P(SdlBackendRedrawTest, AQuietWindowWaitsForInputAndStillKeepsTime) {
+  ASSERT_TRUE(OpenHeadless(200, 200, GetParam()));
   SceneObject* t = UiText("7", {0, 0}, 60, Color::Rgb(255, 255, 255));
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(backend.StepFrame());
   EXPECT_FALSE(backend.Idling()) << "the first redraw counts as a change";
