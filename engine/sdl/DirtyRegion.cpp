@@ -25,46 +25,42 @@ void DirtyRegion::Begin() {
 }
 
 void DirtyRegion::Note(uint64_t key, uint64_t hash, const SDL_Rect& box) {
-  marks_.push_back({key, drawhash::Mix64(hash, prevKey_), box});
-  prevKey_ = key;
+  NoteBy(key, hash, [&] { return box; });
 }
 
 void DirtyRegion::Keep() {
+  // Mostly the same things are noted in the same order as last time: the index still holds.
+  bool same = marks_.size() == shown_.size();
+  for (size_t i = 0; same && i < marks_.size(); ++i) same = marks_[i].key == shown_[i].key;
   shown_.swap(marks_);
+  if (same) return;
   index_.clear();
   for (size_t i = 0; i < shown_.size(); ++i) index_.emplace(shown_[i].key, i);
 }
 
 bool DirtyRegion::Compare(int screenW, int screenH) {
-  const auto& before = index_;
-  std::vector<bool> kept(shown_.size(), false);
+  kept_.assign(shown_.size(), 0);
   const SDL_Rect screen{0, 0, screenW, screenH};
-  std::vector<SDL_Rect> changed;
+  changed_.clear();
   auto add = [&](const SDL_Rect& rc) {
     SDL_Rect on;
-    if (rc.w > 0 && rc.h > 0 && SDL_IntersectRect(&rc, &screen, &on)) changed.push_back(on);
+    if (rc.w > 0 && rc.h > 0 && SDL_IntersectRect(&rc, &screen, &on)) changed_.push_back(on);
   };
   for (const Mark& m : marks_) {
-    auto it = before.find(m.key);
-    if (it == before.end()) {
+    if (m.before == kNone) {
       add(m.box);
       continue;
     }
-    kept[it->second] = true;
-    if (shown_[it->second].hash != m.hash) {
+    kept_[m.before] = 1;
+    if (shown_[m.before].hash != m.hash) {
       add(m.box);
-      add(shown_[it->second].box);
+      add(shown_[m.before].box);
     }
   }
   for (size_t i = 0; i < shown_.size(); ++i)
-    if (!kept[i]) add(shown_[i].box);
-  // A still screen (the most common frame) notes the same things in the same places: the
-  // index still holds for the new notes.
-  bool same = changed.empty() && marks_.size() == shown_.size();
-  for (size_t i = 0; same && i < marks_.size(); ++i) same = marks_[i].key == shown_[i].key;
-  if (same) shown_.swap(marks_);
-  else Keep();
-  Join(std::move(changed), rects_);
+    if (!kept_[i]) add(shown_[i].box);
+  Keep();
+  Join(changed_, rects_);
   return !rects_.empty();
 }
 
@@ -87,7 +83,7 @@ SDL_Rect DirtyRegion::Bounds() const {
   return all;
 }
 
-void DirtyRegion::Join(std::vector<SDL_Rect> boxes, std::vector<SDL_Rect>& out) {
+void DirtyRegion::Join(const std::vector<SDL_Rect>& boxes, std::vector<SDL_Rect>& out) {
   out.clear();
   // Each box into the rectangle it costs least to join, or a rectangle of its own.
   for (const SDL_Rect& b : boxes) {

@@ -31,9 +31,9 @@ class DirtyRegion {
   void NoteBy(uint64_t key, uint64_t hash, BoxOf&& box) {
     uint64_t h = drawhash::Mix64(hash, prevKey_);
     prevKey_ = key;
-    auto it = index_.find(key);
-    if (it != index_.end() && shown_[it->second].hash == h) marks_.push_back({key, h, shown_[it->second].box});
-    else marks_.push_back({key, h, box()});
+    size_t before = Before(key);
+    if (before != kNone && shown_[before].hash == h) marks_.push_back({key, h, shown_[before].box, before});
+    else marks_.push_back({key, h, box(), before});
   }
   // The box noted for that key in the last Compare or All; nullptr when there is none.
   const SDL_Rect* Noted(uint64_t key) const {
@@ -54,17 +54,29 @@ class DirtyRegion {
   SDL_Rect Bounds() const;
 
   // Joins the boxes as Compare does; out holds at most kMaxRects rectangles covering them all.
-  static void Join(std::vector<SDL_Rect> boxes, std::vector<SDL_Rect>& out);
+  static void Join(const std::vector<SDL_Rect>& boxes, std::vector<SDL_Rect>& out);
 
  private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
   struct Mark {
     uint64_t key, hash;
     SDL_Rect box;
+    size_t before = kNone;  // the key's note in the last draw's, kNone for a new key
   };
+  // Where the next note's key was noted last time: mostly where the last draw noted its next
+  // thing (the scene keeps its order from frame to frame), else found by the index.
+  size_t Before(uint64_t key) const {
+    size_t at = marks_.size();
+    if (at < shown_.size() && shown_[at].key == key) return at;
+    auto it = index_.find(key);
+    return it == index_.end() ? kNone : it->second;
+  }
   // The notes kept from the last draw take the place of the new ones; each key's note found by index_.
   void Keep();
   std::vector<Mark> marks_, shown_;
   std::unordered_map<uint64_t, size_t> index_;
+  std::vector<SDL_Rect> changed_;  // Compare's, kept for their memory
+  std::vector<char> kept_;
   std::vector<SDL_Rect> rects_;
   uint64_t prevKey_ = 0;
 };

@@ -502,16 +502,23 @@ struct SceneRenderer::Impl {
     }
   }
 
+  // The world's things in drawing order: gathered by the first walk of a draw, and kept for the
+  // walks of its changed rectangles (the scene does not change within a draw).
+  std::vector<Item> worldItems;
+
   void DrawWorld() {
-    std::vector<Item> items;
-    for (const auto& c : e->WorldRoot()->Children()) CollectWorld(c.get(), items);
-    // Farther (larger z) first: a background layer at z 2 lies behind faces at z 0.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      if (a.z != b.z) return a.z > b.z;
-      if (a.order != b.order) return a.order < b.order;
-      if (a.kind != b.kind) return a.kind < b.kind;
-      return a.seq < b.seq;
-    });
+    std::vector<Item>& items = worldItems;
+    if (pass != Pass::Part) {
+      items.clear();
+      for (const auto& c : e->WorldRoot()->Children()) CollectWorld(c.get(), items);
+      // Farther (larger z) first: a background layer at z 2 lies behind faces at z 0.
+      std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.z != b.z) return a.z > b.z;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.seq < b.seq;
+      });
+    }
     if (pass == Pass::Note) {
       for (const Item& it : items) DrawItem(it);
       return;
