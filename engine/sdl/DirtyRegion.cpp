@@ -52,7 +52,7 @@ bool DirtyRegion::Compare(int screenW, int screenH) {
       continue;
     }
     kept_[m.before] = 1;
-    if (shown_[m.before].hash != m.hash) {
+    if (shown_[m.before].look != m.look) {
       add(m.box);
       add(shown_[m.before].box);
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/DrawHash.h"
@@ -29,11 +30,22 @@ class DirtyRegion {
   // that looks as it did in the last draw keeps the box noted then, which held all it painted.
   template <class BoxOf>
   void NoteBy(uint64_t key, uint64_t hash, BoxOf&& box) {
+    NoteLook(key, hash, [&] { return std::pair<uint64_t, SDL_Rect>{hash, box()}; });
+  }
+  // The same where things that differ may still paint the same pixels (a picture copied to
+  // whole pixels, moved by less than one): `look()` gives a hash of the pixels it paints and
+  // the box, asked for only when `hash` differs from the last draw's; the look decides.
+  template <class LookOf>
+  void NoteLook(uint64_t key, uint64_t hash, LookOf&& look) {
     uint64_t h = drawhash::Mix64(hash, prevKey_);
-    prevKey_ = key;
     size_t before = Before(key);
-    if (before != kNone && shown_[before].hash == h) marks_.push_back({key, h, shown_[before].box, before});
-    else marks_.push_back({key, h, box(), before});
+    if (before != kNone && shown_[before].hash == h) {
+      marks_.push_back({key, h, shown_[before].look, shown_[before].box, before});
+    } else {
+      auto [pixels, box] = look();
+      marks_.push_back({key, h, drawhash::Mix64(pixels, prevKey_), box, before});
+    }
+    prevKey_ = key;
   }
   // The box noted for that key in the last Compare or All; nullptr when there is none.
   const SDL_Rect* Noted(uint64_t key) const {
@@ -59,7 +71,7 @@ class DirtyRegion {
  private:
   static constexpr size_t kNone = static_cast<size_t>(-1);
   struct Mark {
-    uint64_t key, hash;
+    uint64_t key, hash, look;
     SDL_Rect box;
     size_t before = kNone;  // the key's note in the last draw's, kNone for a new key
   };

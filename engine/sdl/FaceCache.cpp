@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 using sdlgfx::Rgba;
@@ -354,13 +357,34 @@ bool FaceCache::Keys(const std::string& name, const PaintBox& f, Rgba tint, bool
   return true;
 }
 
-bool FaceCache::Extent(const std::string& name, const PaintBox& f, Rgba tint, SDL_Rect& out) const {
+bool FaceCache::Extent(const std::string& name, const PaintBox& f, Rgba tint, SDL_Rect& out, uint64_t* look) const {
   std::string family, exact;
   int qw = 0, qh = 0;
   if (!Keys(name, f, tint, false, family, exact, qw, qh)) return false;
   const Entry* e = faces_.Peek(exact);
   if (!e || !e->picture) return false;
   const Picture& p = *e->picture;
+  if (look) {
+    // An upright copy is the picture the key names at whole pixels with the copy's alpha; so is
+    // a turned one copied from the picture's turned copy for its angle, once there is one.
+    *look = 0;
+    bool turned = f.s != 0 || f.c != 1;
+    double deg = turned ? -std::atan2(f.s, f.c) * 180.0 / kPi : 0.0;
+    const Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255));
+    bool whole = !turned || (software_ && std::any_of(p.turns.begin(), p.turns.end(), [&](const Picture::Turned& t) {
+                               return t.texture && t.w == p.w && t.h == p.h && t.deg == deg && t.alpha == alpha;
+                             }));
+    if (whole) {
+      uint64_t h = std::hash<std::string_view>{}(exact);
+      uint64_t bits;
+      std::memcpy(&bits, &deg, sizeof bits);
+      h = (h ^ bits) * 0xff51afd7ed558ccdULL;
+      h ^= static_cast<uint64_t>(alpha) * 0x9e3779b97f4a7c15ULL;
+      h ^= (static_cast<uint64_t>(static_cast<uint32_t>(std::lround(f.cx))) << 32 |
+            static_cast<uint32_t>(std::lround(f.cy))) * 0xc2b2ae3d27d4eb4fULL;
+      *look = h | 1;  // never 0
+    }
+  }
   // A whole-pixel copy lands at the rounded centre; a turned one (turned by SDL or copied from
   // a turned texture, itself placed at the rounded centre) stays inside the turned rectangle.
   // A pixel on each side covers the rounding of either, and of a face drawn as shapes instead.

@@ -41,8 +41,12 @@ class FaceCache {
   bool DrawAnySize(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
                    uint64_t draw, const DrawShapes& drawShapes);
   // Where Draw would paint the face, on the screen, when it is kept at its exact size (it is
-  // then always copied from that picture); false when it is not (a guess must do).
-  bool Extent(const std::string& name, const PaintBox& box, sdlgfx::Rgba tint, SDL_Rect& out) const;
+  // then always copied from that picture); false when it is not (a guess must do). `look`, when
+  // given, gets a hash of the pixels the copy paints when it lands on whole pixels (upright, or
+  // from a turned copy kept for its angle), else 0: faces that differ by less than the
+  // picture's key and a whole pixel's place are copied alike.
+  bool Extent(const std::string& name, const PaintBox& box, sdlgfx::Rgba tint, SDL_Rect& out,
+              uint64_t* look = nullptr) const;
   // Once a draw, before anything is drawn.
   void Sweep(uint64_t draw);
   // How many faces have been drawn into a texture.

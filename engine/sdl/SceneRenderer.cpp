@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/BackLayer.h"
@@ -194,8 +195,22 @@ struct SceneRenderer::Impl {
           },
           [&] { return SDL_Rect{0, 0, static_cast<int>(screenW), static_cast<int>(screenH)}; });
     }
+    if (pass == Pass::Note) {
+      region.NoteLook(o->Id() * 4, HashFace(17, name, f, tint), [&] { return FaceLook(d, name, f, tint); });
+      return false;
+    }
     return Visit(
         o->Id() * 4, [&] { return HashFace(17, name, f, tint); }, [&] { return FaceBounds(d, name, f, tint); });
+  }
+  // A hash of the pixels a face paints, and where: a face copied to whole pixels from its kept
+  // picture is that picture there, so a drift within a pixel, or a pulse too small to change
+  // which picture it is, paints nothing new.
+  std::pair<uint64_t, SDL_Rect> FaceLook(const Drawing* d, const std::string& name, const Face& f, Rgba tint) const {
+    SDL_Rect out;
+    uint64_t look = 0;
+    if (d && d->cacheable && faces.Extent(name, f, DrawnTint(d, f, tint), out, &look))
+      return {look ? Mix64(look, 31) : HashFace(17, name, f, tint), out};
+    return {HashFace(17, name, f, tint), FaceBox(f)};
   }
   bool VisitText(const SceneObject* o, float cx, float cy, float px, float bw, float bh, const Look& look) {
     if (pass == Pass::Full && !inLayer) return true;

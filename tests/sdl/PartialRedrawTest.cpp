@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "SdlTestSupport.h"
@@ -161,8 +162,14 @@ TEST_F(PartialRedrawTest, SmallStepsOverManyFramesLeaveNoTrails) {
          if (i % 2) coin->localPosition.y -= kPixel;
        }},
       {"a kept face moves by less than a pixel", [] {}, [&](int) { coin->localPosition.x -= 0.4f * kPixel; }},
+      {"a kept face pulses by less than a pixel", [] {},
+       [&](int i) {
+         coin->localScale.x = coin->localScale.y = 1 + (i % 2 ? 0.004f : -0.003f);
+         coin->localPosition.y += 0.3f * kPixel;
+       }},
       {"a turned face moves a pixel at a time", [&] { bar->localRotation = 33; },
        [&](int i) { bar->localPosition.y += i % 3 ? kPixel : -kPixel; }},
+      {"a turned face drifts by less than a pixel", [] {}, [&](int) { bar->localPosition.y += 0.3f * kPixel; }},
       // (The last two steps keep the angle: a turned copy is made for an angle seen twice, so the
       // full draw copies it as the last partial one did.)
       {"a turned face turns", [] {},
@@ -218,23 +225,33 @@ TEST_F(PartialRedrawTest, SmallStepsOverManyFramesLeaveNoTrails) {
   }
 }
 
-// A kept face stepping a pixel repaints about its picture, far less than a bound for any face.
+// A kept face stepping a pixel repaints about its picture, far less than a bound for any face;
+// one moved within its pixel is copied to the same pixels, and nothing is painted.
 TEST_F(PartialRedrawTest, AKeptFaceSteppingAPixelRepaintsLittleMoreThanItself) {
   ASSERT_TRUE(OpenHeadless(540, 960, true));
   Board();
+  const float kPixel = 1 / engine.CanvasScale();
   SceneObject* coin = UiSprite("coin", {150, 200}, 90, 90, kWhite);
   for (int i = 0; i < 3; ++i) {
-    coin->localPosition.x += 1;
+    coin->localPosition.x += kPixel;
     R().Draw(engine);
   }
-  coin->localPosition.x += 1;
+  coin->localPosition.x += kPixel;
   R().Draw(engine);
   SDL_Rect painted = R().LastPainted();
   SDL_Rect box = CanvasBox(coin->localPosition, 90, 90);
-  // The coin's own box and a pixel's step, with room for its rim and shadow.
-  EXPECT_LE(painted.w, box.w * 5 / 4 + 1);
-  EXPECT_LE(painted.h, box.h * 5 / 4 + 1);
+  // The coin's own box and a pixel's step, with room for its rim and shadow (a bound for any
+  // face of its size reaches past twice its size).
+  EXPECT_LE(painted.w, box.w * 3 / 2);
+  EXPECT_LE(painted.h, box.h * 3 / 2);
   EXPECT_TRUE(Covers(painted, box));
+  // Half way to the middle of the pixel its centre rounds to.
+  Vec3 at = engine.CanvasToScreen(coin->localPosition);
+  coin->localPosition.x += (std::round(at.x) - at.x) * 0.5f * kPixel;
+  coin->localPosition.y -= (std::round(at.y) - at.y) * 0.5f * kPixel;
+  R().Draw(engine);
+  EXPECT_TRUE(R().LastDrawWasPartial());
+  EXPECT_TRUE(R().PaintedRects().empty());
 }
 
 // The painted rectangles hold a moved face where it was and where it is, and little else.
