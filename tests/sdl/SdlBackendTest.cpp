@@ -212,7 +212,9 @@ TEST_P(SdlBackendRedrawTest, RedrawsOnlyWhenSomethingChanges) {
   // A picture the renderer lost (it paints it all again) is a redraw, however still the scene.
   backend.Scene()->RedrawAll();
   ASSERT_TRUE(backend.StepFrame());
-  if (GetParam()) EXPECT_EQ(backend.RedrawCount(), drawn + 2);
+  if (GetParam()) {
+    EXPECT_EQ(backend.RedrawCount(), drawn + 2);
+  }
 }
 
 TEST_F(SdlBackendTest, FixedFramesStepExactlyASixtiethAndRealFramesFollowTheClock) {
