@@ -44,10 +44,14 @@ TEST(DirtyRegion, JoinsNearBoxesAndKeepsFarOnesApart) {
     SCOPED_TRACE(c.what);
     std::vector<SDL_Rect> out;
     DirtyRegion::Join(c.boxes, out);
-    if (c.rects) EXPECT_EQ(out.size(), c.rects);
+    if (c.rects) {
+      EXPECT_EQ(out.size(), c.rects);
+    }
     EXPECT_LE(out.size(), DirtyRegion::kMaxRects);
     for (const SDL_Rect& b : c.boxes)
-      if (b.w > 0 && b.h > 0) EXPECT_TRUE(CoveredByOne(b, out)) << b.x << "," << b.y;
+      if (b.w > 0 && b.h > 0) {
+        EXPECT_TRUE(CoveredByOne(b, out)) << b.x << "," << b.y;
+      }
   }
   // Kept apart, the corners paint far less than the rectangle holding both.
   std::vector<SDL_Rect> out;

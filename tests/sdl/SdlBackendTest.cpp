@@ -127,7 +127,9 @@ TEST_F(SdlBackendTest, PlayKeysReachTheEngineByName) {
     SCOPED_TRACE(SDL_GetKeyName(c.key));
     PushKey(c.key, c.scancode, c.mod);
     ASSERT_TRUE(backend.StepFrame());
-    if (*c.name) EXPECT_TRUE(engine.KeyPressed(c.name));
+    if (*c.name) {
+      EXPECT_TRUE(engine.KeyPressed(c.name));
+    }
     EXPECT_FALSE(engine.KeyPressed("z")) << "Ctrl+Z is not Z";
     EXPECT_FALSE(engine.BackPressed());
   }
