@@ -21,6 +21,16 @@ const Color kWhite = Color::Rgb(255, 255, 255);
 class PartialRedrawTest : public SdlFixture {
  protected:
   SceneRenderer& R() { return *backend.Scene(); }
+  // Warmed up (faces and the back layer made), so that the full draws compared against copy
+  // the same pictures as the partial ones.
+  void WarmUp() {
+    engine.Step(0);  // the backend's first frame is a full one
+    for (int i = 0; i < 3; ++i) {
+      R().RedrawAll();
+      R().Draw(engine);
+      SDL_RenderPresent(backend.Renderer());
+    }
+  }
 
   // What is on the screen now, read back without drawing.
   std::vector<uint32_t> Pixels() {
@@ -110,14 +120,7 @@ TEST_F(PartialRedrawTest, EachChangeRepaintsToWhatAFullDrawShows) {
        }},
       {"the backdrop goes", [&] { backdrop->SetActive(false); }},
   };
-  // Warmed up (faces and the back layer made), so that the full draws compared against copy
-  // the same pictures as the partial ones.
-  engine.Step(0);  // the backend's first frame is a full one
-  for (int i = 0; i < 3; ++i) {
-    R().RedrawAll();
-    R().Draw(engine);
-    SDL_RenderPresent(backend.Renderer());
-  }
+  WarmUp();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     uint64_t partials = R().PartialDraws();
@@ -196,12 +199,7 @@ TEST_F(PartialRedrawTest, SmallStepsOverManyFramesLeaveNoTrails) {
          label->localPosition.y += kPixel;
        }},
   };
-  engine.Step(0);
-  for (int i = 0; i < 3; ++i) {
-    R().RedrawAll();
-    R().Draw(engine);
-    SDL_RenderPresent(backend.Renderer());
-  }
+  WarmUp();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.setUp();
