@@ -129,9 +129,9 @@ void Engine::Step(int64_t deltaTicks) {
   calls_.RunDue();
   Phase(FramePhase::Tweens);
   tweens_.Advance(clock_.ScaledDelta());
-  // One walk of each tree, through the branches holding parts, does every object's parts: no part reads what another moves in the
-  // same object (bodies move objects of the world, particles only their own particles, scroll
-  // views the content of the canvas), and the trees are most of a quiet frame's work.
+  // One walk of each tree, through the branches holding parts, does every object's parts: no
+  // part reads what another moves in the same object (bodies move objects of the world,
+  // particles only their own particles, scroll views the content of the canvas).
   float dt = DeltaTime();
   WalkParts(tree_.Canvas(), [&](SceneObject* o) {
     ScrollLayout::PlaceContent(o);

@@ -85,10 +85,7 @@ struct FaceCache::Picture {
   }
 };
 
-FaceCache::FaceCache(SDL_Renderer* renderer) : r_(renderer) {
-  SDL_RendererInfo info;
-  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+FaceCache::FaceCache(SDL_Renderer* renderer) : r_(renderer), software_(sdlgfx::IsSoftware(renderer)) {}
 
 // Renders the face at the origin on black and on white with a software renderer of its
 // own: the two pictures give each pixel's coverage and its colour exactly, which drawing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/sdl/BackLayer.h"
+#include "engine/sdl/DimTile.h"
 #include "engine/sdl/DirtyRegion.h"
 #include "engine/sdl/DrawHash.h"
 #include "engine/sdl/FaceCache.h"
@@ -74,15 +75,9 @@ struct SceneRenderer::Impl {
   float k = 1;     // screen pixels per canvas pixel
   std::vector<SDL_Rect> clips;
 
-  Impl(SDL_Renderer* renderer, std::string dir) : r(renderer), batch(renderer), text(renderer, std::move(dir)) {
-    SDL_RendererInfo info;
-    software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  }
+  Impl(SDL_Renderer* renderer, std::string dir) : r(renderer), batch(renderer), text(renderer, std::move(dir)) {}
 
-  ~Impl() {
-    DropLayer();
-    if (dimTile) SDL_DestroyTexture(dimTile);
-  }
+  ~Impl() { DropLayer(); }
 
   // ---- text ----
 
@@ -311,39 +306,13 @@ struct SceneRenderer::Impl {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
 
-  // A see-through tint over the screen (a dimmer under a dialog) as copies of a tile of its
-  // colour with no alpha of its own: SDL blends those with one alpha for every pixel, several
-  // times faster than it blends a filled rectangle, which matters when the whole screen is
-  // repainted under moving coins and confetti.
-  static constexpr int kDimTile = 128;
-  SDL_Texture* dimTile = nullptr;
-  SDL_Color dimColour{0, 0, 0, 0};
-  bool software = false;
+  // A see-through tint over the screen is laid as tiles (see DimTile) by the software renderer.
+  DimTile dim{r};
+  const bool software = sdlgfx::IsSoftware(r);
   bool DimOverClip(SDL_Color c) {
-    if (!dimTile) {
-      dimTile = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kDimTile, kDimTile);
-      if (!dimTile) return false;
-      SDL_SetTextureBlendMode(dimTile, SDL_BLENDMODE_BLEND);
-      dimColour.a = 0;  // no colour yet
-    }
-    if (dimColour.a == 0 || dimColour.r != c.r || dimColour.g != c.g || dimColour.b != c.b) {
-      // Row by row from one row of the colour, so that no tile-sized buffer is left behind.
-      std::vector<uint32_t> row(kDimTile, static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b);
-      for (int y = 0; y < kDimTile; ++y) {
-        SDL_Rect line{0, y, kDimTile, 1};
-        if (SDL_UpdateTexture(dimTile, &line, row.data(), kDimTile * 4) != 0) return false;
-      }
-      dimColour = SDL_Color{c.r, c.g, c.b, 1};
-    }
-    SDL_SetTextureAlphaMod(dimTile, c.a);
     SDL_Rect area{0, 0, static_cast<int>(screenW), static_cast<int>(screenH)};
     if (!clips.empty()) area = clips.back();
-    for (int y = area.y; y < area.y + area.h; y += kDimTile)
-      for (int x = area.x; x < area.x + area.w; x += kDimTile) {
-        SDL_Rect dst{x, y, kDimTile, kDimTile};
-        SDL_RenderCopy(r, dimTile, nullptr, &dst);
-      }
-    return true;
+    return dim.Cover(c, area);
   }
 
   void DrawFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/Shapes.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/WindowSystem.h"
 #include "platform/DataFolder.h"
@@ -541,9 +542,7 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   // The software renderer draws into the window's own pixels, which a present leaves as they
   // are: a frame repaints only what changed. An accelerated back buffer is undefined after a
   // present, so there every frame is drawn whole.
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(m.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-    m.scene->SetKeepsPicture(true);
+  if (sdlgfx::IsSoftware(m.renderer)) m.scene->SetKeepsPicture(true);
   m.gate = std::make_unique<Impl::Gate>();
   m.gate->m = &m;
   m.UpdateScreenSize();

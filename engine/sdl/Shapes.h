@@ -52,4 +52,10 @@ class ShapeBatch {
   int calls_ = 0;
 };
 
+// Whether `renderer` is SDL's software renderer, which draws into the window's own pixels.
+inline bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace sdlgfx
