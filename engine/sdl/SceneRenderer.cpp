@@ -160,6 +160,8 @@ struct SceneRenderer::Impl {
   bool VisitBox(uint64_t key, uint64_t hash, const SDL_Rect& box) {
     return Visit(key, [&] { return hash; }, [&] { return box; });
   }
+  // Too faint or too small to leave a pixel.
+  static bool PaintsNothing(const Face& f, Rgba tint) { return tint.a <= 0.002f || f.MinPx() < 0.5f; }
   // The tint a face is drawn with: greyed when disabled, darker when pressed (unless the
   // picture draws its own pressed look).
   static Rgba DrawnTint(const Drawing* drawing, const Face& f, Rgba tint) {
@@ -176,6 +178,9 @@ struct SceneRenderer::Impl {
   }
   bool VisitFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
     if (pass == Pass::Full && !inLayer) return true;
+    // A face that paints nothing (see DrawFace) is not noted: an invisible button over the whole
+    // screen that comes or goes changes no pixel.
+    if (PaintsNothing(f, tint)) return false;
     if (pass == Pass::Part && !inLayer)
       if (const SDL_Rect* noted = region.Noted(o->Id() * 4)) return SDL_HasIntersection(noted, &current) == SDL_TRUE;
     const Drawing* d = pass != Pass::Full ? Drawings::Find(name) : nullptr;
@@ -316,7 +321,7 @@ struct SceneRenderer::Impl {
   }
 
   void DrawFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
-    if (tint.a <= 0.002f || f.MinPx() < 0.5f) return;
+    if (PaintsNothing(f, tint)) return;
     const Drawing* drawing = Drawings::Find(name);
     tint = DrawnTint(drawing, f, tint);
     if (OffScreen(f)) return;

@@ -341,6 +341,35 @@ TEST_F(PartialRedrawTest, FarApartChangesPaintApartAndAMovedBackdropNothing) {
   EXPECT_EQ(Pixels(), before);
 }
 
+// A see-through cover over the whole screen (a button that catches a tap anywhere) paints
+// nothing, so switching it on or off repaints only what really changes under it.
+TEST_F(PartialRedrawTest, AnInvisibleCoverComingOrGoingRepaintsNothing) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  SceneObject* cover = UiSprite("rect", {0, 0}, 1080, 1920, Color{0, 0, 0, 0});
+  SceneObject* plate = UiSprite("panel", {0, -600}, 500, 100, kPanel, cover);
+  WarmUp();
+  for (int i = 0; i < 5; ++i) R().Draw(engine);
+  ASSERT_TRUE(R().PaintedRects().empty());
+  std::vector<uint32_t> shown = Pixels();
+  // What the plate alone repaints when it goes.
+  plate->SetActive(false);
+  R().Draw(engine);
+  SDL_Rect plateOnly = R().LastPainted();
+  ASSERT_GT(plateOnly.w, 0);
+  ASSERT_LT(plateOnly.h, 480);
+  plate->SetActive(true);
+  R().Draw(engine);
+  for (bool on : {false, true}) {
+    cover->SetActive(on);
+    R().Draw(engine);
+    ASSERT_FALSE(R().PaintedRects().empty()) << on;
+    for (const SDL_Rect& r : R().PaintedRects())
+      EXPECT_TRUE(Covers(plateOnly, r)) << on << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+  EXPECT_EQ(Pixels(), shown);
+}
+
 // A backdrop whose flat part covers the screen is filled as one rectangle: it looks as its
 // shapes do (drawn when it is turned a hair), within a step of rounding.
 TEST_F(PartialRedrawTest, AFilledBackdropLooksAsItsShapes) {
