@@ -56,6 +56,9 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void Draw(Engine& engine) = 0;
+  // The interface branch under `o`, hidden now, is about to be shown: its pictures may be made
+  // ahead, a little at each draw, so that the frame that shows it makes none.
+  virtual void Prepare(SceneObject& o) { (void)o; }
 };
 
 class Engine {
@@ -152,6 +155,10 @@ class Engine {
   // Observer of the phases (tests pin their order with it).
   std::function<void(FramePhase)> phaseObserver;
   void SetRenderer(Renderer* r) { renderer_ = r; }
+  // See Renderer::Prepare; nothing without a renderer (headless).
+  void PrepareToShow(SceneObject* o) {
+    if (renderer_ && o) renderer_->Prepare(*o);
+  }
 
   // Time.
   float DeltaTime() const { return static_cast<float>(clock_.ScaledDelta()) / kTicksPerSecond; }

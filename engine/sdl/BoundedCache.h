@@ -13,6 +13,10 @@
 // used in the current draw go as well until the cache is below the bound (counters that change
 // every frame would otherwise pile up). `Release` frees what an entry owns (a texture) as it
 // is dropped.
+// What asking a cache to make something ahead came to: it was held already, it was made now,
+// or making it has to wait for a later draw.
+enum class Prepared { Held, Made, Later };
+
 template <class Value, class Release>
 class BoundedCache {
  public:

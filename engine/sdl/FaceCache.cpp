@@ -473,6 +473,26 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   return true;
 }
 
+Prepared FaceCache::Prepare(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint,
+                            uint64_t draw, const DrawShapes& drawShapes, bool mayMake) {
+  std::string family, exact;
+  int qw = 0, qh = 0;
+  if (!Keys(name, f, tint, false, family, exact, qw, qh)) return Prepared::Held;  // never kept
+  if (Entry* held = faces_.Find(exact, draw); held && (held->picture || held->failed)) return Prepared::Held;
+  if (!mayMake) return Prepared::Later;
+  Entry& e = faces_.Touch(exact, draw);
+  Entry& fam = families_.Touch(family, draw);
+  Rgba solid = tint;
+  solid.a = 1;
+  PaintBox sized = f;
+  sized.w = static_cast<float>(qw);
+  sized.h = static_cast<float>(qh);
+  e.picture = Make(batch, sized, solid, drawShapes);
+  e.failed = fam.failed = !e.picture;
+  if (e.picture && (!fam.picture || fam.picture->boxW < e.picture->boxW)) fam.picture = e.picture;
+  return Prepared::Made;
+}
+
 void FaceCache::Sweep(uint64_t draw) {
   draw_ = draw;
   madeThisDraw_ = 0;

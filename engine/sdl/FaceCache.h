@@ -47,6 +47,10 @@ class FaceCache {
   // picture's key and a whole pixel's place are copied alike.
   bool Extent(const std::string& name, const PaintBox& box, sdlgfx::Rgba tint, SDL_Rect& out,
               uint64_t* look = nullptr) const;
+  // Makes the picture Draw would copy the face from at that size, ahead of its first sighting,
+  // when `mayMake` says this draw may still make one.
+  Prepared Prepare(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
+                   uint64_t draw, const DrawShapes& drawShapes, bool mayMake);
   // Once a draw, before anything is drawn.
   void Sweep(uint64_t draw);
   // How many faces have been drawn into a texture.

@@ -93,7 +93,8 @@ struct SceneRenderer::Impl {
   // region then says what changed since the last draw, and the draw paints each changed
   // rectangle in turn, only inside it and only what touches it. The screen must keep what
   // the last draw left there: see SetKeepsPicture.
-  enum class Pass { Full, Note, Part };
+  // Prepare walks a hidden branch queued by Prepare, making its pictures and painting nothing.
+  enum class Pass { Full, Note, Part, Prepare };
   Pass pass = Pass::Full;
   bool inLayer = false;  // drawing the back layer's picture, which is never partial
   DirtyRegion region;
@@ -101,6 +102,12 @@ struct SceneRenderer::Impl {
   bool keepsPicture = false, shownValid = false, lastPartial = false;
   float shownW = 0, shownH = 0;
   uint64_t partialDraws = 0;
+  std::vector<ObjRef> toPrepare;
+  bool prepareDone = true;  // the walk of a queued branch found everything made
+  bool mayPrepare = false;  // one picture or text may still be made ahead in this draw
+  uint64_t madeBefore = 0;  // pictures and texts made before this draw
+  // Prepared texts stay this many draws beyond the text cache's idle time.
+  static constexpr uint64_t kPreparedTextKeep = 3600;
 
   static SDL_Rect Box(float x0, float y0, float x1, float y1) {
     int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
@@ -178,6 +185,10 @@ struct SceneRenderer::Impl {
   }
   bool VisitFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
     if (pass == Pass::Full && !inLayer) return true;
+    if (pass == Pass::Prepare) {
+      PrepareFace(name, f, tint);
+      return false;
+    }
     // A face that paints nothing (see DrawFace) is not noted: an invisible button over the whole
     // screen that comes or goes changes no pixel.
     if (PaintsNothing(f, tint)) return false;
@@ -215,6 +226,11 @@ struct SceneRenderer::Impl {
   bool VisitText(const SceneObject* o, float cx, float cy, float px, float bw, float bh, const Look& look) {
     if (pass == Pass::Full && !inLayer) return true;
     const TextElement& t = *o->text;
+    if (pass == Pass::Prepare) {
+      Rgba base = FromColor(t.color);
+      Took(text.Prepare(t.text, t.bold, look.disabled ? Grey(base) : base, px, draws, kPreparedTextKeep, mayPrepare));
+      return false;
+    }
     return Visit(
         o->Id() * 4 + 1, [&] { return HashText(19, t, cx, cy, px, bw, bh, look); },
         [&] {
@@ -320,6 +336,27 @@ struct SceneRenderer::Impl {
     return dim.Cover(c, area);
   }
 
+  // What a face's shapes draw into the batch, for the face cache to make a picture of; false
+  // when the drawing drew a text (it cannot be kept).
+  bool CaptureShapes(const Drawing& drawing, const PaintBox& box, Rgba solid) {
+    capturing = true;
+    captureSpoiled = false;
+    drawing.draw(painter, box, solid);
+    capturing = false;
+    return !captureSpoiled;
+  }
+  void PrepareFace(const std::string& name, const Face& f, Rgba tint) {
+    const Drawing* drawing = Drawings::Find(name);
+    if (!drawing || !drawing->cacheable || PaintsNothing(f, tint) || FlatOverScreen(*drawing, f)) return;
+    tint = DrawnTint(drawing, f, tint);
+    Took(faces.Prepare(
+        batch, name, f, tint, draws, [&](const PaintBox& box, Rgba solid) { return CaptureShapes(*drawing, box, solid); },
+        mayPrepare));
+  }
+  void Took(Prepared p) {
+    if (p == Prepared::Made) mayPrepare = false;
+    if (p == Prepared::Later) prepareDone = false;
+  }
   void DrawFace(const SceneObject* o, const std::string& name, const Face& f, Rgba tint) {
     if (PaintsNothing(f, tint)) return;
     const Drawing* drawing = Drawings::Find(name);
@@ -330,13 +367,7 @@ struct SceneRenderer::Impl {
     if (drawing->cacheable &&
         faces.Draw(
             batch, name, f, tint, draws,
-            [&](const PaintBox& box, Rgba solid) {
-          capturing = true;
-          captureSpoiled = false;
-          drawing->draw(painter, box, solid);
-          capturing = false;
-          return !captureSpoiled;
-            },
+            [&](const PaintBox& box, Rgba solid) { return CaptureShapes(*drawing, box, solid); },
             severalWalks && !inLayer && !drawnFaces.insert(o->Id()).second))
       return;
     drawing->draw(painter, f, tint);
@@ -545,7 +576,7 @@ struct SceneRenderer::Impl {
   }
 
   void PushClip(SDL_Rect rc) {
-    if (pass == Pass::Note) return;
+    if (pass == Pass::Note || pass == Pass::Prepare) return;
     batch.Flush();
     if (!clips.empty()) {
       SDL_Rect out;
@@ -557,7 +588,7 @@ struct SceneRenderer::Impl {
   }
 
   void PopClip() {
-    if (pass == Pass::Note) return;
+    if (pass == Pass::Note || pass == Pass::Prepare) return;
     batch.Flush();
     clips.pop_back();
     SDL_RenderSetClipRect(r, clips.empty() ? nullptr : &clips.back());
@@ -565,7 +596,7 @@ struct SceneRenderer::Impl {
 
   // Interface elements draw in tree order: later siblings and children on top.
   void DrawUi(SceneObject* o, Vec3 offset, Look look) {
-    if (!o->ActiveSelf() || o->IsDestroyed()) return;
+    if ((!o->ActiveSelf() && pass != Pass::Prepare) || o->IsDestroyed()) return;
     if (o->button) {
       look.disabled = look.disabled || !o->button->interactable;
       if (o->button->pressed && !look.pressed) {
@@ -599,7 +630,8 @@ struct SceneRenderer::Impl {
       float bw = o->rect ? std::fabs(w) : 0, bh = o->rect ? std::fabs(h) : 0;
       if (VisitText(o, s.x, s.y, px, bw, bh, look)) DrawText(*o->text, s.x, s.y, px, bw, bh, look);
     }
-    if (o->particles && !o->particles->particles.empty()) DrawParticles(o, true, offset, look.disabled);
+    if (o->particles && !o->particles->particles.empty() && pass != Pass::Prepare)
+      DrawParticles(o, true, offset, look.disabled);
     if (o->scroll && o->rect) {
       PushClip(ScreenRect(o, offset));
       // The engine places the content (child 0) from the scroll position; here it is clipped.
@@ -607,6 +639,29 @@ struct SceneRenderer::Impl {
       PopClip();
     } else {
       for (const auto& c : o->Children()) DrawUi(c.get(), offset, look);
+    }
+  }
+
+  // Walks the first queued branch, making its pictures; it leaves the queue once nothing of it
+  // is left to make (or it is gone, or not part of the interface).
+  void PrepareSome() {
+    while (!toPrepare.empty()) {
+      SceneObject* o = toPrepare.front().Get();
+      const SceneObject* root = o;
+      while (root && root->Parent()) root = root->Parent();
+      if (!o || o->IsDestroyed() || root != e->Canvas()) {
+        toPrepare.erase(toPrepare.begin());
+        continue;
+      }
+      Pass was = pass;
+      pass = Pass::Prepare;
+      prepareDone = true;
+      // A draw that made pictures or texts of its own makes nothing ahead.
+      mayPrepare = faces.Renders() + text.Renders() == madeBefore;
+      DrawUi(o, {}, Look{});
+      pass = was;
+      if (prepareDone) toPrepare.erase(toPrepare.begin());
+      return;
     }
   }
 
@@ -643,6 +698,7 @@ SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::Draw(Engine& engine) {
   Impl& m = *impl_;
+  m.madeBefore = m.faces.Renders() + m.text.Renders();
   m.bg = FromColor(background);
   m.Begin(engine);
   m.layerThisDraw = -1;
@@ -672,6 +728,7 @@ void SceneRenderer::Draw(Engine& engine) {
     m.lastCalls = 0;
     m.pass = Impl::Pass::Full;
     if (!any) {
+      m.PrepareSome();
       m.e = nullptr;
       return;
     }
@@ -694,6 +751,7 @@ void SceneRenderer::Draw(Engine& engine) {
     m.severalWalks = false;
     m.pass = Impl::Pass::Full;
     m.lastCalls = calls;
+    m.PrepareSome();
     m.e = nullptr;
     return;
   }
@@ -703,8 +761,16 @@ void SceneRenderer::Draw(Engine& engine) {
   m.current = {0, 0, w, h};
   walk();
   m.lastCalls = m.batch.Calls();
+  m.PrepareSome();
   m.e = nullptr;
 }
+
+void SceneRenderer::Prepare(SceneObject& o) {
+  for (const ObjRef& queued : impl_->toPrepare)
+    if (queued.Get() == &o) return;
+  impl_->toPrepare.emplace_back(&o);
+}
+size_t SceneRenderer::PreparesPending() const { return impl_->toPrepare.size(); }
 
 uint64_t SceneRenderer::TextRenders() const { return impl_->text.Renders(); }
 size_t SceneRenderer::CachedTexts() const { return impl_->text.Cached(); }

@@ -26,6 +26,12 @@ class SceneRenderer final : public Renderer {
   // only the rectangles that changed since the last draw are painted, and a draw that finds
   // nothing changed paints nothing (LastDrawWasPartial with no PaintedRects).
   void Draw(Engine& engine) override;
+  // Queues the branch; each draw then makes the pictures of one queued branch (as far as the
+  // face cache's budget for a draw goes), ignoring that it is hidden. Its texts are kept for a
+  // while even unused.
+  void Prepare(SceneObject& o) override;
+  // Branches still queued.
+  size_t PreparesPending() const;
 
   // True when what the last draw left on the screen is still there at the next one (the
   // software renderer draws into the window's own pixels): draws then repaint only what

@@ -108,6 +108,9 @@ struct SdlBackend::Impl {
   struct Gate final : Renderer {
     Impl* m = nullptr;
     void Draw(Engine& e) override { m->MaybeDraw(e); }
+    void Prepare(SceneObject& o) override {
+      if (m->scene) m->scene->Prepare(o);
+    }
   };
 
   Engine* engine = nullptr;

@@ -90,6 +90,26 @@ TextCache::Entry* TextCache::Run(const std::string& s, int px, const Rgba& c, bo
   return &texts_.Insert(std::move(key), entry, draw);
 }
 
+Prepared TextCache::Prepare(const std::string& text, bool bold, Rgba base, float px, uint64_t draw, uint64_t keepDraws,
+                            bool mayRender) {
+  if (text.empty() || px < 3 || base.a <= 0.002f) return Prepared::Held;  // draws nothing
+  int ipx = std::clamp(static_cast<int>(std::lround(px)), 3, 512);
+  auto lines = sdlgfx::ParseMarkup(text, base);
+  bool missing = false;
+  for (const auto& line : lines)
+    for (const MarkupSpan& run : line)
+      if (!texts_.Find(Key(run.text, ipx, run.color, bold), draw + keepDraws)) missing = true;
+  if (!missing) return Prepared::Held;
+  if (!mayRender) return Prepared::Later;
+  TTF_Font* font = Font(ipx, bold);
+  if (!font) return Prepared::Held;
+  // Extent lays the text out with its line skip, as Draw records it.
+  skips_[ipx * 2 + (bold ? 1 : 0)] = TTF_FontLineSkip(font);
+  for (const auto& line : lines)
+    for (const MarkupSpan& run : line) Run(run.text, ipx, run.color, bold, draw + keepDraws);
+  return Prepared::Made;
+}
+
 void TextCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bold, int align, Rgba base, float cx,
                    float cy, float px, float boxW, float boxH, uint64_t draw) {
   if (text.empty() || px < 3) return;

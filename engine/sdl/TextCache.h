@@ -29,6 +29,10 @@ class TextCache {
   // (an empty one when it draws nothing); false when some run has not been rendered yet.
   bool Extent(const std::string& text, bool bold, int align, sdlgfx::Rgba color, float cx, float cy, float px,
               float boxW, float boxH, SDL_Rect& out);
+  // Renders the runs of a text about to be shown, when `mayRender` says this draw may still
+  // render; they are kept unused for `keepDraws` draws more than the usual idle time.
+  Prepared Prepare(const std::string& text, bool bold, sdlgfx::Rgba color, float px, uint64_t draw, uint64_t keepDraws,
+                   bool mayRender);
   // Once a draw, before anything is drawn.
   void Sweep(uint64_t draw) { texts_.Sweep(draw); }
 

@@ -370,6 +370,81 @@ TEST_F(PartialRedrawTest, AnInvisibleCoverComingOrGoingRepaintsNothing) {
   EXPECT_EQ(Pixels(), shown);
 }
 
+// A hidden branch given to Prepare has its pictures and texts made while hidden, one a draw,
+// so the draw that shows it makes none and repaints only where they land, as a full draw does.
+TEST_F(PartialRedrawTest, APreparedBranchComesUpWithoutMakingAnything) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  SceneObject* line = UiSprite("button", {0, -500}, 900, 96, kPanel);
+  UiText("Tap the bulb to see where every tile belongs", {0, 0}, 40, kWhite, line);
+  SceneObject* badge = UiSprite("panel", {300, -200}, 130, 130, kTile, line);  // at (300, -700)
+  line->SetActive(false);
+  WarmUp();
+  R().Prepare(*line);
+  R().Prepare(*line);  // asked twice, queued once
+  EXPECT_EQ(R().PreparesPending(), 1u);
+  auto made = [&] { return R().FaceRenders() + R().TextRenders(); };
+  uint64_t start = made();
+  for (int i = 0; i < 20 && R().PreparesPending() > 0; ++i) {
+    uint64_t before = made();
+    hand->localPosition.x += 1;  // draws that paint, and draws that find nothing changed
+    R().Draw(engine);
+    R().Draw(engine);
+    EXPECT_LE(made() - before, 2u) << "one thing made ahead a draw";
+  }
+  EXPECT_EQ(R().PreparesPending(), 0u);
+  EXPECT_GE(made() - start, 3u);  // the pill, the panel and the text
+  uint64_t ahead = made();
+  line->SetActive(true);
+  R().Draw(engine);
+  EXPECT_EQ(made(), ahead) << "showing it made something";
+  SDL_Rect pill = CanvasBox({0, -500, 0}, 900, 96), panel = CanvasBox({300, -700, 0}, 130, 130);
+  SDL_Rect both;
+  SDL_UnionRect(&pill, &panel, &both);
+  SDL_Rect around{both.x - 20, both.y - 20, both.w + 40, both.h + 40};
+  for (const SDL_Rect& r : R().PaintedRects())
+    EXPECT_TRUE(Covers(around, r)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  std::vector<uint32_t> partial = Pixels();
+  R().RedrawAll();
+  R().Draw(engine);
+  EXPECT_EQ(Pixels(), partial);
+  EXPECT_TRUE(badge->ActiveInHierarchy());
+}
+
+// Prepared texts stay beyond the text cache's idle time; a branch that goes, or is not part of
+// the interface, leaves the queue.
+TEST_F(PartialRedrawTest, PreparedTextsWaitAndGoneBranchesLeaveTheQueue) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  SceneObject* note = UiText("Ready when you are", {0, -600}, 48, kWhite);
+  note->SetActive(false);
+  WarmUp();
+  R().Prepare(*note);
+  R().Draw(engine);
+  ASSERT_EQ(R().PreparesPending(), 0u);
+  uint64_t texts = R().TextRenders();
+  // Twice the text cache's idle time in draws that paint (the hand steps a whole pixel each).
+  uint64_t painted = R().PartialDraws();
+  for (int i = 0; i < 600; ++i) {
+    hand->localPosition.x = static_cast<float>(i % 40) * 2 - 200;
+    R().Draw(engine);
+  }
+  ASSERT_GE(R().PartialDraws() - painted, 480u);
+  note->SetActive(true);
+  R().Draw(engine);
+  EXPECT_EQ(R().TextRenders(), texts);
+
+  SceneObject* gone = UiSprite("panel", {0, 300}, 200, 200, kPanel);
+  gone->SetActive(false);
+  SceneObject* world = WorldSprite("hex", {0, 0, 0}, kTile);
+  R().Prepare(*gone);
+  R().Prepare(*world);
+  engine.Destroy(gone);
+  engine.Step(0);
+  R().Draw(engine);
+  EXPECT_EQ(R().PreparesPending(), 0u);
+}
+
 // A backdrop whose flat part covers the screen is filled as one rectangle: it looks as its
 // shapes do (drawn when it is turned a hair), within a step of rounding.
 TEST_F(PartialRedrawTest, AFilledBackdropLooksAsItsShapes) {
