@@ -250,11 +250,17 @@ void GameController::CleanScene() {
   }
 }
 
+std::vector<SceneObject*> GameController::PowerUpWidgets() const {
+  // Each widget holds its count's badge, which holds the count.
+  auto widget = [](SceneObject* t) { return t && t->Parent() ? t->Parent()->Parent() : nullptr; };
+  return {powerUps ? widget(powerUps->stoneBreakerTxt) : nullptr, powerUps ? widget(powerUps->portalTxt) : nullptr};
+}
+
 void GameController::AfterLoadingLevel() {
   auto& prefs = engine().Prefs();
-  auto widget = [](SceneObject* t) { return t && t->Parent() ? t->Parent()->Parent() : nullptr; };
-  SceneObject* hammer = powerUps ? widget(powerUps->stoneBreakerTxt) : nullptr;
-  SceneObject* portal = powerUps ? widget(powerUps->portalTxt) : nullptr;
+  std::vector<SceneObject*> widgets = PowerUpWidgets();
+  SceneObject* hammer = widgets[0];
+  SceneObject* portal = widgets[1];
   if (!engine().FindWithTag("stone")) {
     if (hammer) hammer->SetActive(false);
   } else {

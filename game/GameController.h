@@ -112,6 +112,8 @@ class GameController : public Behaviour {
   void LoadLevel(const std::vector<int>& blockedCells, int algoNum);
   void CleanScene();
   void AfterLoadingLevel();
+  // The hammer's and the portal's widgets on the play screen (null when missing).
+  std::vector<SceneObject*> PowerUpWidgets() const;
   void BackBtnOn_OR_Off(bool isactive);
   void CallFunctionWithDelay(GeneralFunction func, float delay);
   Routine FunctionWithDelay(GeneralFunction func, float delay);

@@ -165,6 +165,18 @@ void InitializeLevel::FinishBuild() {
   }
   if (_scaleBG)
     if (auto* scaler = _scaleBG->GetBehaviour<BgScaleToScreenSize>()) scaler->Resize();
+  PrepareOpening();
+}
+
+void InitializeLevel::PrepareOpening() {
+  // What comes up when the shuffled board opens for play (the bulb's pointers and line, the
+  // power-up widgets) has its pictures made now, while the board waits for its shuffle, so
+  // that the frame the board opens in makes none.
+  Engine& e = engine();
+  if (e.Prefs().GetInt(bulbtutorial_Key, 0) == 0)
+    for (SceneObject* b : bulbTutorial) e.PrepareToShow(b);
+  if (gameController)
+    for (SceneObject* w : gameController->PowerUpWidgets()) e.PrepareToShow(w);
 }
 
 // ---------------------------------------------------------------------------------------------

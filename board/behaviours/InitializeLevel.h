@@ -76,6 +76,7 @@ class InitializeLevel : public Behaviour {
   SceneObject* PlaceBackground(const Vec3& position, const std::string& label);
   void FrameCamera(boardlogic::BoardBounds& bounds, const Vec3& position);
   void FinishBuild();
+  void PrepareOpening();
   // Loads and reads "levels/<n>"; on a fault logs it, tells the player and returns false.
   bool ReadFileBoard(int lvlNum, std::vector<boardlogic::BoardCell>& cells);
   bool TilesAllHome() const;
