@@ -171,8 +171,10 @@ void InitializeLevel::FinishBuild() {
 void InitializeLevel::PrepareOpening() {
   // What comes up when the shuffled board opens for play (the bulb's pointers and line, the
   // power-up widgets) has its pictures made now, while the board waits for its shuffle, so
-  // that the frame the board opens in makes none.
+  // that the frame the board opens in makes none. So has the bulb's button, repainted first
+  // when the shuffle starts (a face is kept as a picture from its second drawing on).
   Engine& e = engine();
+  e.PrepareToShow(bulbButton);
   if (e.Prefs().GetInt(bulbtutorial_Key, 0) == 0)
     for (SceneObject* b : bulbTutorial) e.PrepareToShow(b);
   if (gameController)
