@@ -40,6 +40,30 @@ void AppendHex2(std::string& s, int v) {
   s += kDigits[v & 15];
 }
 
+Uint8 ToAlpha(Rgba tint) { return static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)); }
+
+// The smallest rectangle holding every pixel of the render target (tw by th) that is not wholly
+// see-through; the whole target when it cannot be read back, empty when all of it is clear.
+SDL_Rect OpaquePart(SDL_Renderer* r, int tw, int th) {
+  std::vector<uint32_t> px(static_cast<size_t>(tw) * static_cast<size_t>(th));
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), tw * 4) != 0) return {0, 0, tw, th};
+  int x0 = tw, y0 = th, x1 = -1, y1 = -1;
+  for (int y = 0; y < th; ++y) {
+    const uint32_t* row = px.data() + static_cast<size_t>(y) * static_cast<size_t>(tw);
+    int first = 0;
+    while (first < tw && (row[first] >> 24) == 0) ++first;
+    if (first == tw) continue;
+    int last = tw - 1;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 // Counts sightings in the same or consecutive draws; a gap starts the count afresh.
 template <class E>
 void Sight(E& e, uint64_t draw) {
@@ -65,9 +89,18 @@ struct FaceCache::Picture {
     bool counted = false;  // in the cache's byte count
     int tw = 0, th = 0;  // the turned texture
     int px = 0, py = 0;  // the turning centre in it
+    // The part of it that is not see-through: the corners a turn leaves empty are neither
+    // copied nor counted as painted (the face's repainted rectangle shrinks to its shape).
+    SDL_Rect used{0, 0, 0, 0};
     uint64_t lastUse = 0;
   };
   std::vector<Turned> turns;
+  // Its kept turned texture for a copy at its own size at that angle and alpha, if there is one.
+  const Turned* Kept(double deg, Uint8 alpha) const {
+    for (const Turned& t : turns)
+      if (t.texture && t.w == w && t.h == h && t.deg == deg && t.alpha == alpha) return &t;
+    return nullptr;
+  }
   // Turns the picture, at the copy's size and with the alpha the copy keeps, into a texture of
   // its own; false when it cannot be made.
   bool Turn(SDL_Renderer* r_, Turned& t, float scale);
@@ -175,7 +208,7 @@ FaceCache::PicturePtr FaceCache::Make(sdlgfx::ShapeBatch& batch, PaintBox f, Rgb
 }
 
 void FaceCache::Copy(Picture& p, const PaintBox& f, float scale, Rgba tint, size_t turnsKept) {
-  Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255));
+  Uint8 alpha = ToAlpha(tint);
   SDL_SetTextureAlphaMod(p.texture, alpha);
   bool turned = f.s != 0 || f.c != 1;
   if (turned || scale != 1) {
@@ -253,8 +286,10 @@ bool FaceCache::CopyTurned(Picture& p, const PaintBox& f, float scale, Uint8 alp
     t->counted = true;
   }
   SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(baked == 255 ? alpha : 255));
-  SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - t->px, static_cast<int>(std::lround(f.cy)) - t->py, t->tw, t->th};
-  SDL_RenderCopy(r_, t->texture, nullptr, &dst);
+  const SDL_Rect& src = t->used;
+  SDL_Rect dst{static_cast<int>(std::lround(f.cx)) - t->px + src.x, static_cast<int>(std::lround(f.cy)) - t->py + src.y,
+               src.w, src.h};
+  if (src.w > 0 && src.h > 0) SDL_RenderCopy(r_, t->texture, &src, &dst);
   if (t == &once) {
     SDL_DestroyTexture(once.texture);
   } else {
@@ -300,6 +335,7 @@ bool FaceCache::Picture::Turn(SDL_Renderer* r_, Turned& t, float scale) {
     ok = SDL_RenderCopyExF(r_, p.texture, nullptr, &dst, deg, &centre, SDL_FLIP_NONE) == 0;
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(p.texture, alphaMod);
+    if (ok) t.used = OpaquePart(r_, tw, th);
   }
   SDL_SetRenderTarget(r_, target);
   SDL_SetRenderDrawColor(r_, cr, cg, cb, ca);
@@ -367,10 +403,8 @@ bool FaceCache::Extent(const std::string& name, const PaintBox& f, Rgba tint, SD
     *look = 0;
     bool turned = f.s != 0 || f.c != 1;
     double deg = turned ? -std::atan2(f.s, f.c) * 180.0 / kPi : 0.0;
-    const Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255));
-    bool whole = !turned || (software_ && std::any_of(p.turns.begin(), p.turns.end(), [&](const Picture::Turned& t) {
-                               return t.texture && t.w == p.w && t.h == p.h && t.deg == deg && t.alpha == alpha;
-                             }));
+    const Uint8 alpha = ToAlpha(tint);
+    bool whole = !turned || (software_ && p.Kept(deg, alpha));
     if (whole) {
       uint64_t h = std::hash<std::string_view>{}(exact);
       uint64_t bits;
@@ -389,6 +423,17 @@ bool FaceCache::Extent(const std::string& name, const PaintBox& f, Rgba tint, SD
   int cx = static_cast<int>(std::lround(f.cx)), cy = static_cast<int>(std::lround(f.cy));
   if (f.s == 0 && f.c == 1) {
     out = {cx - p.ox - kSpare, cy - p.oy - kSpare, p.w + 2 * kSpare, p.h + 2 * kSpare};
+    return true;
+  }
+  const Picture::Turned* t = software_ ? p.Kept(-std::atan2(f.s, f.c) * 180.0 / kPi, ToAlpha(tint)) : nullptr;
+  if (t) {
+    // Copied from its turned texture, at whole pixels: only the part that is not see-through.
+    if (t->used.w <= 0 || t->used.h <= 0) {
+      out = {cx, cy, 0, 0};
+      return true;
+    }
+    out = {cx - t->px + t->used.x - kSpare, cy - t->py + t->used.y - kSpare, t->used.w + 2 * kSpare,
+           t->used.h + 2 * kSpare};
     return true;
   }
   float len = std::hypot(f.c, f.s);

@@ -252,6 +252,48 @@ TEST_F(PartialRedrawTest, AKeptFaceSteppingAPixelRepaintsLittleMoreThanItself) {
   EXPECT_TRUE(R().PaintedRects().empty());
 }
 
+// A turned face copied from its kept turned picture repaints about its shape, not the whole
+// turned rectangle of its picture (whose corners a turn leaves empty).
+TEST_F(PartialRedrawTest, ATurnedKeptFaceRepaintsAboutItsShape) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  Board();
+  const float kPixel = 1 / engine.CanvasScale();
+  hand->localRotation = 45;
+  WarmUp();
+  for (int i = 0; i < 3; ++i) {
+    hand->localPosition.y += kPixel;
+    R().Draw(engine);
+  }
+  // Where the hand paints: what a full draw changes when it comes.
+  hand->SetActive(false);
+  R().RedrawAll();
+  R().Draw(engine);
+  std::vector<uint32_t> without = Pixels();
+  hand->SetActive(true);
+  R().RedrawAll();
+  R().Draw(engine);
+  std::vector<uint32_t> with = Pixels();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(backend.Renderer(), &w, &h);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+      if (with[i] == without[i]) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  ASSERT_GE(x1, x0);
+  const SDL_Rect shape{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  hand->localPosition.x += kPixel;
+  R().Draw(engine);
+  ASSERT_TRUE(R().LastDrawWasPartial());
+  SDL_Rect painted = R().LastPainted();
+  EXPECT_TRUE(Covers(painted, shape));
+  // The step, and two pixels each side for rounding (the turned rectangle is a third wider).
+  EXPECT_LE(painted.w, shape.w + 6);
+  EXPECT_LE(painted.h, shape.h + 6);
+}
+
 // The painted rectangles hold a moved face where it was and where it is, and little else.
 TEST_F(PartialRedrawTest, TheRepaintCoversAMovedFacesOldAndNewPlace) {
   ASSERT_TRUE(OpenHeadless(540, 960, true));
