@@ -157,6 +157,8 @@ Vec3 SceneObject::InverseTransformPoint(const Vec3& world) const {
           localScale.z != 0 ? p.z / localScale.z : p.z};
 }
 
+bool SceneObject::HasType(const Behaviour& b, const std::type_info& type) { return typeid(b) == type; }
+
 Vec3 SceneObject::Position() const {
   // Objects at the top of the tree have their local position as world position exactly;
   // tiles live there, and their home test compares positions exactly.

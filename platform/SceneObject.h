@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Components.h"
@@ -99,11 +100,20 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   }
   template <class T>
   T* GetBehaviour() const {
-    for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    for (auto& b : behaviours_) {
+      // A class nothing derives from is found by its type alone, far cheaper than a cast
+      // (the tiles' behaviours are looked up every frame).
+      if constexpr (std::is_final_v<T>) {
+        if (HasType(*b, typeid(T))) return static_cast<T*>(b.get());
+      } else if (auto* t = dynamic_cast<T*>(b.get())) {
+        return t;
+      }
+    }
     return nullptr;
   }
   const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return behaviours_; }
+  // Whether the behaviour is of exactly that class.
+  static bool HasType(const Behaviour& b, const std::type_info& type);
 
   // Stable number for diagnostics and ordering.
   uint64_t Id() const { return id_; }

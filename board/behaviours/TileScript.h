@@ -17,7 +17,7 @@ struct TileAnimator {
   float growSeconds = 0.25f;
 };
 
-class TileScript : public Behaviour {
+class TileScript final : public Behaviour {
  public:
   Vec3 targetPos{};
   Vec3 initPos{};
