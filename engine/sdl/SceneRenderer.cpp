@@ -503,9 +503,19 @@ struct SceneRenderer::Impl {
     });
   }
 
+  // In a partial drawing walk: false when the thing's note says it is clear of the rectangle
+  // being painted, so that nothing about it needs working out; true when it touches it or
+  // has no note.
+  bool MayTouch(uint64_t key) const {
+    if (pass != Pass::Part || inLayer) return true;
+    const SDL_Rect* noted = region.Noted(key);
+    return !noted || SDL_HasIntersection(noted, &current) == SDL_TRUE;
+  }
+
   void DrawItem(const Item& it) {
     Look none;
     SceneObject* o = it.o;
+    if (it.kind < 2 && !MayTouch(o->Id() * 4 + static_cast<uint64_t>(it.kind))) return;
     Vec3 s = e->WorldToScreen(o->Position());
     Vec3 sc = o->LossyScale();
     if (it.kind == 0) {
@@ -525,19 +535,33 @@ struct SceneRenderer::Impl {
   // The world's things in drawing order: gathered by the first walk of a draw, and kept for the
   // walks of its changed rectangles (the scene does not change within a draw).
   std::vector<Item> worldItems;
+  // The things as the last walk found them, before sorting: mostly the next walk finds the
+  // same, and their order is then the one already sorted.
+  std::vector<Item> collected, lastCollected;
+
+  static bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].o != b[i].o || a[i].kind != b[i].kind || a[i].z != b[i].z || a[i].order != b[i].order) return false;
+    return true;
+  }
 
   void DrawWorld() {
     std::vector<Item>& items = worldItems;
     if (pass != Pass::Part) {
-      items.clear();
-      for (const auto& c : e->WorldRoot()->Children()) CollectWorld(c.get(), items);
-      // Farther (larger z) first: a background layer at z 2 lies behind faces at z 0.
-      std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.z != b.z) return a.z > b.z;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return a.seq < b.seq;
-      });
+      collected.clear();
+      for (const auto& c : e->WorldRoot()->Children()) CollectWorld(c.get(), collected);
+      if (!SameItems(collected, lastCollected)) {
+        items = collected;
+        // Farther (larger z) first: a background layer at z 2 lies behind faces at z 0.
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+          if (a.z != b.z) return a.z > b.z;
+          if (a.order != b.order) return a.order < b.order;
+          if (a.kind != b.kind) return a.kind < b.kind;
+          return a.seq < b.seq;
+        });
+      }
+      collected.swap(lastCollected);
     }
     if (pass == Pass::Note) {
       for (const Item& it : items) DrawItem(it);
@@ -606,17 +630,24 @@ struct SceneRenderer::Impl {
         offset.y -= std::min(8.0f, h * 0.15f) * 0.6f;
       }
     }
-    Vec3 s = e->CanvasToScreen(o->Position() + offset);
-    Vec3 sc = o->LossyScale();
-    float w = (o->rect ? o->rect->width : 100) * sc.x * k;
-    float h = (o->rect ? o->rect->height : 100) * sc.y * k;
-    if (o->sprite) {
+    const bool sprite = o->sprite && MayTouch(o->Id() * 4), label = o->text && MayTouch(o->Id() * 4 + 1);
+    Vec3 s, sc;
+    float w = 0, h = 0;
+    if (sprite || label) {
+      s = e->CanvasToScreen(o->Position() + offset);
+      sc = o->LossyScale();
+      w = (o->rect ? o->rect->width : 100) * sc.x * k;
+      h = (o->rect ? o->rect->height : 100) * sc.y * k;
+    }
+    if (sprite) {
       float rot = o->Rotation() * kPi / 180;
       Face f;
       f.cx = s.x;
       f.cy = s.y;
-      f.c = std::cos(rot);
-      f.s = std::sin(rot);
+      if (rot != 0) {
+        f.c = std::cos(rot);
+        f.s = std::sin(rot);
+      }
       f.pressed = look.pressed;
       f.disabled = look.disabled;
       f.w = w;
@@ -625,7 +656,7 @@ struct SceneRenderer::Impl {
       Rgba tint = FromColor(o->sprite->color);
       if (VisitFace(o, o->sprite->sprite, f, tint)) DrawFace(o, o->sprite->sprite, f, tint);
     }
-    if (o->text) {
+    if (label) {
       float px = o->text->fontSize * k * std::fabs(sc.y);
       float bw = o->rect ? std::fabs(w) : 0, bh = o->rect ? std::fabs(h) : 0;
       if (VisitText(o, s.x, s.y, px, bw, bh, look)) DrawText(*o->text, s.x, s.y, px, bw, bh, look);

@@ -1,4 +1,5 @@
 // What the scene renderer puts on screen: board through the camera, canvas letterboxed, texts.
+#include <functional>
 #include <set>
 
 #include "SdlTestSupport.h"
@@ -72,6 +73,38 @@ TEST_F(SceneRendererTest, SmallSceneLandsWhereTheCameraPutsIt) {
     for (int x = static_cast<int>(tl.x); x < br.x; ++x)
       if (Near(img.At(x, y), Color::Rgb(255, 255, 255), 20)) titleSeen = true;
   EXPECT_TRUE(titleSeen);
+}
+
+// The drawing order follows each draw's depths and orders: a face sent behind another, or
+// brought before it, between two draws is drawn there in the second.
+TEST_F(SceneRendererTest, ADepthOrOrderChangedBetweenDrawsReordersTheFaces) {
+  ASSERT_TRUE(OpenHeadless(540, 960));
+  engine.camera.position = {0, 0, -10};
+  engine.camera.orthographicSize = 5;
+  const Color kBlue = Color::Rgb(40, 90, 230);
+  SceneObject* red = WorldSprite("hex", {0, 0, 0}, kTile);
+  SceneObject* blue = WorldSprite("hex", {0, 0, 1}, kBlue);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Color front;
+  } steps[] = {
+      {"as made", [] {}, kTile},
+      {"the front face sent behind", [&] { red->localPosition.z = 2; }, kBlue},
+      {"brought back before it", [&] { red->localPosition.z = -1; }, kTile},
+      {"at one depth, the higher order in front", [&] {
+         red->localPosition.z = blue->localPosition.z = 0;
+         red->sprite->order = 1;
+         blue->sprite->order = 2;
+       }, kBlue},
+      {"the orders swapped", [&] { red->sprite->order = 3; }, kTile},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    RgbImage img = Shot("reorder.png");
+    EXPECT_TRUE(Near(At(img, engine.WorldToScreen({0, 0, 0})), s.front));
+  }
 }
 
 TEST_F(SceneRendererTest, WideWindowLetterboxesTheCanvas) {
