@@ -425,11 +425,15 @@ struct SceneRenderer::Impl {
 
   void CollectWorld(SceneObject* o, std::vector<Item>& items) {
     if (!o->ActiveSelf() || o->IsDestroyed()) return;
-    float z = o->Position().z;
-    int order = o->sprite ? o->sprite->order : 0;
-    if (o->sprite) items.push_back({z, order, 0, items.size(), o});
-    if (o->text) items.push_back({z, order, 1, items.size(), o});
-    if (o->particles && !o->particles->particles.empty()) items.push_back({z, order, 2, items.size(), o});
+    const bool sprays = o->particles && !o->particles->particles.empty();
+    // (Most objects only hold others: their depth is not worked out.)
+    if (o->sprite || o->text || sprays) {
+      float z = o->Position().z;
+      int order = o->sprite ? o->sprite->order : 0;
+      if (o->sprite) items.push_back({z, order, 0, items.size(), o});
+      if (o->text) items.push_back({z, order, 1, items.size(), o});
+      if (sprays) items.push_back({z, order, 2, items.size(), o});
+    }
     for (const auto& c : o->Children()) CollectWorld(c.get(), items);
   }
 
