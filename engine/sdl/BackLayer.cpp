@@ -7,10 +7,16 @@ void BackLayer::Drop() {
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
   valid_ = false;
+  idle_ = 0;
+}
+
+void BackLayer::Sweep() {
+  if (layer_ && ++idle_ > kIdleDraws) Drop();
 }
 
 bool BackLayer::Draw(sdlgfx::ShapeBatch& batch, uint64_t hash, int w, int h, sdlgfx::Rgba bg,
                      const std::function<void()>& drawContent) {
+  idle_ = 0;
   if (!(valid_ && hash == hash_)) {
     bool still = hash == lastHash_;
     lastHash_ = hash;
@@ -22,6 +28,7 @@ bool BackLayer::Draw(sdlgfx::ShapeBatch& batch, uint64_t hash, int w, int h, sdl
 }
 
 void BackLayer::CopyAgain() {
+  idle_ = 0;
   if (valid_ && layer_) SDL_RenderCopy(r_, layer_, nullptr, nullptr);
 }
 

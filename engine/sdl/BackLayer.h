@@ -23,6 +23,13 @@ class BackLayer {
   void CopyAgain();
   // Forgets the picture (a renderer reset loses the contents of target textures).
   void Drop();
+  // Once a counted draw, before anything is drawn: a picture that no draw has asked for in
+  // kIdleDraws draws goes (a screen's worth of pixels, kept for a world that has since become
+  // too small for a layer, or is no longer drawn); it is made afresh when a layer is wanted again.
+  void Sweep();
+  static constexpr int kIdleDraws = 120;
+  // Whether a picture is held.
+  bool Kept() const { return layer_ != nullptr; }
   // How many times the picture has been made.
   uint64_t Renders() const { return renders_; }
 
@@ -35,4 +42,5 @@ class BackLayer {
   bool valid_ = false;
   uint64_t hash_ = 0, lastHash_ = 0;
   uint64_t renders_ = 0;
+  int idle_ = 0;  // counted draws since one asked for the layer
 };

@@ -721,6 +721,7 @@ struct SceneRenderer::Impl {
     ++draws;
     text.Sweep(draws);
     faces.Sweep(draws);
+    layer.Sweep();
   }
 };
 
@@ -827,6 +828,7 @@ const std::vector<SDL_Rect>& SceneRenderer::PaintedRects() const { return impl_-
 bool SceneRenderer::LastDrawWasPartial() const { return impl_->lastPartial; }
 uint64_t SceneRenderer::PartialDraws() const { return impl_->partialDraws; }
 uint64_t SceneRenderer::LayerRenders() const { return impl_->layer.Renders(); }
+bool SceneRenderer::LayerKept() const { return impl_->layer.Kept(); }
 bool SceneRenderer::FontsAvailable() const { return impl_->text.Font(24, false) != nullptr; }
 int SceneRenderer::LastBatchCalls() const { return impl_->lastCalls; }
 

@@ -66,6 +66,8 @@ class SceneRenderer final : public Renderer {
   void DropPictures();
   // How many times that picture has been drawn.
   uint64_t LayerRenders() const;
+  // Whether that picture is held (it goes once no draw has wanted it for a while).
+  bool LayerKept() const;
   // Triangle batches sent in the last Draw (a cheap gauge of drawing work).
   int LastBatchCalls() const;
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "SdlTestSupport.h"
+#include "engine/sdl/BackLayer.h"
 
 using namespace sdltest;
 
@@ -373,6 +374,41 @@ TEST_F(SceneRendererTest, TheStillBackLayerIsCopiedPixelForPixel) {
   RgbImage copied = Shot("layer-copied.png");
   EXPECT_EQ(r.LayerRenders(), 2u);
   EXPECT_EQ(worst(drawn, copied), 0);
+}
+
+// The layer's picture is a screenful of pixels: once no draw has wanted it for a while (the world
+// became too small for a layer), it goes, and it is made again, alike, when a layer is wanted.
+TEST_F(SceneRendererTest, ABackLayerNoLongerWantedIsLetGo) {
+  ASSERT_TRUE(OpenHeadless(270, 480));
+  SceneRenderer& r = *backend.Scene();
+  engine.camera.position = {0, 0, -10};
+  engine.camera.orthographicSize = 5;
+  std::vector<SceneObject*> cells;
+  for (int i = 0; i < 20; ++i)
+    cells.push_back(WorldSprite("cell", {-2.0f + (i % 5), -2.0f + (i / 5) * 0.86f, 2}, kCell));
+  r.Draw(engine);
+  RgbImage before = Shot("layer-before.png");
+  ASSERT_EQ(r.LayerRenders(), 1u);
+  ASSERT_TRUE(r.LayerKept());
+  for (int i = 0; i < 10; ++i) cells[i]->SetActive(false);
+  for (int n = 0; n < BackLayer::kIdleDraws; ++n) r.Draw(engine);
+  EXPECT_TRUE(r.LayerKept()) << "a while unwanted: still kept";
+  r.Draw(engine);
+  EXPECT_FALSE(r.LayerKept()) << "longer: let go";
+  for (int i = 0; i < 10; ++i) cells[i]->SetActive(true);
+  r.Draw(engine);
+  RgbImage after = Shot("layer-after.png");
+  EXPECT_EQ(r.LayerRenders(), 2u) << "made again once the world held still";
+  EXPECT_TRUE(r.LayerKept());
+  ASSERT_EQ(after.width, before.width);
+  ASSERT_EQ(after.height, before.height);
+  int worst = 0;
+  for (int y = 0; y < after.height; ++y)
+    for (int x = 0; x < after.width; ++x) {
+      auto p = before.At(x, y), q = after.At(x, y);
+      worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  EXPECT_EQ(worst, 0);
 }
 
 TEST_F(SceneRendererTest, ColourMarkupColoursItsSpan) {
