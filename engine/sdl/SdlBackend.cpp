@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,18 @@
 #include "platform/Engine.h"
 
 namespace {
+
+// Pictures are pixel buffers from tens of kilobytes to a screenful that come and go (faces made
+// and let go, texts, the back layer, the copies a turn or a scale makes). glibc raises its
+// threshold for a mapping of their own past every large buffer freed, so the next ones land in
+// the heap, where their pages stay with the process after they are freed; with the threshold
+// fixed, every large buffer is mapped on its own and handed back whole when it is freed. (A
+// session makes a few hundred of them: the mapping calls cost nothing to speak of.)
+void MapLargeBuffersApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(SdlBackend::kLargeBuffer));
+#endif
+}
 
 // The engine's name of a key: the keypad digits as "kp7", letters as "q", Ctrl with a letter as
 // "ctrl+z", and "tab", "enter", "space", "left", "right", "up", "down"; "" for any other key.
@@ -518,6 +533,7 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   };
   m.statePath = inDataDir(options.windowStateFile);
   if (!m.statePath.empty()) m.formerStatePath = inDataDir(options.formerWindowStateFile);
+  MapLargeBuffersApart();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");

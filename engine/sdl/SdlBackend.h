@@ -1,5 +1,6 @@
 // The window backend: an SDL window that feeds input to the engine, steps it and draws it.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,11 @@ class SdlBackend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   // Opens the window and its renderer and attaches the drawing to the engine. False (with
-  // a log line) when no window can be made at all.
+  // a log line) when no window can be made at all. From then on (with glibc) every buffer of
+  // at least kLargeBuffer bytes the process allocates is mapped on its own, so the pages of
+  // a picture let go return to the system.
   bool Open(Engine& engine, const SdlOptions& options);
+  static constexpr size_t kLargeBuffer = 128 * 1024;
   // Saves the window state and closes everything; safe to call twice. Close (or destroy
   // the backend) before the engine goes: the engine holds the backend's drawing hook.
   void Close();

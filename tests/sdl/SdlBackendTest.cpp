@@ -1,5 +1,8 @@
 // The window backend: input from SDL events, redraw only on change, resize, window memory.
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <fstream>
@@ -365,6 +368,36 @@ TEST_F(SdlBackendTest, AStateFileUnderItsFormerNameIsReadOnceAndReplaced) {
   EXPECT_EQ(engine.ScreenHeight(), 820);
   backend.Close();
   std::filesystem::remove_all(dir);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARO_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARO_OWN_ALLOCATOR 1
+#endif
+
+// A freed screenful raises glibc's sliding threshold for mappings of their own past its size; a
+// picture made after it would then sit in the heap and keep its pages when let go.
+TEST_F(SdlBackendTest, APictureLetGoHandsItsPagesBack) {
+#if !defined(__GLIBC__) || defined(TESSARO_OWN_ALLOCATOR)
+  GTEST_SKIP() << "glibc's own allocator only";
+#else
+  ASSERT_TRUE(OpenHeadless(200, 200));
+  SDL_FreeSurface(SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888));
+  const size_t mapped = mallinfo2().hblkhd;
+  // 512 x 128 pixels: twice the bound; 128 x 64 pixels: half of it.
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 512, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(big && small);
+  EXPECT_GE(mallinfo2().hblkhd, mapped + 512 * 128 * 4) << "mapped on its own";
+  EXPECT_LT(mallinfo2().hblkhd, mapped + 512 * 128 * 4 + SdlBackend::kLargeBuffer) << "the small one in the heap";
+  SDL_FreeSurface(big);
+  EXPECT_EQ(mallinfo2().hblkhd, mapped) << "and handed back whole";
+  SDL_FreeSurface(small);
+#endif
 }
 
 TEST_F(SdlBackendTest, ScreenshotToAnUnwritablePathFailsCleanly) {
