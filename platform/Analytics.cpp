@@ -39,7 +39,7 @@ void Analytics::Send(AnalyticsEvent event) {
     if (logLines_ >= kMaxEvents + kMaxEvents / 10) Trim();
   }
   events.push_back(std::move(event));
-  if (events.size() > kMaxEvents) events.pop_front();
+  if (events.size() > kKeptEvents) events.pop_front();
   undrained_ = std::min(undrained_ + 1, events.size());
 }
 

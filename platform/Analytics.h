@@ -19,8 +19,11 @@ struct AnalyticsEvent {
 
 class Analytics {
  public:
-  // The newest this many events are kept, in memory and in the log file.
+  // The newest this many events are kept in the log file.
   static constexpr size_t kMaxEvents = 10000;
+  // The newest this many are kept in memory (`events`): a level sends half a dozen, so the
+  // file's bound would let the list grow through the first 1,500 levels of a session.
+  static constexpr size_t kKeptEvents = 1000;
 
   virtual ~Analytics() = default;
   virtual void Send(AnalyticsEvent event);

@@ -69,8 +69,11 @@ TEST(ServicesReports, LocalAnalyticsLogKeepsTheNewestEvents) {
   EXPECT_EQ(lines, Analytics::kMaxEvents);
   EXPECT_EQ(text.substr(0, text.find('\n')),
             R"({"time":1700000000,"service":"gameanalytics","name":"e","value":")" + std::to_string(total - Analytics::kMaxEvents) + "\"}");
-  EXPECT_EQ(a.events.size(), Analytics::kMaxEvents);
-  EXPECT_EQ(a.TakeNew().size(), Analytics::kMaxEvents);
+  // In memory, only the newest kKeptEvents of them.
+  ASSERT_EQ(a.events.size(), Analytics::kKeptEvents);
+  EXPECT_EQ(a.events.front().value, std::to_string(total - Analytics::kKeptEvents));
+  EXPECT_EQ(a.events.back().value, std::to_string(total - 1));
+  EXPECT_EQ(a.TakeNew().size(), Analytics::kKeptEvents);
   EXPECT_TRUE(a.TakeNew().empty());
   // A later run appends to what is there and still keeps the bound.
   Analytics b;
