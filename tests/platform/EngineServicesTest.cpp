@@ -1,8 +1,9 @@
 // The engine's outside services: the simulated device clock, text resources, the operation
-// registry, link opening and the random source.
+// registry, link opening, the record of played clips and the random source.
 #include <filesystem>
 
 #include "EngineTestSupport.h"
+#include "platform/AudioSource.h"
 #include "StoreTestSupport.h"
 
 namespace {
@@ -255,6 +256,22 @@ TEST(AppServiceRequests, KeepTheLatestOnly) {
     EXPECT_EQ(app->openedUrls.front(), "mailto:" + std::to_string(n - AppServices::kKeptRequests));
     EXPECT_EQ(app->shared.back(), "s\n" + std::to_string(n - 1));
   }
+}
+
+// The record of played clips keeps the newest, never more than its bound.
+TEST(AudioSourcePlayed, KeepsTheLatestWithinItsBound) {
+  AudioSource audio;
+  const size_t n = AudioSource::kPlayedKept * 3 + 7;
+  for (size_t i = 0; i < n; ++i) {
+    audio.PlayOneShot(std::to_string(i));
+    ASSERT_LE(audio.played.size(), AudioSource::kPlayedKept) << "after " << i + 1;
+  }
+  EXPECT_GE(audio.played.size(), AudioSource::kPlayedKept / 2);
+  EXPECT_EQ(audio.played.back(), std::to_string(n - 1));
+  EXPECT_EQ(audio.played.front(), std::to_string(n - audio.played.size())) << "in order, none skipped";
+  audio.mute = true;
+  audio.PlayOneShot("muted");
+  EXPECT_EQ(audio.played.back(), std::to_string(n - 1)) << "muted plays are not recorded";
 }
 
 TEST(RandomSourceRanges, StayInsideAndRepeatWithTheSeed) {
