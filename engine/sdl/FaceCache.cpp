@@ -485,15 +485,8 @@ bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, con
   }
   Entry& e = faces_.Touch(exact, draw);
   if (!again) Sight(e, draw);
-  PaintBox sized = f;
-  sized.w = static_cast<float>(qw);
-  sized.h = static_cast<float>(qh);
-  if (!e.picture && !e.failed && e.sightings >= 2 && madeThisDraw_ < kMakesPerDraw) {
-    e.picture = Make(batch, sized, solid, drawShapes);
-    // A face that cannot be kept (it draws a text) is never tried again at any size.
-    e.failed = fam.failed = !e.picture;
-    if (e.picture && (!fam.picture || fam.picture->boxW < e.picture->boxW)) fam.picture = e.picture;
-  }
+  if (!e.picture && !e.failed && e.sightings >= 2 && madeThisDraw_ < kMakesPerDraw)
+    MakeExact(batch, e, fam, f, qw, qh, tint, drawShapes);
   if (e.picture) {
     batch.Flush();
     Copy(*e.picture, f, 1, tint, kTurnsKept);
@@ -525,17 +518,21 @@ Prepared FaceCache::Prepare(sdlgfx::ShapeBatch& batch, const std::string& name, 
   if (!Keys(name, f, tint, false, family, exact, qw, qh)) return Prepared::Held;  // never kept
   if (Entry* held = faces_.Find(exact, draw); held && (held->picture || held->failed)) return Prepared::Held;
   if (!mayMake) return Prepared::Later;
-  Entry& e = faces_.Touch(exact, draw);
-  Entry& fam = families_.Touch(family, draw);
-  Rgba solid = tint;
-  solid.a = 1;
+  MakeExact(batch, faces_.Touch(exact, draw), families_.Touch(family, draw), f, qw, qh, tint, drawShapes);
+  return Prepared::Made;
+}
+
+void FaceCache::MakeExact(sdlgfx::ShapeBatch& batch, Entry& e, Entry& fam, const PaintBox& f, int qw, int qh, Rgba tint,
+                          const DrawShapes& drawShapes) {
+  // The picture is made opaque, at the face's size in whole pixels; the tint's alpha is the copy's.
+  tint.a = 1;
   PaintBox sized = f;
   sized.w = static_cast<float>(qw);
   sized.h = static_cast<float>(qh);
-  e.picture = Make(batch, sized, solid, drawShapes);
+  e.picture = Make(batch, sized, tint, drawShapes);
+  // A face that cannot be kept (it draws a text) is never tried again at any size.
   e.failed = fam.failed = !e.picture;
   if (e.picture && (!fam.picture || fam.picture->boxW < e.picture->boxW)) fam.picture = e.picture;
-  return Prepared::Made;
 }
 
 void FaceCache::Sweep(uint64_t draw) {

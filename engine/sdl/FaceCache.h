@@ -76,6 +76,9 @@ class FaceCache {
   static bool Keys(const std::string& name, const PaintBox& f, sdlgfx::Rgba tint, bool anySize, std::string& family,
                    std::string& exact, int& qw, int& qh);
   PicturePtr Make(sdlgfx::ShapeBatch& batch, PaintBox box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
+  // Makes the face's picture at its exact size into `e`, and offers it to its family `fam`.
+  void MakeExact(sdlgfx::ShapeBatch& batch, Entry& e, Entry& fam, const PaintBox& f, int qw, int qh, sdlgfx::Rgba tint,
+                 const DrawShapes& drawShapes);
   // A picture keeps this many turned copies of itself (several faces of one picture, each at
   // its own angle: the arrows around the empty cell).
   static constexpr size_t kTurnsKept = 8;
