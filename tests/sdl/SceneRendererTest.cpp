@@ -348,15 +348,6 @@ TEST_F(SceneRendererTest, TheStillBackLayerIsCopiedPixelForPixel) {
     label->text = TextElement{std::to_string(i), 30, Color::Rgb(200, 200, 200), 0, true};
   }
   WorldSprite("hex", {0, 0, 0}, kTile);  // in front: never part of the picture
-  auto worst = [](const RgbImage& a, const RgbImage& b) {
-    int w = 0;
-    for (int y = 0; y < a.height; ++y)
-      for (int x = 0; x < a.width; ++x) {
-        auto p = a.At(x, y), q = b.At(x, y);
-        w = std::max({w, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-      }
-    return w;
-  };
   r.Draw(engine);
   EXPECT_EQ(r.LayerRenders(), 0u) << "first seen: drawn one by one";
   r.Draw(engine);
@@ -373,7 +364,7 @@ TEST_F(SceneRendererTest, TheStillBackLayerIsCopiedPixelForPixel) {
   EXPECT_LE(Dist(At(drawn, engine.WorldToScreen(cells[0]->Position())), kCell), 24);
   RgbImage copied = Shot("layer-copied.png");
   EXPECT_EQ(r.LayerRenders(), 2u);
-  EXPECT_EQ(worst(drawn, copied), 0);
+  EXPECT_EQ(WorstDifference(drawn, copied), 0);
 }
 
 // The layer's picture is a screenful of pixels: once no draw has wanted it for a while (the world
@@ -402,13 +393,7 @@ TEST_F(SceneRendererTest, ABackLayerNoLongerWantedIsLetGo) {
   EXPECT_TRUE(r.LayerKept());
   ASSERT_EQ(after.width, before.width);
   ASSERT_EQ(after.height, before.height);
-  int worst = 0;
-  for (int y = 0; y < after.height; ++y)
-    for (int x = 0; x < after.width; ++x) {
-      auto p = before.At(x, y), q = after.At(x, y);
-      worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-    }
-  EXPECT_EQ(worst, 0);
+  EXPECT_EQ(WorstDifference(before, after), 0);
 }
 
 TEST_F(SceneRendererTest, ColourMarkupColoursItsSpan) {

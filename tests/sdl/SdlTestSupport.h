@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,6 +30,17 @@ inline int Dist(RgbImage::Px p, Color c) {
 }
 
 inline bool Near(RgbImage::Px p, Color c, int tolerance = 24) { return Dist(p, c) <= tolerance; }
+
+// The largest difference of any channel between two pictures of the same size.
+inline int WorstDifference(const RgbImage& a, const RgbImage& b) {
+  int w = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      auto p = a.At(x, y), q = b.At(x, y);
+      w = std::max({w, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+    }
+  return w;
+}
 
 inline RgbImage::Px At(const RgbImage& img, Vec3 screen) {
   return img.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
