@@ -9,6 +9,7 @@
 #include "persistence/StoredRanges.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Tween.h"
 #include "rewards/GiftClock.h"
 #include "services/Ads_Controller.h"
@@ -21,6 +22,15 @@ SceneObject* Last(SceneObject* o) { return o && o->ChildCount() > 0 ? o->Child(o
 }  // namespace
 
 void GameController::DailyRewardHandler() {
+  auto& prefs = engine().Prefs();
+  DateTime today = engine().Clock().LocalNow();
+  // Once a day, whatever calls it: the button is hidden after a tap, but not every caller is a tap.
+  if (!GiftClock::DailyRewardOffered(today, prefs.GetInt("rewardDay", 0), prefs.GetInt("rewardYear", 0))) {
+    Show(btnDailyReward, false);
+    return;
+  }
+  // The reward and the day it was taken are stored together.
+  PreferenceBatch batch(prefs);
   Show(dailyRewardDialog, true);
   Show(btnDailyReward, false);
   GiftClock::DailyReward reward = GiftClock::DrawDailyReward(engine().Random());
@@ -46,9 +56,8 @@ void GameController::DailyRewardHandler() {
       if (powerUps) powerUps->AddPortals(reward.amount);
       break;
   }
-  DateTime today = engine().Clock().LocalNow();
-  engine().Prefs().SetInt("rewardDay", today.dayOfYear);
-  engine().Prefs().SetInt("rewardYear", today.year);
+  prefs.SetInt("rewardDay", today.dayOfYear);
+  prefs.SetInt("rewardYear", today.year);
 }
 
 void GameController::BtnWatchAnAd() {

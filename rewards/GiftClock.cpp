@@ -33,9 +33,8 @@ Gift CalendarGift(int day, int unlockedLevel) {
 }
 
 bool DailyRewardOffered(const DateTime& today, int rewardDay, int rewardYear) {
-  int dayDiff = today.dayOfYear - rewardDay;
-  int yearDiff = today.year - rewardYear;
-  return !(dayDiff <= 0 && yearDiff <= 0);
+  if (today.year != rewardYear) return today.year > rewardYear;
+  return today.dayOfYear > rewardDay;
 }
 
 DailyReward DrawDailyReward(RandomSource& random) {

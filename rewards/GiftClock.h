@@ -36,8 +36,9 @@ struct Gift {
 // The calendar's gift of `day` (1 to 8); day 3 pays power-ups only to a player from level 14 on.
 Gift CalendarGift(int day, int unlockedLevel);
 
-// Whether the daily reward button is offered today: unless today's day of the year and the year
-// are both not past the stored ones (local time).
+// Whether the daily reward button is offered today: only when today (local time) comes after the
+// stored day, (year, day of the year) compared as one date, so a clock set back, across a new
+// year or not, hides the button until the stored day has passed.
 bool DailyRewardOffered(const DateTime& localToday, int rewardDay, int rewardYear);
 
 // The daily reward from its draw: `r` in 0 to 14 picks the kind (0-4 coins, 5-9 stone breakers,

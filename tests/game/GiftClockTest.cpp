@@ -109,8 +109,10 @@ TEST(GiftClock, DailyRewardOfferedOncePerCalendarDay) {
       {"taken on 31 December of a leap year, now 1 January", Day(2025, 1), 366, 2024, true},
       {"clock set back a day", Day(2026, 99), 100, 2026, false},
       {"clock set back a year, to an earlier day", Day(2025, 50), 100, 2026, false},
-      // Each difference is compared alone, so a later day of an earlier year offers it.
-      {"clock set back a year, to a later day", Day(2025, 200), 100, 2026, true},
+      // The year and the day are one date: a later day of an earlier year is still earlier.
+      {"clock set back a year, to a later day", Day(2025, 200), 100, 2026, false},
+      {"taken on 1 January, clock set back to 30 December", Day(2025, 364), 1, 2026, false},
+      {"taken on 1 January, clock put right again the same day", Day(2026, 1), 1, 2026, false},
       {"a new year on an earlier day", Day(2027, 50), 100, 2026, true},
   };
   for (const Case& c : cases) {

@@ -400,6 +400,7 @@ TEST(DailyReward, OfferedOncePerLocalCalendarDay) {
       {"taken yesterday", today.dayOfYear - 1, today.year, true},
       {"taken on a later day (clock set back)", today.dayOfYear + 1, today.year, false},
       {"taken last year on a later day", today.dayOfYear + 5, today.year - 1, true},
+      {"taken next year on an earlier day (clock set back across a new year)", 1, today.year + 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -465,6 +466,11 @@ TEST(DailyReward, PaysOneOfItsRewardsWithItsMessageAndPicture) {
     w.engine->QueueBack();
     w.Step();
     EXPECT_FALSE(w.Shown("dailyRewardDialog")) << "the back key closes the dialog";
+    // Taken today: a second call pays nothing and shows nothing.
+    const auto before = w.Prefs().All();
+    w.gc->DailyRewardHandler();
+    EXPECT_EQ(w.Prefs().All(), before);
+    EXPECT_FALSE(w.Shown("dailyRewardDialog"));
   }
   EXPECT_EQ(kinds.size(), 3u) << "all three kinds of reward within 40 seeds";
 }
