@@ -115,8 +115,9 @@ TEST(TimedGift, StartUpOverClockValues) {
       {"collected 599 s ago", C0 - 599, false, 1, "00\n01", C0 - 599},
       {"collected 600 s ago", C0 - 600, true, 0, "", C0 - 600},
       {"collected 65 s ago", C0 - 65, false, 535, "08\n55", C0 - 65},
-      // The clock was set back an hour after a collection: counted as a collection now.
-      {"stored time an hour ahead", C0 + kHour, false, 600, "10\n00", C0},
+      // The clock was set back an hour after a collection: the game counts ten minutes of its
+      // own, and the stored time stays, so the clock put right decides again.
+      {"stored time an hour ahead", C0 + kHour, false, 600, "10\n00", C0 + kHour},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,6 +134,23 @@ TEST(TimedGift, StartUpOverClockValues) {
     }
     EXPECT_EQ(w.gifts->IsInvoking("Ticker"), !c.ready) << "a countdown runs only while the gift is not ready";
   }
+}
+
+// With the clock behind the stored collection the gift waits for ten minutes the game itself has
+// seen pass: a pause does not start them again, and nothing rewrites the stored time.
+TEST(TimedGift, AClockBehindTheCollectionWaitsTenMinutesOfPlay) {
+  RewardWorld w(With(With(Player(), CalendarTaken()), {{"lastGiftCollectionTime", C0 + kHour}}));
+  ASSERT_EQ(w.gifts->remainingTime, 600);
+  w.Seconds(300.02);
+  EXPECT_EQ(w.gifts->remainingTime, 300);
+  w.engine->SendApplicationPause(true);
+  w.engine->SendApplicationPause(false);
+  EXPECT_EQ(w.gifts->remainingTime, 300) << "the countdown in progress is kept";
+  w.Seconds(299);
+  EXPECT_FALSE(w.gifts->isActivated);
+  w.Seconds(1.05);
+  EXPECT_TRUE(w.gifts->isActivated);
+  EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", 0), C0 + kHour);
 }
 
 TEST(TimedGift, CountdownTicksToReady) {
@@ -195,6 +213,7 @@ TEST(TimedGift, SecondPanelTimeline) {
   EXPECT_EQ(w.Coins(), 100) << "2 s the panel alone";
   w.Seconds(0.1);
   int paid = w.Coins() - 100;
+  EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", 0), C0 + 2) << "stored with the payment";
   EXPECT_GE(paid, 50);
   EXPECT_LE(paid, 100);
   EXPECT_EQ(w.gifts->numberOfCoinsAd, paid);
@@ -209,7 +228,7 @@ TEST(TimedGift, SecondPanelTimeline) {
   EXPECT_TRUE(w.gifts->isActivated);
   w.Seconds(1.0);
   EXPECT_FALSE(w.gifts->isActivated) << "collected at 5 s";
-  EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", 0), C0 + 5);
+  EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", 0), C0 + 2) << "the collection stores no second time";
   EXPECT_FALSE(w.gifts->GiftNo2[2]->ActiveSelf());
   EXPECT_FALSE(w.Shown("giftPanel2"));
   EXPECT_EQ(w.Coins(), 100 + paid) << "paid once";
