@@ -299,7 +299,7 @@ TEST(DailyCalendar, StartUpOverHoursSinceTheLastCollection) {
       // A day outside 1 to 9 in the store is brought back into range before the calendar reads it.
       {"a stored day of 0", C0 - 25 * kHour, 0, true, 1, 0, false},
       {"a stored day of 40", C0 - 25 * kHour, 40, true, 1, 0, false},
-      // The clock was set back a day: counted as a collection now, not held for two days.
+      // The clock was set back a day: nothing is due until it passes the stored time again.
       {"collection stored a day ahead", C0 + 24 * kHour, 3, false, 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -317,8 +317,9 @@ TEST(DailyCalendar, StartUpOverHoursSinceTheLastCollection) {
     }
   }
   RewardWorld setBack(With(Player(), {{"DailyGiftCollect_Time_Key", C0 + 24 * kHour}}));
-  EXPECT_EQ(setBack.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0);
-  EXPECT_EQ(setBack.daily->remainingTime, 86400);
+  EXPECT_EQ(setBack.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0 + 24 * kHour) << "the stored time is kept";
+  EXPECT_EQ(setBack.daily->remainingTime, 2 * 86400);
+  EXPECT_FALSE(setBack.daily->GiftIsReady);
 }
 
 TEST(DailyCalendar, AGiftFallingDueDuringTheRunWaitsForTheNextStart) {
@@ -348,16 +349,19 @@ TEST(DailyCalendar, CollectingPaysTheDaysGiftOnce) {
     w.daily->GetYourGiftBtn(c.day);
     w.daily->GetYourGiftBtn(c.day);
     EXPECT_FALSE(w.daily->GiftIsReady);
-    EXPECT_EQ(w.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0);
     EXPECT_TRUE(w.daily->Confetti->ActiveSelf());
     EXPECT_FALSE(button->Child(2)->ActiveSelf());
     EXPECT_TRUE(button->Child(3)->ActiveSelf());
     w.Seconds(0.55);
     EXPECT_TRUE(button->Child(1)->ActiveSelf()) << "the opened gift after 0.5 s";
-    EXPECT_EQ(w.Prefs().GetInt("DailyGift_Day_Key", 0), c.day + 1);
     EXPECT_EQ(w.Coins(), 100) << "paid only after another second";
+    // Nothing of the collection is stored before the gift is paid.
+    EXPECT_EQ(w.Prefs().GetInt("DailyGift_Day_Key", 0), c.day);
+    EXPECT_EQ(w.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0 - 25 * kHour);
     w.Seconds(1.0);
     EXPECT_EQ(w.Coins(), c.coins);
+    EXPECT_EQ(w.Prefs().GetInt("DailyGift_Day_Key", 0), c.day + 1);
+    EXPECT_EQ(w.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0 + 1);
     EXPECT_EQ(w.Hammers(), c.hammers);
     EXPECT_EQ(w.Portals(), c.portals);
     w.Seconds(2.0);
