@@ -1,6 +1,10 @@
 // Coins added with their count-up; the power-up stocks loaded, shown, bought and used.
 #include "aids/PowerUps.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "board/behaviours/TileScript.h"
 #include "game/BoardPar.h"
 #include "game/GameController.h"
@@ -25,16 +29,25 @@ void PowerUps::Start() {
 void PowerUps::AddCoins(int num) {
   GameController* gc = GameController::self;
   if (!gc) return;
+  const int before = gc->Coins;
   // The totals of the level list and the level-complete card count up to the new balance.
   gc->AddCoins(num, GameController::CoinTexts::BadgesOnly);
-  StartRoutine(AddCoinsAnim(num));
+  // The balance is held within 0 to StoredRanges::kMaxAmount, so what was added can be less
+  // than asked; the count-up runs over what was added. Both balances lie in that range, so the
+  // difference cannot overflow.
+  const int added = gc->Coins - before;
+  if (added != num)
+    DebugLog::Warn("Coins: adding " + std::to_string(num) + " to " + std::to_string(before) + " would leave the balance outside 0 to " +
+                   std::to_string(StoredRanges::kMaxAmount) + "; it is now " + std::to_string(gc->Coins));
+  StartRoutine(AddCoinsAnim(added));
   if (SoundsManager::self) SoundsManager::self->PlayCoinsSound();
 }
 
 Routine PowerUps::AddCoinsAnim(int num) {
   GameController* gc = GameController::self;
   if (!gc) co_return;
-  int shown = gc->Coins - num;
+  // In 64 bits: the routine may be given any amount, and the balance before it is never below 0.
+  int shown = static_cast<int>(std::max<int64_t>(0, static_cast<int64_t>(gc->Coins) - num));
   if (num <= 0) {
     for (SceneObject* t : gc->txtCoins_M2) SetText(t, std::to_string(gc->Coins));
     co_return;
