@@ -201,6 +201,7 @@ void BuildMainScene(Engine& e) {
   e.NamePanel("watchAnAdPopup", watchAnAd);
   NameTexts(e, gc);
   e.NameText("timeText", parts.gifts->timeText);
+  e.NameText("giftAmount", parts.gifts->CoinsIconGiftScreen->Child(2));
   e.NameText("dailyRewardMessage", gc->dailyRewardDialog->Child(2)->Child(1));
   e.NameText("parText", parts.par->parText);
   e.NameText("cardPar", parts.par->cardPar);
