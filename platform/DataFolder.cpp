@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/DebugLog.h"
+#include "platform/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -47,60 +48,20 @@ bool WriteFully(int fd, const std::string& text) {
   return true;
 }
 
-std::string KindOf(mode_t mode) {
-  if (S_ISREG(mode)) return "";
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a device";
-}
-
 // Opens without following a final symbolic link and without blocking (a named pipe would
 // otherwise wait for a writer), then makes sure it is a regular file. -1 after a log line.
 int OpenRegular(const std::string& path, int flags, const char* what) {
-  int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    int err = errno;
-    if (err == ELOOP) {
-      LogError(what, path, "it is a symbolic link");
-    } else if (err == ENXIO) {
-      LogError(what, path, "it is a named pipe");
-    } else {
-      LogErrno(what, path, err);
-    }
-    return -1;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    LogErrno(what, path, err);
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    LogError(what, path, "it is " + KindOf(st.st_mode) + ", not a regular file");
-    return -1;
-  }
-  // Regular files ignore the flag, but the descriptor is plain from here on.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string why;
+  int fd = RegularFile::Open(path, flags, why);
+  if (fd < 0) LogError(what, path, why);
   return fd;
 }
 
 // Opens with the given flags and writes everything; close() is checked too, since some file
-// systems report a failed write only there. Truncation waits until the file is known to be
-// a regular file.
+// systems report a failed write only there.
 bool WriteWithFlags(const std::string& path, const std::string& text, int flags, const char* what) {
-  bool truncate = (flags & O_TRUNC) != 0;
-  int fd = OpenRegular(path, (flags & ~O_TRUNC) | O_WRONLY | O_CREAT, what);
+  int fd = OpenRegular(path, flags | O_WRONLY | O_CREAT, what);
   if (fd < 0) return false;
-  if (truncate && ::ftruncate(fd, 0) != 0) {
-    int err = errno;
-    ::close(fd);
-    LogErrno(what, path, err);
-    return false;
-  }
   bool ok = WriteFully(fd, text);
   int err = errno;
   if (::close(fd) != 0 && ok) {
@@ -184,7 +145,7 @@ DataFolder::LockResult DataFolder::Lock(std::string& why) {
 std::string DataFolder::OtherThanFile(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return "";
-  return KindOf(st.st_mode);
+  return RegularFile::KindOf(st.st_mode);
 }
 
 bool DataFolder::DirectoryExists(const std::string& path) {
