@@ -107,39 +107,59 @@ std::string DataFolder::DefaultRoot() {
 
 DataFolder::~DataFolder() {
   if (lockFd_ >= 0) ::close(lockFd_);
+  if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 bool DataFolder::Ensure() const { return CreateDirectories(root_); }
 
 DataFolder::LockResult DataFolder::Lock(std::string& why) {
-  if (lockFd_ >= 0) return LockResult::kLocked;
+  if (lockFd_ >= 0 || folderFd_ >= 0) return LockResult::kLocked;
+  // The folder itself is what is locked: a lock file can be replaced by a folder, a pipe or a
+  // link that cannot be locked, and each copy would then go on alone. Locking a folder needs
+  // only read access, so a read-only folder is kept to one copy as well.
+  int dfd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string folderWhy;
+  if (dfd < 0) {
+    folderWhy = "cannot open '" + root_ + "': " + std::strerror(errno);
+  } else if (::flock(dfd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    ::close(dfd);
+    dfd = -1;
+    if (err == EWOULDBLOCK) {
+      why = "another process holds the lock on '" + root_ + "'";
+      return LockResult::kHeldElsewhere;
+    }
+    // Some network file systems lock only files opened for writing.
+    folderWhy = "cannot lock '" + root_ + "': " + std::strerror(err);
+  }
+
+  // The lock file besides: copies of earlier versions lock only that, and it stands in for the
+  // folder where a folder cannot be locked.
   const std::string path = root_ + "/tessaro.lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  std::string fileWhy;
+  int fd = RegularFile::Open(path, O_RDWR | O_CREAT, fileWhy);
   // A read-only folder may still hold the lock file of an earlier run; a read lock on it
   // still keeps two copies apart.
-  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = "cannot open '" + path + "': " + (errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno));
-    return LockResult::kUnavailable;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = "'" + path + "' is not a regular file";
-    return LockResult::kUnavailable;
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = RegularFile::Open(path, O_RDONLY, fileWhy);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     ::close(fd);
+    fd = -1;
     if (err == EWOULDBLOCK) {
+      if (dfd >= 0) ::close(dfd);
       why = "another process holds '" + path + "'";
       return LockResult::kHeldElsewhere;
     }
-    why = "cannot lock '" + path + "': " + std::strerror(err);
-    return LockResult::kUnavailable;
+    fileWhy = std::string("cannot lock it: ") + std::strerror(err);
   }
+  folderFd_ = dfd;
   lockFd_ = fd;
-  return LockResult::kLocked;
+  if (dfd >= 0 || fd >= 0) {
+    if (fd < 0) DebugLog::Log("DataFolder: '" + path + "' is not used (" + fileWhy + "); the folder itself is locked");
+    return LockResult::kLocked;
+  }
+  why = folderWhy + "; '" + path + "': " + fileWhy;
+  return LockResult::kUnavailable;
 }
 
 std::string DataFolder::OtherThanFile(const std::string& path) {

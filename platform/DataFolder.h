@@ -16,9 +16,9 @@ class DataFolder {
   bool Ensure() const;
 
   enum class LockResult { kLocked, kHeldElsewhere, kUnavailable };
-  // Takes an advisory lock on "tessaro.lock" in the root, held until this object goes (the
-  // kernel drops it when the process dies). kUnavailable (with `why`) when no lock file can
-  // be made, as in a read-only folder, where nothing can be saved anyway.
+  // Takes an advisory lock on the root folder itself and on "tessaro.lock" in it, held until
+  // this object goes (the kernel drops them when the process dies). kHeldElsewhere when another
+  // process holds either; kUnavailable (with `why`) only when neither can be taken.
   LockResult Lock(std::string& why);
 
   // File helpers; every failure returns false and logs a line naming the path. Symbolic links
@@ -45,4 +45,5 @@ class DataFolder {
  private:
   std::string root_;
   int lockFd_ = -1;
+  int folderFd_ = -1;
 };

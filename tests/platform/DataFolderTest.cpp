@@ -1,8 +1,11 @@
 // The data folder: where it lies by default and the file helpers' results on good and bad paths.
 #include "platform/DataFolder.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -229,16 +232,60 @@ TEST_F(DataFolderFiles, OneLockOnAFolderAtATime) {
   EXPECT_EQ(first->Lock(why), DataFolder::LockResult::kLocked) << "a second call by the holder";
   DataFolder second(dir_.Path());
   EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kHeldElsewhere);
-  EXPECT_NE(why.find("tessaro.lock"), std::string::npos) << why;
+  EXPECT_NE(why.find(dir_.Path()), std::string::npos) << why;
   first.reset();
   EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kLocked) << why;
+}
 
-  // A link in the lock file's place is not followed.
-  TempDir other;
-  std::filesystem::create_symlink(other / "elsewhere", other / "tessaro.lock");
-  DataFolder linked(other.Path());
-  EXPECT_EQ(linked.Lock(why), DataFolder::LockResult::kUnavailable);
-  EXPECT_FALSE(std::filesystem::exists(other / "elsewhere"));
+// Whatever stands where the lock file goes, one copy holds the folder and the next is turned
+// away; what stands there is not followed, opened as a file or replaced.
+TEST_F(DataFolderFiles, ALockFileThatIsNoFileStillKeepsOneHolder) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& lockPath)> make;
+    std::filesystem::file_type type;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       std::filesystem::file_type::directory},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       std::filesystem::file_type::fifo},
+      {"a link to nowhere", [](const std::string& p) { std::filesystem::create_symlink(p + ".target", p); },
+       std::filesystem::file_type::symlink},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string lockPath = dir / "tessaro.lock";
+    c.make(lockPath);
+    std::string why;
+    auto first = std::make_unique<DataFolder>(dir.Path());
+    ASSERT_EQ(first->Lock(why), DataFolder::LockResult::kLocked) << why;
+    DataFolder second(dir.Path());
+    EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kHeldElsewhere) << why;
+    EXPECT_EQ(std::filesystem::symlink_status(lockPath).type(), c.type);
+    EXPECT_FALSE(std::filesystem::exists(lockPath + ".target")) << "made through the link";
+    first.reset();
+    EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kLocked) << why;
+  }
+}
+
+// A copy that locks only the lock file (as earlier versions did) still keeps a second one out.
+TEST_F(DataFolderFiles, AHolderOfTheLockFileAloneIsRespected) {
+  const std::string lockPath = dir_ / "tessaro.lock";
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  std::string why;
+  {
+    DataFolder folder(dir_.Path());
+    EXPECT_EQ(folder.Lock(why), DataFolder::LockResult::kHeldElsewhere);
+    EXPECT_NE(why.find("tessaro.lock"), std::string::npos) << why;
+  }
+  close(fd);
+  // The folder lock taken on the way was let go with the refusal.
+  DataFolder folder(dir_.Path());
+  EXPECT_EQ(folder.Lock(why), DataFolder::LockResult::kLocked) << why;
 }
 
 }  // namespace
