@@ -58,12 +58,17 @@ int OpenRegular(const std::string& path, int flags, const char* what) {
 }
 
 // Opens with the given flags and writes everything; close() is checked too, since some file
-// systems report a failed write only there.
+// systems report a failed write only there. An append that fails part-way (a full disk) is
+// cut back to where it began, so the file never ends in half a line.
 bool WriteWithFlags(const std::string& path, const std::string& text, int flags, const char* what) {
   int fd = OpenRegular(path, flags | O_WRONLY | O_CREAT, what);
   if (fd < 0) return false;
+  struct stat before {};
+  const bool append = (flags & O_APPEND) != 0;
+  if (append && ::fstat(fd, &before) != 0) before.st_size = -1;
   bool ok = WriteFully(fd, text);
   int err = errno;
+  if (!ok && append && before.st_size >= 0) (void)::ftruncate(fd, before.st_size);
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
@@ -255,6 +260,13 @@ bool DataFolder::ReplaceAtomically(const std::string& path, const std::string& t
     LogError("replace", path, "not a file name");
     return false;
   }
+  // A link, pipe or folder in the file's place is left as it stands: the rename would put a file
+  // where the player (or another program) keeps something else.
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+    LogError("replace", path, "it is " + RegularFile::KindOf(old.st_mode) + ", not a regular file");
+    return false;
+  }
   // The temporary lives in the target's own folder: rename is atomic only within one file system.
   std::string tmp = dir + "/." + name + ".tmp-XXXXXX";
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
@@ -269,8 +281,7 @@ bool DataFolder::ReplaceAtomically(const std::string& path, const std::string& t
     return false;
   };
   // mkstemp makes the file private; keep the mode of the file being replaced instead.
-  struct stat old {};
-  mode_t mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+  mode_t mode = S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
   if (::fchmod(fd, mode) != 0) return abandon(errno);
   if (!WriteFully(fd, text)) return abandon(errno);
   if (::fsync(fd) != 0) return abandon(errno);

@@ -2,8 +2,10 @@
 #include "platform/DataFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,11 +219,36 @@ TEST_F(DataFolderFiles, EverythingButARegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(out, "untouched");
     EXPECT_FALSE(DataFolder::WriteAll(path, "x"));
     EXPECT_FALSE(DataFolder::Append(path, "x"));
+    const auto type = std::filesystem::symlink_status(path).type();
+    EXPECT_FALSE(DataFolder::ReplaceAtomically(path, "x"));
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << "replaced by a file";
   }
   EXPECT_EQ(ReadBytes(dir_ / "target"), "precious");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "nowhere")) << "created through a dangling link";
   EXPECT_EQ(DataFolder::OtherThanFile(dir_ / "target"), "");
   EXPECT_EQ(DataFolder::OtherThanFile(dir_ / "missing"), "");
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"dangling", "folder", "link", "pipe", "target"}))
+      << "no temporary file is left behind";
+}
+
+// An append that the file system stops part-way (here a file size limit, as a full disk
+// would) leaves the file as it was, not ending in half a record.
+TEST_F(DataFolderFiles, AnAppendCutShortLeavesTheFileAsItWas) {
+  const std::string path = dir_ / "levelData.json";
+  const std::string before = "{\"level\":1}\n";
+  ASSERT_TRUE(DataFolder::WriteAll(path, before));
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = old;
+  tight.rlim_cur = before.size() + 5;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const bool appended = DataFolder::Append(path, std::string(100, 'z'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_TRUE(log_.Contains(path)) << log_.All();
 }
 
 // The lock is held by one owner at a time and freed with it.
