@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -165,6 +166,20 @@ DataFolder::LockResult DataFolder::Lock(std::string& why) {
   }
   why = folderWhy + "; '" + path + "': " + fileWhy;
   return LockResult::kUnavailable;
+}
+
+std::string DataFolder::WhyUnwritable(const std::string& folder, int err) {
+  static const std::string kReadOnly = "the data folder is read-only", kFull = "the disk is full";
+  if (err == ENOSPC || err == EDQUOT) return kFull;
+  if (err == EROFS || err == EACCES || err == EPERM) return kReadOnly;
+  struct statvfs vs {};
+  const bool known = ::statvfs(folder.c_str(), &vs) == 0;
+  if (known && (vs.f_flag & ST_RDONLY)) return kReadOnly;
+  if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) return kReadOnly;
+  // The blocks kept back for the administrator count for a game run by the administrator.
+  if (known && (::geteuid() == 0 ? vs.f_bfree : vs.f_bavail) == 0) return kFull;
+  if (known && vs.f_files > 0 && (::geteuid() == 0 ? vs.f_ffree : vs.f_favail) == 0) return kFull;
+  return "";
 }
 
 std::string DataFolder::OtherThanFile(const std::string& path) {

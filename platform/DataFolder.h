@@ -21,9 +21,14 @@ class DataFolder {
   // process holds either; kUnavailable (with `why`) only when neither can be taken.
   LockResult Lock(std::string& why);
 
+  // Why files cannot be written in `folder`, in the words the player is shown: "the data folder
+  // is read-only" or "the disk is full"; empty when neither is the case. `err`, the error a
+  // write met, is taken first when it says which; otherwise the folder is looked at.
+  static std::string WhyUnwritable(const std::string& folder, int err = 0);
+
   // File helpers; every failure returns false and logs a line naming the path. Symbolic links
   // are never followed, and only regular files are read or written: a named pipe, device or
-  // folder in a file's place is refused rather than waited on.
+  // folder in a file's place is refused rather than waited on, and left as it stands.
   static bool DirectoryExists(const std::string& path);
   static bool FileExists(const std::string& path);
   // Empty when `path` is missing or a regular file; otherwise what stands there instead

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -249,6 +251,27 @@ TEST_F(DataFolderFiles, AnAppendCutShortLeavesTheFileAsItWas) {
   EXPECT_FALSE(appended);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_TRUE(log_.Contains(path)) << log_.All();
+}
+
+// The cause the player is told: the error a write met when it says, else what the folder is.
+TEST(DataFolderCause, TheErrorOfAWriteNamesTheCause) {
+  TempDir dir;
+  const struct {
+    int err;
+    const char* cause;
+  } cases[] = {
+      {ENOSPC, "the disk is full"},
+      {EDQUOT, "the disk is full"},
+      {EROFS, "the data folder is read-only"},
+      {EACCES, "the data folder is read-only"},
+      {EPERM, "the data folder is read-only"},
+      {EIO, ""},  // a writable folder: the error alone says nothing more
+      {0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.err));
+    EXPECT_EQ(DataFolder::WhyUnwritable(dir.Path(), c.err), c.cause);
+  }
 }
 
 // The lock is held by one owner at a time and freed with it.
