@@ -20,6 +20,7 @@
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
 #include "game/GameController.h"
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -408,6 +409,11 @@ struct ScriptCommands {
          }},
         {"screenshot", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
+           // A pipe would hold the run until read, a link would write wherever it points.
+           if (std::string other = DataFolder::OtherThanFile(a[0]); !other.empty()) {
+             error = "screenshot " + a[0] + ": it is " + other + ", not a regular file";
+             return false;
+           }
            if (!r.hooks_.screenshot || !r.hooks_.screenshot(a[0])) {
              error = "could not write screenshot " + a[0];
              return false;

@@ -221,7 +221,11 @@ void CountSteps::WarnIfUnsaved() {
   const std::string folder = engine().Folder().Path();
   if (!told.insert(folder).second) return;
   DebugLog::Warn("Progress can't be saved in '" + folder + "': " + why);
-  if (MenuController::self) MenuController::self->ShowMessage("Progress can't be saved: the data folder is read-only.");
+  // The player is told the cause that applies; a folder that takes writes has something else
+  // in the way (a folder or pipe where a file should be), which the line above names.
+  std::string cause = DataFolder::WhyUnwritable(folder);
+  if (cause.empty()) cause = "a file in the data folder can't be written";
+  if (MenuController::self) MenuController::self->ShowMessage("Progress can't be saved: " + cause + ".");
 }
 
 void CountSteps::Save() {

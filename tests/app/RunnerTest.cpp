@@ -121,6 +121,13 @@ TEST(RunnerContract, AScriptFileWorksLikeStandardInput) {
 }
 
 TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
+  // Places a screenshot may not go: the picture is never waited on, written through or put
+  // in a folder's place.
+  TempDir odd;
+  const std::string pipe = odd / "pipe", link = odd / "link", folder = odd / "folder";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  std::filesystem::create_symlink(odd / "target.png", link);
+  std::filesystem::create_directory(folder);
   const struct {
     std::string line;
     std::string errorPart;
@@ -163,6 +170,9 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
       {"wait -1", "wait"},
       {"pref " + std::string(257, 'k') + " 1", "longer than 256"},
       {"# " + std::string(65535, 'x'), "longer than 65536"},
+      {"screenshot " + pipe, "named pipe"},
+      {"screenshot " + link, "symbolic link"},
+      {"screenshot " + folder, "folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 60));
@@ -181,6 +191,9 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
     EXPECT_EQ(dumps[0]["prefs"]["marker"], 1) << "nothing after the bad line reached the store";
     EXPECT_EQ(dumps[0]["prefs"]["playCount"], 1) << "the main scene of the stopped run had started once";
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(pipe)));
+  EXPECT_FALSE(std::filesystem::exists(odd / "target.png")) << "written through the link";
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(RunnerContract, ValuesAtTheEndsOfTheirRangesAreTaken) {
