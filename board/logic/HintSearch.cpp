@@ -106,7 +106,9 @@ std::optional<int> BestMoveHint(std::span<const Vec3> cells, std::span<const int
       if (auto tap = table->BestTap(at)) return tap;
       if (table->Distance(at)) return std::nullopt;  // solved
     }
-  } else {
+  } else if (exactBudget > 0) {
+    // The search builds the board's databases before it spends any of its budget, seconds on
+    // the largest boards: with nothing to spend, that build would buy no answer.
     OptimalResult exact = OptimalSlideSolution(cells, at, exactBudget, cancel);
     if (exact.slides) return exact.taps.empty() ? std::nullopt : std::optional<int>(exact.taps.front());
   }
