@@ -63,7 +63,8 @@ std::optional<HintPlan> WeightedHintPlan(std::span<const Vec3> cells, std::span<
       break;
     }
     ++plan.nodes;
-    if ((plan.nodes & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
+    // Looked at on the first node too: a flag set before the call stops even a short plan.
+    if ((plan.nodes & 1023) == 1 && cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
     for (int from : graph->neighbours[static_cast<size_t>(nodes[static_cast<size_t>(id)].empty)]) {
       Node next = nodes[static_cast<size_t>(id)];
       const int e = next.empty;
