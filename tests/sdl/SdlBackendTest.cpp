@@ -410,7 +410,11 @@ TEST_F(SdlBackendTest, APictureLetGoHandsItsPagesBack) {
     SDL_FreeSurface(small);
     return found;
   };
-  auto exitReporting = [](const std::string& found) {
+  auto exitReporting = [this](const std::string& found) {
+    // That process ends without destroying the fixture, whose engine's scratch folder would stay.
+    backend.Close();
+    std::error_code ec;
+    std::filesystem::remove_all(engine.Folder().Path(), ec);
     std::fputs(found.c_str(), stderr);
     std::_Exit(found.empty() ? 0 : 1);
   };
