@@ -18,7 +18,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=7
+# The test command's build, else the one scripts/play.sh makes.
 binary=build/tessaro
+[ -x "$binary" ] || [ ! -x build-play/tessaro ] || binary=build-play/tessaro
 keep=""
 parts=start,shuffle,animated,memory,headless
 while [ $# -gt 0 ]; do

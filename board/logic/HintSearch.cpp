@@ -63,7 +63,8 @@ std::optional<HintPlan> WeightedHintPlan(std::span<const Vec3> cells, std::span<
       break;
     }
     ++plan.nodes;
-    if ((plan.nodes & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
+    // Looked at on the first node too: a flag set before the call stops even a short plan.
+    if ((plan.nodes & 1023) == 1 && cancel && cancel->load(std::memory_order_relaxed)) return std::nullopt;
     for (int from : graph->neighbours[static_cast<size_t>(nodes[static_cast<size_t>(id)].empty)]) {
       Node next = nodes[static_cast<size_t>(id)];
       const int e = next.empty;
@@ -106,7 +107,9 @@ std::optional<int> BestMoveHint(std::span<const Vec3> cells, std::span<const int
       if (auto tap = table->BestTap(at)) return tap;
       if (table->Distance(at)) return std::nullopt;  // solved
     }
-  } else {
+  } else if (exactBudget > 0) {
+    // The search builds the board's databases before it spends any of its budget, seconds on
+    // the largest boards: with nothing to spend, that build would buy no answer.
     OptimalResult exact = OptimalSlideSolution(cells, at, exactBudget, cancel);
     if (exact.slides) return exact.taps.empty() ? std::nullopt : std::optional<int>(exact.taps.front());
   }

@@ -30,8 +30,8 @@ std::optional<HintPlan> WeightedHintPlan(std::span<const Vec3> cells, std::span<
 
 // The best move for the bulb: the tile a shortest solution taps first where the exact solvers
 // prove one (a distance table up to kMaxTableCells cells, the optimal search within
-// `exactBudget` nodes beyond), else the first tap of the weighted plan; nullopt when solved or
-// malformed, and when `cancel` is set before an answer is found.
+// `exactBudget` nodes beyond, none at all when it is 0), else the first tap of the weighted
+// plan; nullopt when solved or malformed, and when `cancel` is set before an answer is found.
 std::optional<int> BestMoveHint(std::span<const Vec3> cells, std::span<const int> at, int64_t exactBudget,
                                 int64_t planBudget = kDefaultHintNodeBudget, const std::atomic<bool>* cancel = nullptr);
 

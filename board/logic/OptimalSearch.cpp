@@ -35,8 +35,9 @@ struct Search {
       if (solved) return kFound;
     }
     if (++nodes > budget) return kOutOfBudget;
-    // A cancel ends the search as a spent budget does: no result.
-    if ((nodes & 1023) == 0 && cancel && cancel->load(std::memory_order_relaxed)) return kOutOfBudget;
+    // A cancel ends the search as a spent budget does: no result. Looked at on the first node
+    // too, so a flag set before the call stops even a search that would end within a few.
+    if ((nodes & 1023) == 1 && cancel && cancel->load(std::memory_order_relaxed)) return kOutOfBudget;
     int least = std::numeric_limits<int>::max();
     const int emptyValue = g.n - 1;
     for (int from : g.neighbours[static_cast<size_t>(empty)]) {

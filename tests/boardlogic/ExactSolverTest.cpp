@@ -32,7 +32,8 @@ std::vector<CatalogueBoard> BoardsOf(int minCells, int maxCells) {
 const std::vector<Vec3> kRing = {{0, 0, 0},      {1, 0, 0},      {1.5f, -0.86f, 0},
                                  {1, -1.72f, 0}, {0, -1.72f, 0}, {-0.5f, -0.86f, 0}};
 
-TEST(DistanceTable, ParIsTheBreadthFirstMinimumOnEverySmallCatalogueBoard) {
+// A sweep of the whole catalogue: every shape of ten cells is a table of its own to build.
+TEST(DistanceTableSlow, ParIsTheBreadthFirstMinimumOnEverySmallCatalogueBoard) {
   const auto boards = BoardsOf(1, kMaxTableCells);
   ASSERT_GE(boards.size(), 30u);
   for (const CatalogueBoard& b : boards) {
@@ -68,7 +69,11 @@ TEST(DistanceTable, ParIsTheBreadthFirstMinimumOnEverySmallCatalogueBoard) {
 }
 
 TEST(DistanceTable, SolvingByTheBestTapTakesExactlyPar) {
-  for (const CatalogueBoard& b : BoardsOf(8, kMaxTableCells)) {
+  // Shuffles of eight and nine cells already lie more than 15 slides out, where the table's
+  // count wraps; one board of ten cells adds the largest table.
+  std::vector<CatalogueBoard> boards = BoardsOf(8, kMaxTableCells - 1);
+  boards.push_back(BoardsOf(kMaxTableCells, kMaxTableCells).at(0));
+  for (const CatalogueBoard& b : boards) {
     SCOPED_TRACE("entry " + std::to_string(b.entry));
     for (unsigned seed = 0; seed < 10; ++seed) {
       std::vector<int> at = RandomArrangement(b.cells.size(), seed + 1000u);
@@ -129,9 +134,18 @@ TEST(DistanceTable, BoardsOfOneShapeShareOneTable) {
 }
 
 TEST(OptimalSearch, AgreesWithBreadthFirstSearchWhereverBothRun) {
-  for (const CatalogueBoard& b : BoardsOf(3, kMaxTableCells)) {
+  // Up to nine cells one database holds every tile, so its bound is exact; at ten the tiles
+  // split into two groups and the bound first falls short. Each shape of ten cells costs its
+  // own databases, so two of them get more shuffles instead of all of them a few.
+  std::vector<CatalogueBoard> boards = BoardsOf(3, kMaxTableCells - 1);
+  const std::vector<CatalogueBoard> ten = BoardsOf(kMaxTableCells, kMaxTableCells);
+  ASSERT_GE(ten.size(), 2u);
+  boards.push_back(ten.front());
+  boards.push_back(ten.back());
+  for (const CatalogueBoard& b : boards) {
     SCOPED_TRACE("entry " + std::to_string(b.entry));
-    for (unsigned seed = 0; seed < 8; ++seed) {
+    const unsigned seeds = static_cast<int>(b.cells.size()) == kMaxTableCells ? 24 : 8;
+    for (unsigned seed = 0; seed < seeds; ++seed) {
       const std::vector<int> at = RandomArrangement(b.cells.size(), seed * 31u + 5u);
       OptimalResult found = OptimalSlideSolution(b.cells, at, int64_t{1} << 40);
       ASSERT_TRUE(found.slides.has_value());
@@ -143,9 +157,11 @@ TEST(OptimalSearch, AgreesWithBreadthFirstSearchWhereverBothRun) {
 }
 
 TEST(OptimalSearch, ProvesParOnLargerBoardsOrGivesNone) {
-  // One board of each size past the tables: each new shape costs its databases' build.
+  // Each new shape costs its databases' build. Eleven and twelve cells, right past the tables,
+  // split their tiles into two groups (seven and three, six and five); fourteen into three
+  // (five, five and three). Thirteen would only add two groups of six, the dearest to build.
   std::vector<CatalogueBoard> boards;
-  for (int cells = kMaxTableCells + 1; cells <= 13; ++cells) boards.push_back(BoardsOf(cells, cells).at(0));
+  for (int cells : {kMaxTableCells + 1, kMaxTableCells + 2, 14}) boards.push_back(BoardsOf(cells, cells).at(0));
   for (const CatalogueBoard& b : boards) {
     SCOPED_TRACE("entry " + std::to_string(b.entry));
     for (unsigned seed = 0; seed < 4; ++seed) {
@@ -174,7 +190,8 @@ TEST(OptimalSearch, UnsolvableAndMalformedArrangementsHaveNoPar) {
   EXPECT_EQ(OptimalSlideSolution(kRing, Solved(6)).slides, 0);
 }
 
-TEST(HintSearch, TheWeightedPlanIsLegalOnEveryBoardAndNeverShorterThanPar) {
+// A sweep of the whole catalogue: the par of every board of up to ten cells reads its table.
+TEST(HintSearchSlow, TheWeightedPlanIsLegalOnEveryBoardAndNeverShorterThanPar) {
   for (const CatalogueBoard& b : BoardsOf(6, 40)) {
     SCOPED_TRACE("entry " + std::to_string(b.entry) + ", " + std::to_string(b.cells.size()) + " cells");
     const bool small = b.cells.size() <= static_cast<size_t>(kMaxTableCells);
@@ -217,13 +234,31 @@ TEST(HintSearch, TheBestMoveStartsAShortestSolutionWhereParIsProven) {
     }
   }
   EXPECT_GT(proven, 15);
-  // Beyond the exact solvers' reach the hint is the weighted plan's first tap.
+  // Beyond the exact solvers' reach the hint is the weighted plan's first tap, at the same
+  // budget: on the eleven cells above when the optimal search runs out of nodes, and on the
+  // largest boards when it is given none. A small plan budget shows it as well as the game's.
+  constexpr int64_t kPlanBudget = 20'000;
   const auto big = BoardsOf(25, 40);
   ASSERT_FALSE(big.empty());
-  const std::vector<int> at = RandomArrangement(big.front().cells.size(), 5u);
-  auto plan = WeightedHintPlan(big.front().cells, at);
-  ASSERT_TRUE(plan && !plan->taps.empty());
-  EXPECT_EQ(BestMoveHint(big.front().cells, at, 0), plan->taps.front());
+  const struct {
+    const char* name;
+    std::vector<Vec3> cells;
+    int64_t exactBudget;
+  } beyond[] = {
+      {"the optimal search runs out", BoardsOf(kMaxTableCells + 1, kMaxTableCells + 1).at(0).cells, 1},
+      {"no optimal search", big.front().cells, 0},
+  };
+  for (const auto& c : beyond) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int> at = RandomArrangement(c.cells.size(), 5u);
+    // (Asking the largest board's search for its answer would build its databases after all.)
+    if (c.exactBudget > 0) {
+      ASSERT_FALSE(OptimalSlideSolution(c.cells, at, c.exactBudget).slides.has_value());
+    }
+    auto plan = WeightedHintPlan(c.cells, at, kPlanBudget);
+    ASSERT_TRUE(plan && !plan->taps.empty());
+    EXPECT_EQ(BestMoveHint(c.cells, at, c.exactBudget, kPlanBudget), plan->taps.front());
+  }
 }
 
 TEST(HintSearch, NothingToHintOnASolvedOrMalformedBoard) {

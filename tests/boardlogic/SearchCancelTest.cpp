@@ -1,6 +1,7 @@
 // Cancelling the exact and best-effort searches, and the search thread that runs one request at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "board/logic/OptimalSearch.h"
 #include "board/logic/ParSolver.h"
 #include "board/logic/PatternDatabase.h"
+#include "board/logic/SlideGraph.h"
 #include "boardlogic/Arrangements.h"
 #include "boardlogic/CatalogueBoards.h"
 
@@ -32,11 +34,38 @@ const std::vector<Vec3>& BoardOf(int cells) {
   return none;
 }
 
+// The shared tables and databases are handed out once built, whatever the flag says, and other
+// tests in the same process build the catalogue's: a cancel shows only on a shape none of them
+// has built. The first board of `cells` cells with two homes exchanged is such a shape, another
+// pair at each call, so no call gets a shape that an earlier one may have left built.
+std::vector<Vec3> UnbuiltBoardOf(int cells) {
+  static std::vector<std::vector<std::vector<int>>> taken = [] {
+    std::vector<std::vector<std::vector<int>>> shapes;
+    for (const CatalogueBoard& b : CatalogueBoards())
+      if (auto g = SlideGraph::Of(b.cells)) shapes.push_back(g->neighbours);
+    return shapes;
+  }();
+  const std::vector<Vec3>& base = BoardOf(cells);
+  // The empty cell's home stays last, where the solvers expect it.
+  for (size_t a = 0; a + 2 < base.size(); ++a)
+    for (size_t b = a + 1; b + 1 < base.size(); ++b) {
+      std::vector<Vec3> exchanged = base;
+      std::swap(exchanged[a], exchanged[b]);
+      auto g = SlideGraph::Of(exchanged);
+      if (g && std::find(taken.begin(), taken.end(), g->neighbours) == taken.end()) {
+        taken.push_back(g->neighbours);
+        return exchanged;
+      }
+    }
+  ADD_FAILURE() << "no unbuilt shape left of " << cells << " cells";
+  return {};
+}
+
 // Every search given a flag that is already set comes back with nothing, however much work its
 // board would take: the flag is read inside the table builds and the search loops.
 TEST(SearchCancel, ASetFlagStopsEverySearchWithNoAnswer) {
-  const std::vector<Vec3>& small = BoardOf(kMaxTableCells);
-  const std::vector<Vec3>& large = BoardOf(13);
+  const std::vector<Vec3> small = UnbuiltBoardOf(kMaxTableCells);
+  const std::vector<Vec3> large = UnbuiltBoardOf(13);
   ASSERT_FALSE(small.empty());
   ASSERT_FALSE(large.empty());
   const std::vector<int> smallAt = RandomArrangement(small.size(), 3);
@@ -61,7 +90,7 @@ TEST(SearchCancel, ASetFlagStopsEverySearchWithNoAnswer) {
 
 // A cancelled build leaves nothing half-made behind: the next caller gets the whole table.
 TEST(SearchCancel, ACancelledTableIsNotKeptForTheNextBoard) {
-  const std::vector<Vec3>& cells = BoardOf(kMaxTableCells);
+  const std::vector<Vec3> cells = UnbuiltBoardOf(kMaxTableCells);
   ASSERT_FALSE(cells.empty());
   std::atomic<bool> cancel{true};
   ASSERT_EQ(DistanceTable::Shared(cells, &cancel), nullptr);
@@ -79,7 +108,7 @@ TEST(SearchCancel, ACancelledTableIsNotKeptForTheNextBoard) {
 // Set from another thread while the optimal search builds the databases of a 13-cell board
 // (seconds of work), the flag ends it with no par; nothing half-built is kept.
 TEST(SearchCancel, AFlagSetMidSearchEndsTheOptimalSearch) {
-  const std::vector<Vec3>& cells = BoardOf(13);
+  const std::vector<Vec3> cells = UnbuiltBoardOf(13);
   ASSERT_FALSE(cells.empty());
   const std::vector<int> at = RandomArrangement(cells.size(), 21);
   std::atomic<bool> cancel{false};
