@@ -253,11 +253,15 @@ RecordsText::Arranged RecordsText::Arrange(std::string_view text, int maxLevel, 
     const LineFall& held = falls[picks[k]];
     if (f.rank > held.rank || (f.rank == held.rank && f.best > 0 && f.best < held.best)) picks[k] = i;
   }
+  // A broken line after the last record (often the end of a write that was cut off) holds
+  // nothing, and makes no level of its own.
+  while (!picks.empty() && (picks.back() == kNoLine || falls[picks.back()].rank == kPlacedNoBest)) picks.pop_back();
 
   // In file order, so that the first problems told are the first in the file.
   for (size_t i = 0; i < lines.size(); ++i) {
     const LineFall& f = falls[i];
-    const bool kept = f.level > 0 && picks[static_cast<size_t>(f.level - 1)] == i;
+    const bool kept = f.level > 0 && static_cast<size_t>(f.level) <= picks.size() &&
+                      picks[static_cast<size_t>(f.level - 1)] == i;
     if (!kept || f.level != static_cast<int>(i + 1)) out.inOrder = false;
     if (kept && !f.flawed) continue;
     ++out.problems;
@@ -273,6 +277,8 @@ RecordsText::Arranged RecordsText::Arrange(std::string_view text, int maxLevel, 
       if (f.best == 0)
         note += (note.empty() ? record + " is unusable (" : "; it is unusable (") + says.error + "); level " + level +
                 " has no best";
+    } else if (static_cast<size_t>(f.level) > picks.size()) {
+      note = record + " is unusable (" + says.error + ") and stands after the last record; it is not used";
     } else if (f.level > 0) {
       const size_t held = picks[static_cast<size_t>(f.level - 1)];
       note = record + " is another record of level " + level + "; record " + std::to_string(held + 1) +

@@ -59,8 +59,11 @@ TEST(RecordsText, EachLineFallsToTheLevelItNamesAndTheBetterBestOfALevelIsKept) 
       {"a negative level is read by its line", Lines({Rec(-3, 8)}), kLevels, {8}, true, 1},
       {"a level out of range does not take a named level's place", Lines({Rec(1, 14), Rec(500, 3), Rec(2, 9)}), kLevels,
        {14, 9}, false, 1},
-      {"a level written with a leading zero is not JSON", Lines({Rec(1, 14), R"({"level":03,"_attributes":[]})"}),
-       kLevels, {14, 0}, true, 1},
+      {"a level written with a leading zero is not JSON", Lines({Rec(1, 14), R"({"level":03,"_attributes":[]})", Rec(3, 4)}),
+       kLevels, {14, 0, 4}, true, 1},
+      {"a broken last line makes no level", Lines({Rec(1, 14), Rec(2, 9), R"({"level":3,"_attri)"}), kLevels, {14, 9},
+       false, 1},
+      {"broken lines after the last record make no levels", Lines({Rec(1, 14), "", "{", "x"}), kLevels, {14}, false, 3},
       {"lines past the last level fall to none", Lines({Rec(1, 14), Rec(2, 9), "{junk", Rec(3, 5)}), 2, {14, 9}, false, 2},
       {"a broken line in its own place stays its level's", Lines({Rec(1, 14), "{bad", Rec(3, 23)}), kLevels,
        {14, 0, 23}, true, 1},
@@ -120,6 +123,9 @@ TEST(RecordsText, ProblemsAreCountedButOnlyTheFirstFewDescribed) {
                              "record 2 is unusable (not valid JSON); level 2 has no best",
                              "record 3 names level 900, which the game does not have; it is read as level 3's, by its line",
                              "record 4 stands past the last level, 3; it is not used"}));
+  const RecordsText::Arranged cut = RecordsText::Arrange(Lines({Rec(1, 14), "[1]"}), 3, 4);
+  EXPECT_EQ(cut.told, (std::vector<std::string>{"record 2 is unusable (no \"_attributes\" list) and stands after the "
+                                                "last record; it is not used"}));
 }
 
 }  // namespace
