@@ -247,8 +247,14 @@ bool ContinueLevel::Fits(const Board& b, std::string& why) {
   // A stone's home is kept off the board, so that no stone ever counts as a tile at home; on
   // the board just built it stands on its cell.
   const std::vector<TileScript*> pieces = Pieces(*gc);
-  for (size_t i = 0; i < pieces.size(); ++i)
-    built.homes.push_back(pieces[i] ? CellIndex(*gc, i < built.tiles ? pieces[i]->initPos : pieces[i]->targetPos) : -1);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const int home = pieces[i] ? CellIndex(*gc, i < built.tiles ? pieces[i]->initPos : pieces[i]->targetPos) : -1;
+    if (home < 0) {
+      why = "the level's board is not whole";
+      return false;
+    }
+    built.homes.push_back(home);
+  }
   built.movesLimited = MoveLimited(gc->levelType);
   built.moveLimit = gc->allowedMoves;
   built.timeLimited = TimeLimited(gc->levelType);
