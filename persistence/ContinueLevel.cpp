@@ -2,6 +2,7 @@
 #include "persistence/ContinueLevel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,7 @@ constexpr const char* kShape = "continueShape";
 constexpr const char* kCells = "continueCells";
 constexpr const char* kPieces = "continuePieces";
 constexpr const char* kPiece = "continuePiece";  // + the piece's index
+constexpr const char* kStart = "continueStart";  // + the piece's index
 constexpr const char* kEmpty = "continueEmpty";
 constexpr const char* kMoves = "continueMoves";
 constexpr const char* kMovesLeft = "continueMovesLeft";
@@ -51,6 +53,7 @@ int Checksum(const ContinueLevel::Board& b) {
   for (int v : {b.level, b.shape, b.cells, static_cast<int>(b.pieces.size()), b.empty, b.moves, b.movesLeft, b.timeLeftMs})
     h.Add(v);
   for (int p : b.pieces) h.Add(p);
+  for (int p : b.start) h.Add(p);
   return h.Value();
 }
 
@@ -133,7 +136,7 @@ void ContinueLevel::Start() {
   std::string why;
   PreferenceStore& prefs = engine().Prefs();
   if (prefs.GetInt(kLevel, 0) != 0 && !Read(prefs, &why)) {
-    DebugLog::Log("ContinueLevel: the stored board is dropped, " + why);
+    DebugLog::Warn("ContinueLevel: the stored board is dropped, " + why);
     Forget(prefs);
   }
   RefreshButton();
@@ -156,14 +159,20 @@ std::optional<ContinueLevel::Board> ContinueLevel::Read(PreferenceStore& prefs, 
     if (!prefs.HasKey(key)) return fail("piece " + std::to_string(i) + " is missing");
     b.pieces.push_back(prefs.GetInt(key, 0));
   }
+  // A board stored before starts were kept has none: what its moves were cannot be judged.
+  for (int i = 0; i < pieces; ++i) {
+    const std::string key = kStart + std::to_string(i);
+    if (!prefs.HasKey(key)) return fail("the starting cell of piece " + std::to_string(i) + " is missing");
+    b.start.push_back(prefs.GetInt(key, 0));
+  }
   b.empty = prefs.GetInt(kEmpty, -1);
   b.moves = prefs.GetInt(kMoves, -1);
   b.movesLeft = prefs.GetInt(kMovesLeft, -1);
   b.timeLeftMs = prefs.GetInt(kTimeMs, -1);
   if (!prefs.HasKey(kCheck) || prefs.GetInt(kCheck, 0) != Checksum(b)) return fail("its values do not add up");
-  if (b.level < 1 || b.cells < 1 || b.empty < 0 || b.empty >= b.cells || b.moves < 0 || b.movesLeft < 0 ||
-      b.timeLeftMs < 0)
+  if (b.level < 1 || b.cells < 1 || b.empty < 0 || b.empty >= b.cells || b.movesLeft < 0 || b.timeLeftMs < 0)
     return fail("a value is out of range");
+  if (b.moves < 0 || b.moves > kMaxMoves) return fail("its count of " + std::to_string(b.moves) + " moves is out of range");
   return b;
 }
 
@@ -174,6 +183,7 @@ void ContinueLevel::Write(PreferenceStore& prefs, const Board& b) {
   prefs.SetInt(kCells, b.cells);
   prefs.SetInt(kPieces, static_cast<int>(b.pieces.size()));
   for (size_t i = 0; i < b.pieces.size(); ++i) prefs.SetInt(kPiece + std::to_string(i), b.pieces[i]);
+  for (size_t i = 0; i < b.start.size(); ++i) prefs.SetInt(kStart + std::to_string(i), b.start[i]);
   prefs.SetInt(kEmpty, b.empty);
   prefs.SetInt(kMoves, b.moves);
   prefs.SetInt(kMovesLeft, b.movesLeft);
@@ -207,6 +217,9 @@ std::optional<ContinueLevel::Board> ContinueLevel::Capture() {
   }
   b.empty = CellIndex(*gc, InitializeLevel::hiddenField);
   if (b.empty < 0) return std::nullopt;
+  // Without the board as it was handed over, its moves could not be judged when it comes back.
+  if (!self || self->start_.size() != b.pieces.size()) return std::nullopt;
+  b.start = self->start_;
   b.moves = gc->MoveCount;
   b.movesLeft = MoveLimited(gc->levelType) ? std::max(0, gc->allowedMoves) : 0;
   b.timeLeftMs = TimeLimited(gc->levelType) ? std::max(0, static_cast<int>(std::lround(gc->levelTime * 1000))) : 0;
@@ -228,37 +241,94 @@ bool ContinueLevel::Fits(const Board& b, std::string& why) {
     why = "the level's board is not the one it was taken from";
     return false;
   }
-  std::vector<bool> used(static_cast<size_t>(b.cells), false);
-  used[static_cast<size_t>(b.empty)] = true;
-  const size_t movable = gc->tiles.size();
-  std::vector<TileScript*> pieces = Pieces(*gc);
+  Built built;
+  built.cells = static_cast<int>(gc->bgTiles.size());
+  built.tiles = gc->tiles.size();
+  // A stone's home is kept off the board, so that no stone ever counts as a tile at home; on
+  // the board just built it stands on its cell.
+  const std::vector<TileScript*> pieces = Pieces(*gc);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const int home = pieces[i] ? CellIndex(*gc, i < built.tiles ? pieces[i]->initPos : pieces[i]->targetPos) : -1;
+    if (home < 0) {
+      why = "the level's board is not whole";
+      return false;
+    }
+    built.homes.push_back(home);
+  }
+  built.movesLimited = MoveLimited(gc->levelType);
+  built.moveLimit = gc->allowedMoves;
+  built.timeLimited = TimeLimited(gc->levelType);
+  built.timeLimitMs = static_cast<int>(std::clamp<long>(std::lround(gc->levelTime * 1000), 0, INT_MAX));
+  return WithinReach(b, built, why);
+}
+
+bool ContinueLevel::WithinReach(const Board& b, const Built& built, std::string& why) {
+  auto refuse = [&why](std::string reason) {
+    why = std::move(reason);
+    return false;
+  };
+  const size_t n = built.homes.size();
+  // Every cell of a board but one holds a piece.
+  if (b.cells != built.cells || b.pieces.size() != n || b.start.size() != n || n + 1 != static_cast<size_t>(b.cells))
+    return refuse("the level's board is not the one it was taken from");
+  if (b.empty < 0 || b.empty >= b.cells) return refuse("its empty cell is out of range");
+  const size_t cells = static_cast<size_t>(b.cells);
+  constexpr int kFree = -1;
+  // The piece in each cell now and at the start.
+  std::vector<int> now(cells, kFree), then(cells, kFree);
+  now[static_cast<size_t>(b.empty)] = static_cast<int>(n);
   bool solved = true;
-  for (size_t i = 0; i < b.pieces.size(); ++i) {
+  int displaced = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const bool stone = i >= built.tiles;
     const bool broken = b.pieces[i] >= kBroken;
     const int cell = b.pieces[i] - (broken ? kBroken : 0);
-    if (cell < 0 || cell >= b.cells || used[static_cast<size_t>(cell)] || (broken && i < movable) || !pieces[i]) {
-      why = "piece " + std::to_string(i) + " has no cell of its own";
-      return false;
-    }
-    used[static_cast<size_t>(cell)] = true;
-    const bool home = CellIndex(*gc, pieces[i]->initPos) == cell;
-    if (i >= movable && !broken && !home) {
-      why = "stone " + std::to_string(i - movable) + " has moved";
-      return false;
-    }
-    if (i < movable && !home) solved = false;
+    const int home = built.homes[i];
+    if (cell < 0 || cell >= b.cells || now[static_cast<size_t>(cell)] != kFree || (broken && !stone))
+      return refuse("piece " + std::to_string(i) + " has no cell of its own");
+    now[static_cast<size_t>(cell)] = static_cast<int>(i);
+    if (stone && !broken && cell != home) return refuse("stone " + std::to_string(i - built.tiles) + " has moved");
+    // Nothing is broken before the hand-over, so every stone starts at home.
+    const int from = b.start[i];
+    if (from < 0 || from >= b.cells || then[static_cast<size_t>(from)] != kFree || (stone && from != home))
+      return refuse("piece " + std::to_string(i) + " has no starting cell of its own");
+    then[static_cast<size_t>(from)] = static_cast<int>(i);
+    if (!stone && cell != home) solved = false;
+    if (cell != from) ++displaced;
   }
-  if (solved) {
-    why = "it is solved already";
-    return false;
+  if (solved) return refuse("it is solved already");
+  if (b.moves < 0 || b.moves > kMaxMoves) return refuse("its count of " + std::to_string(b.moves) + " moves is out of range");
+  // A move carries one tile into the empty cell: each piece away from its start took one.
+  if (b.moves < displaced)
+    return refuse(std::to_string(b.moves) + " moves cannot have moved " + std::to_string(displaced) + " pieces");
+  // And each move exchanges two cells' contents, so the arrangement's parity is the moves'.
+  std::vector<int> to(cells, kFree);  // the cell where the content of each starting cell is now
+  std::vector<int> where(n + 1);
+  for (size_t c = 0; c < cells; ++c)
+    if (now[c] != kFree) where[static_cast<size_t>(now[c])] = static_cast<int>(c);
+  for (size_t c = 0; c < cells; ++c) to[c] = where[static_cast<size_t>(then[c] == kFree ? static_cast<int>(n) : then[c])];
+  size_t cycles = 0;
+  std::vector<bool> seen(cells, false);
+  for (size_t c = 0; c < cells; ++c) {
+    if (seen[c]) continue;
+    ++cycles;
+    for (size_t k = c; !seen[k]; k = static_cast<size_t>(to[k])) seen[k] = true;
   }
-  if (MoveLimited(gc->levelType) && (b.movesLeft < 1 || b.movesLeft > gc->allowedMoves)) {
-    why = "its moves left are out of range";
-    return false;
+  if ((cells - cycles) % 2 != static_cast<size_t>(b.moves % 2))
+    return refuse("its count of " + std::to_string(b.moves) + " moves cannot have led to its arrangement");
+  if (built.movesLimited) {
+    if (b.movesLeft < 1 || b.movesLeft > built.moveLimit) return refuse("its moves left are out of range");
+    // Each move lowers the limit once at most.
+    if (b.moves < built.moveLimit - b.movesLeft)
+      return refuse(std::to_string(b.moves) + " moves cannot have used " + std::to_string(built.moveLimit - b.movesLeft) +
+                    " of the level's moves");
+  } else if (b.movesLeft != 0) {
+    return refuse("it has moves left on a level without a move limit");
   }
-  if (TimeLimited(gc->levelType) && (b.timeLeftMs < 1 || b.timeLeftMs > std::lround(gc->levelTime * 1000))) {
-    why = "its time left is out of range";
-    return false;
+  if (built.timeLimited) {
+    if (b.timeLeftMs < 1 || b.timeLeftMs > built.timeLimitMs) return refuse("its time left is out of range");
+  } else if (b.timeLeftMs != 0) {
+    return refuse("it has time left on a level without a time limit");
   }
   return true;
 }
@@ -295,8 +365,24 @@ void ContinueLevel::BoardCleared() {
   if (starting_) return;
   pending_.reset();
   saved_.reset();
+  start_.clear();
   wasPlaying_ = false;
   Forget(engine().Prefs());
+}
+
+void ContinueLevel::BoardReady() {
+  if (restoring_) return;
+  start_.clear();
+  GameController* gc = GameController::self;
+  if (!gc) return;
+  for (TileScript* ts : Pieces(*gc)) {
+    const int cell = ts ? CellIndex(*gc, ts->targetPos) : -1;
+    if (cell < 0) {
+      start_.clear();
+      return;
+    }
+    start_.push_back(cell);
+  }
 }
 
 void ContinueLevel::Restore(const Board& b) {
@@ -324,7 +410,10 @@ void ContinueLevel::Restore(const Board& b) {
   if (MoveLimited(gc->levelType)) gc->allowedMoves = b.movesLeft;
   if (TimeLimited(gc->levelType)) gc->levelTime = static_cast<float>(b.timeLeftMs) / 1000.0f;
   if (gc->touchOverlay) gc->touchOverlay->SetActive(false);
+  start_ = b.start;
+  restoring_ = true;
   if (gc->initializer) gc->initializer->OpenForPlay(false);
+  restoring_ = false;
   // A par is of the board as it was handed over after the shuffle. Taken up after some slides,
   // the board has none, as after a power-up, so no stars are measured from the wrong start.
   if (b.moves > 0 && BoardPar::self) BoardPar::self->BoardChanged();
@@ -351,7 +440,7 @@ void ContinueLevel::Update() {
         Restore(b);
       } else {
         // The fresh board stays, waiting for its shuffle; nothing of the stored one is used.
-        DebugLog::Log("ContinueLevel: the stored board of level " + std::to_string(b.level) + " is dropped, " + why);
+        DebugLog::Warn("ContinueLevel: the stored board of level " + std::to_string(b.level) + " is dropped, " + why);
         Forget(prefs);
       }
     }

@@ -25,6 +25,9 @@ class ContinueLevel : public Behaviour {
     int shape = 0;       // a hash of the level's cells, kinds and limits: a changed level reads differently
     int cells = 0;
     std::vector<int> pieces;  // the cell each piece stands in; a broken stone has kBroken added
+    // The cell each piece stood in when the board was handed over after its shuffle: what the
+    // moves made since are measured against.
+    std::vector<int> start;
     int empty = 0;
     int moves = 0;
     int movesLeft = 0;
@@ -34,6 +37,28 @@ class ContinueLevel : public Behaviour {
   static constexpr int kBroken = 1 << 16;
   // More pieces than any board has: a larger count is a damaged value.
   static constexpr int kMaxPieces = 4096;
+  // More moves than a play of one board makes (days of one slide a second), far below where
+  // the move counter would overflow.
+  static constexpr int kMaxMoves = 1000000;
+
+  // A level's board as its build leaves it, which a stored board of that level must fit.
+  // Cells are indices into the board's cells in build order, pieces its tiles then stones.
+  struct Built {
+    int cells = 0;
+    std::vector<int> homes;  // each piece's home cell
+    size_t tiles = 0;        // the pieces before this are tiles, the rest stones
+    bool movesLimited = false;
+    int moveLimit = 0;       // the level's moves
+    bool timeLimited = false;
+    int timeLimitMs = 0;     // the level's time
+  };
+  // Whether `b` is a board that a real play of `built` can reach: every piece in a cell of its
+  // own, stones home unless broken, tiles never broken; from its start, at least one move for
+  // each piece that has left its starting cell and moves of the parity the arrangement shows
+  // (every move, slide or portal, exchanges one tile with the empty cell); moves and time left
+  // within the level's limits, and as many moves made as the limit has lost. False with the
+  // reason otherwise. A solved board is refused too: there is nothing left to continue.
+  static bool WithinReach(const Board& b, const Built& built, std::string& why);
 
   // The main menu's "Continue level N" button, shown while a board is stored.
   SceneObject* continueButton = nullptr;
@@ -55,6 +80,8 @@ class ContinueLevel : public Behaviour {
   void Continue();
   // The running board was cleared (another level, a replay, leaving the level).
   void BoardCleared();
+  // The board was handed to the player: its arrangement is the start of the moves counted.
+  void BoardReady();
 
   // The board on the screen now, as it would be stored; nothing when there is no board.
   static std::optional<Board> Capture();
@@ -72,6 +99,10 @@ class ContinueLevel : public Behaviour {
   bool starting_ = false;
   // The board last stored from this run (equal boards are not written again).
   std::optional<Board> saved_;
+  // The running board's start (see Board::start); empty while there is none.
+  std::vector<int> start_;
+  // Restore hands its board over as the shuffle does; its start is the stored one.
+  bool restoring_ = false;
   // What the board read like when it was last taken (see Fingerprint in the source).
   uint64_t savedPrint_ = 0;
   bool wasPlaying_ = false;

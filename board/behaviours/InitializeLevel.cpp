@@ -18,6 +18,7 @@
 #include "game/GameController.h"
 #include "game/StaticStrings.h"
 #include "menus/MenuController.h"
+#include "persistence/ContinueLevel.h"
 #include "platform/DebugLog.h"
 #include "services/MyGameAnalytics.h"
 
@@ -430,6 +431,8 @@ void InitializeLevel::OpenForPlay(bool tutorialBoard) {
   gc->isReady = true;
   // The par is of the arrangement handed over; its search starts now, off this thread.
   if (BoardPar::self) BoardPar::self->BoardReady();
+  // A stored board's moves are judged against the same arrangement when it is continued.
+  if (ContinueLevel::self) ContinueLevel::self->BoardReady();
   // The pointer's tick hid it while the tiles settled (the board was not ready yet); a
   // tutorial board shows it again now that it is.
   if (tutorialBoard && Tutorial_M::instance) Tutorial_M::instance->TutorialIsActive();

@@ -1,6 +1,7 @@
 // Continue where you left off on the real scene: what clears the stored board, and stored boards
 // that no longer fit their level are dropped whole, with a log line, leaving a fresh board.
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "FlowFixture.h"
@@ -59,6 +60,109 @@ bool ParWithin(World& w, double seconds) {
 }
 
 std::optional<Board> Stored(World& w) { return ContinueLevel::Read(w.Prefs()); }
+
+// A five-cell board: tiles at home in cells 0, 1 and 2, a stone in cell 3, the empty cell 4.
+// It was handed over with tiles 0 and 1 exchanged; one move on, tile 2 slid into the empty cell.
+TEST(ContinueLevel, AStoredBoardIsWithinReachOnlyWhenARealPlayOfItsLevelCouldHaveLeftIt) {
+  constexpr int B = ContinueLevel::kBroken;
+  ContinueLevel::Built built;
+  built.cells = 5;
+  built.homes = {0, 1, 2, 3};
+  built.tiles = 3;
+  Board base;
+  base.level = kLevel;
+  base.cells = 5;
+  base.start = {1, 0, 2, 3};
+  base.pieces = {1, 0, 4, 3};
+  base.empty = 2;
+  base.moves = 1;
+  auto handedOver = [](Board& b) {
+    b.pieces = b.start;
+    b.empty = 4;
+    b.moves = 0;
+  };
+  auto moveLimit = [&](int limit) {
+    return [=](ContinueLevel::Built& l) {
+      l.movesLimited = true;
+      l.moveLimit = limit;
+    };
+  };
+  auto timeLimit = [&](int ms) {
+    return [=](ContinueLevel::Built& l) {
+      l.timeLimited = true;
+      l.timeLimitMs = ms;
+    };
+  };
+  const auto none = [](ContinueLevel::Built&) {};
+  const struct {
+    const char* name;
+    std::function<void(Board&)> change;
+    std::function<void(ContinueLevel::Built&)> level;
+    bool reached;
+  } cases[] = {
+      {"one move on", [](Board&) {}, none, true},
+      {"as handed over", handedOver, none, true},
+      {"as handed over after a slide there and back", [&](Board& b) { handedOver(b); b.moves = 2; }, none, true},
+      {"three moves for the one tile moved", [](Board& b) { b.moves = 3; }, none, true},
+      {"the most moves a play makes", [](Board& b) { b.moves = ContinueLevel::kMaxMoves - 1; }, none, true},
+      {"no moves for a moved tile", [](Board& b) { b.moves = 0; }, none, false},
+      {"an odd count for an arrangement of even moves", [&](Board& b) { handedOver(b); b.moves = 1; }, none, false},
+      {"an even count for an arrangement of odd moves", [](Board& b) { b.moves = 2; }, none, false},
+      {"more moves than a play makes", [](Board& b) { b.moves = ContinueLevel::kMaxMoves + 1; }, none, false},
+      {"moves at the counter's top", [](Board& b) { b.moves = INT_MAX; }, none, false},
+      {"negative moves", [](Board& b) { b.moves = -1; }, none, false},
+      {"the stone broken where it stands", [](Board& b) { b.pieces[3] += B; }, none, true},
+      {"the broken stone slid into the empty cell",
+       [&](Board& b) {
+         handedOver(b);
+         b.pieces[3] = 4 + B;
+         b.empty = 3;
+         b.moves = 1;
+       },
+       none, true},
+      {"a whole stone slid into the empty cell",
+       [&](Board& b) {
+         handedOver(b);
+         b.pieces[3] = 4;
+         b.empty = 3;
+         b.moves = 1;
+       },
+       none, false},
+      {"a tile marked broken", [](Board& b) { b.pieces[0] += B; }, none, false},
+      {"two pieces in one cell", [](Board& b) { b.pieces[1] = b.pieces[0]; }, none, false},
+      {"a piece on the empty cell", [](Board& b) { b.pieces[1] = b.empty; }, none, false},
+      {"the empty cell past the board", [](Board& b) { b.empty = 5; }, none, false},
+      {"a stone that started off its cell", [](Board& b) { b.start = {1, 0, 3, 4}; }, none, false},
+      {"two pieces starting in one cell", [](Board& b) { b.start[1] = b.start[0]; }, none, false},
+      {"a start past the board", [](Board& b) { b.start[0] = 5; }, none, false},
+      {"a negative start", [](Board& b) { b.start[0] = -1; }, none, false},
+      {"a start for fewer pieces", [](Board& b) { b.start.pop_back(); }, none, false},
+      {"a piece more than the level has", [](Board& b) { b.pieces.push_back(4); b.start.push_back(4); }, none, false},
+      {"solved", [](Board& b) { b.pieces = {0, 1, 2, 3}; b.empty = 4; b.moves = 3; }, none, false},
+      {"moves left on a level without a move limit", [](Board& b) { b.movesLeft = 1; }, none, false},
+      {"time left on a level without a time limit", [](Board& b) { b.timeLeftMs = 1; }, none, false},
+      {"one of ten moves used", [](Board& b) { b.movesLeft = 9; }, moveLimit(10), true},
+      {"a move made and not yet counted", [](Board& b) { b.movesLeft = 10; }, moveLimit(10), true},
+      {"three used by three moves", [](Board& b) { b.movesLeft = 7; b.moves = 3; }, moveLimit(10), true},
+      {"three used by one move", [](Board& b) { b.movesLeft = 7; }, moveLimit(10), false},
+      {"no moves left", [](Board& b) { b.movesLeft = 0; }, moveLimit(10), false},
+      {"more moves left than the level's", [](Board& b) { b.movesLeft = 11; }, moveLimit(10), false},
+      {"all the level's time left", [](Board& b) { b.timeLeftMs = 30000; }, timeLimit(30000), true},
+      {"a millisecond left", [](Board& b) { b.timeLeftMs = 1; }, timeLimit(30000), true},
+      {"no time left", [](Board& b) { b.timeLeftMs = 0; }, timeLimit(30000), false},
+      {"more time than the level's", [](Board& b) { b.timeLeftMs = 30001; }, timeLimit(30000), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board b = base;
+    c.change(b);
+    ContinueLevel::Built l = built;
+    c.level(l);
+    std::string why;
+    EXPECT_EQ(ContinueLevel::WithinReach(b, l, why), c.reached) << why;
+    EXPECT_EQ(why.empty(), c.reached) << "a refusal says why";
+  }
+}
 
 TEST(ContinueLevel, EachSlideIsStoredAndTheBoardGoesWhenTheLevelIsStartedAgainLeftOrEnded) {
   const struct {
