@@ -8,6 +8,7 @@
 #include "aids/CoinsScript.h"
 #include "game/BoardPar.h"
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "scene/CompleteCard.h"
 #include "platform/Engine.h"
@@ -72,6 +73,11 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   confetti->particles->lifetime = 2.5f;
   confetti->SetActive(false);
   gc->ParticleEffect = confetti;
+  AddDialog(e, DialogPlace::LevelComplete, "levelComplete", complete);
+  for (int i = 0; i < 3; ++i)
+    AddDialog(e, static_cast<DialogPlace>(static_cast<int>(DialogPlace::LvlComplete0) + i), "LvlComplete" + std::to_string(i),
+              menu->LvlComplete[static_cast<size_t>(i)]);
+  AddDialog(e, DialogPlace::CoinsAnimation, "coinsAnimation", coinsAnim);
   return complete;
 }
 
