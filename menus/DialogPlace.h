@@ -53,6 +53,8 @@ enum class DialogPlace {
   GiftPanel2,
   DailyGifts,
   WatchAnAdPopup,
+  // The number of places: keep it last.
+  Count,
 };
 
 // The back key closes one open dialog a press, the first of this list: the panels that show over
