@@ -5,8 +5,8 @@
 
 #include "platform/Engine.h"
 
-void AddDialog(Engine& e, DialogPlace place, const std::string& name, SceneObject* panel, std::function<void()> close,
-               std::function<bool()> isOpen) {
+void AddLayer(Engine& e, DialogPlace place, const std::string& name, SceneObject* panel, std::function<void()> close,
+              std::function<bool()> isOpen) {
   DialogStack::Layer layer;
   layer.name = name;
   layer.panel = panel;

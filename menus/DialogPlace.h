@@ -1,5 +1,5 @@
-// Where each panel of the main scene stands on the dialog stack, and the order in which the back
-// key closes the dialogs. A new panel takes a place here and is added by its builder.
+// Where each panel of the scenes stands on the dialog stack, and the order in which the back key
+// closes the dialogs. A new panel takes a place here and is added by its builder (docs/dialogs.md).
 #pragma once
 #include <functional>
 #include <string>
@@ -72,5 +72,5 @@ inline constexpr DialogPlace kBackKeyOrder[] = {
 // Puts `panel` on the engine's dialog stack under `name`. `close` is what the back key does to
 // it (hiding the panel when empty); `isOpen` tells the key it is open (the panel's own shown
 // flag when empty).
-void AddDialog(Engine& e, DialogPlace place, const std::string& name, SceneObject* panel,
-               std::function<void()> close = {}, std::function<bool()> isOpen = {});
+void AddLayer(Engine& e, DialogPlace place, const std::string& name, SceneObject* panel,
+              std::function<void()> close = {}, std::function<bool()> isOpen = {});

@@ -41,7 +41,7 @@ void BuildHouseAdCard(Engine& e) {
     cards->labelOn = tips->Child(0);
     cards->labelOff = tips->Child(1);
   }
-  AddDialog(e, DialogPlace::HouseAdCard, "houseAdCard", root);
+  AddLayer(e, DialogPlace::HouseAdCard, "houseAdCard", root);
   root->SetActive(false);
 }
 }  // namespace Scenes

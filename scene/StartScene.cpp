@@ -15,7 +15,7 @@ void BuildStartScene(Engine& e) {
                             "rect", false);
   Label(e, "Title", root, {0, 120, 0}, "Tessaro", 170, Light, true);
   Label(e, "Subtitle", root, {0, -20, 0}, "slide every tile home", 48, Gold);
-  AddDialog(e, DialogPlace::StartScreen, "startScreen", root);
+  AddLayer(e, DialogPlace::StartScreen, "startScreen", root);
   SceneObject* loader = e.Create("LoadMainScene");
   loader->AddBehaviour<LoadMainScene>();
 }

@@ -97,11 +97,11 @@ BoardWorld BuildBoardWorld(Engine& e) {
   mark->localScale = {1.25f, 1.25f, 1};
   mark->SetActive(false);
   w.bestMoveMark = mark;
-  AddDialog(e, DialogPlace::HintObject, "hintObject", w.hint);
-  AddDialog(e, DialogPlace::IdleHand, "idleHand", w.idleHand);
-  AddDialog(e, DialogPlace::HammerEffect, "hammerEffect", w.hammerEffect);
-  AddDialog(e, DialogPlace::PortalEffect, "portalEffect", w.portalEffect);
-  AddDialog(e, DialogPlace::BestMoveMark, "bestMoveMark", w.bestMoveMark);
+  AddLayer(e, DialogPlace::HintObject, "hintObject", w.hint);
+  AddLayer(e, DialogPlace::IdleHand, "idleHand", w.idleHand);
+  AddLayer(e, DialogPlace::HammerEffect, "hammerEffect", w.hammerEffect);
+  AddLayer(e, DialogPlace::PortalEffect, "portalEffect", w.portalEffect);
+  AddLayer(e, DialogPlace::BestMoveMark, "bestMoveMark", w.bestMoveMark);
   return w;
 }
 

@@ -58,7 +58,7 @@ SceneObject* BuildDailyGiftPanel(Engine& e, const MainSceneParts& parts) {
   daily->giftPanelPopup = sheet;
   calendar->SetActive(false);
 
-  AddDialog(e, DialogPlace::DailyGifts, "dailyGifts", calendar, [daily] { daily->CloseDailyGiftPanel(); });
+  AddLayer(e, DialogPlace::DailyGifts, "dailyGifts", calendar, [daily] { daily->CloseDailyGiftPanel(); });
   return calendar;
 }
 

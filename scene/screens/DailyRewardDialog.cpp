@@ -31,7 +31,7 @@ SceneObject* BuildDailyRewardDialog(Engine& e, const MainSceneParts& parts) {
   rewardDialog->SetActive(false);
   gc->dailyRewardDialog = rewardDialog;
 
-  AddDialog(e, DialogPlace::DailyRewardDialog, "dailyRewardDialog", rewardDialog);
+  AddLayer(e, DialogPlace::DailyRewardDialog, "dailyRewardDialog", rewardDialog);
   return rewardDialog;
 }
 

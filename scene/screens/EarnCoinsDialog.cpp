@@ -25,7 +25,7 @@ SceneObject* BuildEarnCoinsDialog(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnWatch", panel, {0, -120, 0}, 520, 140, "GameController.BtnWatchVideo", std::nullopt, "Watch a video",
              Teal, 52);
   earn->SetActive(false);
-  AddDialog(e, DialogPlace::EarnCoinsDialog, "earnCoinsDialog", earn);
+  AddLayer(e, DialogPlace::EarnCoinsDialog, "earnCoinsDialog", earn);
   return earn;
 }
 

@@ -26,7 +26,7 @@ SceneObject* BuildGameOverScreen(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnLevels", goCard, {0, -240, 0}, 480, 130, "MenuController.BtnLevels", std::nullopt, "Levels", Slate, 52);
   gameOver->SetActive(false);
   parts.menu->GameoverMenu = gameOver;
-  AddDialog(e, DialogPlace::GameOver, "gameOver", gameOver);
+  AddLayer(e, DialogPlace::GameOver, "gameOver", gameOver);
   return gameOver;
 }
 

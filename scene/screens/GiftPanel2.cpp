@@ -51,7 +51,7 @@ SceneObject* BuildGiftPanel2(Engine& e, const MainSceneParts& parts) {
   gifts->GiftPanel2 = panel2;
   panel2->SetActive(false);
   // Its timed payment still runs when the back key hides it; only the panel goes.
-  AddDialog(e, DialogPlace::GiftPanel2, "giftPanel2", panel2);
+  AddLayer(e, DialogPlace::GiftPanel2, "giftPanel2", panel2);
 
   return panel2;
 }

@@ -41,7 +41,7 @@ SceneObject* BuildGiftsPanel(Engine& e, const MainSceneParts& parts) {
   gifts->giftPanelPopup = popup;
   panel1->SetActive(false);
 
-  AddDialog(e, DialogPlace::GiftsPanel, "giftsPanel", panel1, [gifts] { gifts->PanelClose(); });
+  AddLayer(e, DialogPlace::GiftsPanel, "giftsPanel", panel1, [gifts] { gifts->PanelClose(); });
   return panel1;
 }
 

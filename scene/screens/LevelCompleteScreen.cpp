@@ -73,11 +73,10 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   confetti->particles->lifetime = 2.5f;
   confetti->SetActive(false);
   gc->ParticleEffect = confetti;
-  AddDialog(e, DialogPlace::LevelComplete, "levelComplete", complete);
-  for (int i = 0; i < 3; ++i)
-    AddDialog(e, static_cast<DialogPlace>(static_cast<int>(DialogPlace::LvlComplete0) + i), "LvlComplete" + std::to_string(i),
-              menu->LvlComplete[static_cast<size_t>(i)]);
-  AddDialog(e, DialogPlace::CoinsAnimation, "coinsAnimation", coinsAnim);
+  AddLayer(e, DialogPlace::LevelComplete, "levelComplete", complete);
+  const DialogPlace cards[3] = {DialogPlace::LvlComplete0, DialogPlace::LvlComplete1, DialogPlace::LvlComplete2};
+  for (size_t i = 0; i < 3; ++i) AddLayer(e, cards[i], "LvlComplete" + std::to_string(i), menu->LvlComplete[i]);
+  AddLayer(e, DialogPlace::CoinsAnimation, "coinsAnimation", coinsAnim);
   return complete;
 }
 

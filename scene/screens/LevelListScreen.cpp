@@ -78,7 +78,7 @@ SceneObject* BuildLevelList(Engine& e, const MainSceneParts& parts) {
   menu->allLevels = buttons;
   menu->SmokeParticle = smoke;
   gc->levels = buttons;
-  AddDialog(e, DialogPlace::LevelSelection, "levelSelection", levelSel);
+  AddLayer(e, DialogPlace::LevelSelection, "levelSelection", levelSel);
   return levelSel;
 }
 

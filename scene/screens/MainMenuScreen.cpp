@@ -62,8 +62,8 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
   Label(e, "Text", freeCoins, {40, 0, 0}, "+300", 50, Color::Rgb(90, 60, 10), true, 0, 200);
   Label(e, "Caption", freeCoins, {0, -120, 0}, "FREE COINS", 30, Gold, true, 0, 300);
 
-  AddDialog(e, DialogPlace::MainMenu, "mainMenu", mainMenu);
-  AddDialog(e, DialogPlace::ContinueButton, "continueButton", parts.continues->continueButton);
+  AddLayer(e, DialogPlace::MainMenu, "mainMenu", mainMenu);
+  AddLayer(e, DialogPlace::ContinueButton, "continueButton", parts.continues->continueButton);
   return mainMenu;
 }
 

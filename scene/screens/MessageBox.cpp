@@ -23,7 +23,7 @@ SceneObject* BuildMessageBox(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnClose", msgBox, {0, -150, 0}, 300, 110, "MenuController.CloseMessage", std::nullopt, "OK", Teal, 50);
   msgBox->SetActive(false);
   e.NameText("txtMessage", menu->txtMessage);
-  AddDialog(e, DialogPlace::MessageBox, "messageBox", msgBox);
+  AddLayer(e, DialogPlace::MessageBox, "messageBox", msgBox);
   return msgBox;
 }
 

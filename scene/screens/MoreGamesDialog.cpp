@@ -24,7 +24,7 @@ SceneObject* BuildMoreGamesDialog(Engine& e, const MainSceneParts& parts) {
              Teal, 52);
   more->SetActive(false);
   parts.gc->moreGamesDialog = more;
-  AddDialog(e, DialogPlace::MoreGamesDialog, "moreGamesDialog", more);
+  AddLayer(e, DialogPlace::MoreGamesDialog, "moreGamesDialog", more);
   return more;
 }
 

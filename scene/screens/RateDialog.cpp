@@ -21,7 +21,7 @@ SceneObject* BuildRateDialog(Engine& e, const MainSceneParts& parts) {
   Label(e, "Text", panel, {0, 120, 0}, "Enjoying Tessaro?", 60, Ink, true);
   rate->SetActive(false);
   parts.gc->rateDialog = rate;
-  AddDialog(e, DialogPlace::RateDialog, "rateDialog", rate);
+  AddLayer(e, DialogPlace::RateDialog, "rateDialog", rate);
   return rate;
 }
 

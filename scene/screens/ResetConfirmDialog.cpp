@@ -25,7 +25,7 @@ SceneObject* BuildResetConfirmDialog(Engine& e, const MainSceneParts& parts) {
   confirm->SetActive(false);
   parts.reset->confirmDialog = confirm;
   ResetProgress* reset = parts.reset;
-  AddDialog(e, DialogPlace::ResetConfirmDialog, "resetConfirmDialog", confirm, [reset] { reset->BtnCancelReset(); });
+  AddLayer(e, DialogPlace::ResetConfirmDialog, "resetConfirmDialog", confirm, [reset] { reset->BtnCancelReset(); });
   return confirm;
 }
 

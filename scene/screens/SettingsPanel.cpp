@@ -56,8 +56,8 @@ SceneObject* BuildSettingsPanel(Engine& e, const MainSceneParts& parts) {
   menu->SettingPanel = settings;
   menu->Settingtweenpeed = 0.2f;
   // Open while its backdrop shows: a closed sheet rests at its hidden height with the panel shown.
-  AddDialog(e, DialogPlace::SettingsPanel, "settingsPanel", settings->Child(0), [menu] { menu->SettingPanelClose(); },
-            [settings] { return settings->ActiveSelf() && settings->Child(0)->ActiveSelf(); });
+  AddLayer(e, DialogPlace::SettingsPanel, "settingsPanel", settings->Child(0), [menu] { menu->SettingPanelClose(); },
+           [settings] { return settings->ActiveSelf() && settings->Child(0)->ActiveSelf(); });
   return settings;
 }
 

@@ -102,11 +102,11 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
   menu->ShopPanelFinalBg = shopFinalBg;
   menu->shopPanelFinalPos = {Node(e, "ShopSheetClosed", nullptr, {0, kParked, 0}), Node(e, "ShopSheetOpen", nullptr, {0, 100, 0})};
   // The sliding panel is open while its backdrop shows, as the settings are.
-  AddDialog(e, DialogPlace::ShopPanel, "shopPanel", shop->Child(0), [menu] { menu->ShopPanelClose(); },
-            [shop] { return shop->ActiveSelf() && shop->Child(0)->ActiveSelf(); });
-  AddDialog(e, DialogPlace::ShopSheet, "shopSheet", shopFinalBg, [menu] { menu->CloseShopPanelFinal(); });
-  AddDialog(e, DialogPlace::HammerBought, "hammerBought", pu->HammerAnim);
-  AddDialog(e, DialogPlace::PortalBought, "portalBought", pu->PortalAnim);
+  AddLayer(e, DialogPlace::ShopPanel, "shopPanel", shop->Child(0), [menu] { menu->ShopPanelClose(); },
+           [shop] { return shop->ActiveSelf() && shop->Child(0)->ActiveSelf(); });
+  AddLayer(e, DialogPlace::ShopSheet, "shopSheet", shopFinalBg, [menu] { menu->CloseShopPanelFinal(); });
+  AddLayer(e, DialogPlace::HammerBought, "hammerBought", pu->HammerAnim);
+  AddLayer(e, DialogPlace::PortalBought, "portalBought", pu->PortalAnim);
   return shop;
 }
 

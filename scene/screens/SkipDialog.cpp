@@ -39,7 +39,7 @@ SceneObject* BuildSkipDialog(Engine& e, const MainSceneParts& parts) {
   for (float y : {-1500.0f, 0.0f, 60.0f}) gc->SkipPanelTweenRef.push_back(Node(e, "SkipRef", skip, {0, y, 0}));
   panel->localPosition.y = -1500;
   skip->SetActive(false);
-  AddDialog(e, DialogPlace::LevelSkipDialog, "levelSkipDialog", skip);
+  AddLayer(e, DialogPlace::LevelSkipDialog, "levelSkipDialog", skip);
   return skip;
 }
 

@@ -49,8 +49,8 @@ SceneObject* BuildTutorialPanel(Engine& e, const MainSceneParts& parts) {
                                            "Tutorials.StoneTutorialEnd");
   panel->SetActive(false);
   t->tutorialPanel = panel;
-  AddDialog(e, DialogPlace::PortalTutorial, "portalTutorial", t->tutorialPortalPanel, [t] { t->EndPortalTutorial(); });
-  AddDialog(e, DialogPlace::StoneTutorial, "stoneTutorial", t->tutorialStoneScene, [t] { t->StoneTutorialEnd(); });
+  AddLayer(e, DialogPlace::PortalTutorial, "portalTutorial", t->tutorialPortalPanel, [t] { t->EndPortalTutorial(); });
+  AddLayer(e, DialogPlace::StoneTutorial, "stoneTutorial", t->tutorialStoneScene, [t] { t->StoneTutorialEnd(); });
   return panel;
 }
 

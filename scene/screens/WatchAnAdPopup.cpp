@@ -36,8 +36,8 @@ SceneObject* BuildWatchAnAdPopup(Engine& e, const MainSceneParts& parts) {
   gc->watchAnAdPopup = adPopup;
 
   // Open while its overlay shows: the overlay goes as the popup starts to slide out.
-  AddDialog(e, DialogPlace::WatchAnAdPopup, "watchAnAdPopup", adPopup, [gc] { gc->CancelWatchAnAd(); },
-            [gc] { return gc->Overlay->ActiveSelf(); });
+  AddLayer(e, DialogPlace::WatchAnAdPopup, "watchAnAdPopup", adPopup, [gc] { gc->CancelWatchAnAd(); },
+           [gc] { return gc->Overlay->ActiveSelf(); });
   return adPopup;
 }
 
