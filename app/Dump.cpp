@@ -136,10 +136,7 @@ std::string Line(Engine& e) {
   gifts["dailyRemainingTime"] = calendar ? calendar->remainingTime : 0;
   gifts["dailyRewardOffered"] = gc && gc->btnDailyReward ? gc->btnDailyReward->ActiveSelf() : false;
   j["gifts"] = gifts;
-  ordered_json shown = ordered_json::array();
-  for (const auto& [name, ref] : e.NamedPanels())
-    if (SceneObject* o = ref.Get(); o && o->ActiveInHierarchy()) shown.push_back(name);
-  j["shown"] = shown;
+  j["shown"] = e.Dialogs().Shown();
   if (SceneObject* f = e.FocusedButton())
     j["focus"] = {{"name", f->name}, {"operation", f->button->operation},
                   {"argument", f->button->argument ? ordered_json(*f->button->argument) : ordered_json(nullptr)}};

@@ -53,10 +53,8 @@ class MenuController : public Behaviour {
 
   void ChangeMenu(int changeMenuTo);
   void ActivateCurrentMenu();
+  // Closes the first open dialog of the dialog stack's close order; true if one was closed.
   bool DialogHandler();
-  // Closes the top-most open panel that shows over a screen (feature tutorial, shop sheet,
-  // shop, reset confirmation, settings, rate dialog); the back key tries it before the dialogs.
-  bool ClosePanelOnTop();
   void BgDark(float _alpha, int i);
   void ShowMessage(const std::string& msg);
   // Closes the message box (its close button).

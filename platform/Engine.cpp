@@ -73,6 +73,7 @@ void Engine::TearDownScene() {
   tweens_.Clear();
   input_.Reset();
   names_.Clear();
+  dialogs_.Clear();
   lifecycle_.SetBuilding(true);  // no hooks for objects freed below
   tree_.Reset();
   lifecycle_.SetBuilding(false);

@@ -22,6 +22,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DeviceClock.h"
 #include "platform/DiagnosticNames.h"
+#include "platform/DialogStack.h"
 #include "platform/FocusRing.h"
 #include "platform/FrameClock.h"
 #include "platform/HitTests.h"
@@ -142,9 +143,10 @@ class Engine {
 
   // Named elements for diagnostics and the scripted runner's dump.
   void NameText(const std::string& field, SceneObject* textObject) { names_.NameText(field, textObject); }
-  void NamePanel(const std::string& name, SceneObject* panel) { names_.NamePanel(name, panel); }
   const std::map<std::string, ObjRef>& NamedTexts() const { return names_.Texts(); }
-  const std::vector<std::pair<std::string, ObjRef>>& NamedPanels() const { return names_.Panels(); }
+  // The scene's panels, dialogs and effects; emptied with the scene.
+  DialogStack& Dialogs() { return dialogs_; }
+  const DialogStack& Dialogs() const { return dialogs_; }
 
   // The frame.
   void Step(int64_t deltaTicks);
@@ -286,6 +288,7 @@ class Engine {
   InputDispatcher input_{tree_, viewport_, ops_};
   FocusRing focus_;
   DiagnosticNames names_;
+  DialogStack dialogs_;
   Renderer* renderer_ = nullptr;
   Engine* previous_ = nullptr;
 };

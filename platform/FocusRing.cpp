@@ -99,7 +99,11 @@ SceneObject* FocusRing::Step(Engine& e, const std::vector<std::string>& keys, bo
   const bool nav = next || back || left || right || up || down;
   if (!active_ && !nav) return nullptr;
   SceneObject* f = focused_.Get();
-  if (nav || press || watchFrames_ > 0 || !HitTests::IsButtonUsable(f)) {
+  const DialogStack::Layer* top = e.Dialogs().TopOpen();
+  SceneObject* topDialog = top ? top->panel.Get() : nullptr;
+  const bool dialogChanged = topDialog != topDialog_.Get();
+  topDialog_ = topDialog;
+  if (nav || press || watchFrames_ > 0 || dialogChanged || !HitTests::IsButtonUsable(f)) {
     // Screen y grows downwards, canvas y upwards.
     const Vec3 a = e.ScreenToCanvas({0, static_cast<float>(e.ScreenHeight()), 0});
     const Vec3 z = e.ScreenToCanvas({static_cast<float>(e.ScreenWidth()), 0, 0});

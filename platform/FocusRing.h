@@ -13,7 +13,8 @@ class FocusRing {
  public:
   // The frame's input phase, after the queued input: moves the ring for this frame's keys and
   // returns the button Enter or Space pressed (null when none). A finger or mouse press puts
-  // the ring away until the next navigation key; pointer input is never changed.
+  // the ring away until the next navigation key; pointer input is never changed. A dialog of the
+  // engine's dialog stack that opens or closes moves the ring off the buttons it now covers.
   SceneObject* Step(Engine& e, const std::vector<std::string>& keys, bool pointerUsed);
   // The button in the ring, or null when the ring is not shown.
   SceneObject* Focused() const;
@@ -38,4 +39,7 @@ class FocusRing {
   // Frames to keep looking for a changed screen after a key: a press may open a panel that
   // slides in over several frames and covers the button in the ring.
   int watchFrames_ = 0;
+  // The dialog the back key would close when the ring last looked (null for none): a dialog that
+  // opens or closes by itself, long after the last key, changes what the ring may sit on too.
+  ObjRef topDialog_;
 };

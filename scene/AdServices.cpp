@@ -1,5 +1,6 @@
 // The advert objects of the main scene: the mediation wired to its four adapters, and the
 // AdMob component of the menus and the level-unlock video.
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/HouseAdCards.h"
 #include "scene/Scenes.h"
@@ -40,7 +41,7 @@ void BuildHouseAdCard(Engine& e) {
     cards->labelOn = tips->Child(0);
     cards->labelOff = tips->Child(1);
   }
-  e.NamePanel("houseAdCard", root);
+  AddLayer(e, DialogPlace::HouseAdCard, "houseAdCard", root);
   root->SetActive(false);
 }
 }  // namespace Scenes

@@ -1,4 +1,5 @@
 // The main scene's world objects: board containers, hint arrows, pointers and effects.
+#include "menus/DialogPlace.h"
 #include "scene/screens/BoardWorld.h"
 
 #include <cmath>
@@ -96,6 +97,11 @@ BoardWorld BuildBoardWorld(Engine& e) {
   mark->localScale = {1.25f, 1.25f, 1};
   mark->SetActive(false);
   w.bestMoveMark = mark;
+  AddLayer(e, DialogPlace::HintObject, "hintObject", w.hint);
+  AddLayer(e, DialogPlace::IdleHand, "idleHand", w.idleHand);
+  AddLayer(e, DialogPlace::HammerEffect, "hammerEffect", w.hammerEffect);
+  AddLayer(e, DialogPlace::PortalEffect, "portalEffect", w.portalEffect);
+  AddLayer(e, DialogPlace::BestMoveMark, "bestMoveMark", w.bestMoveMark);
   return w;
 }
 

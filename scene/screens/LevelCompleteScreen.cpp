@@ -8,6 +8,7 @@
 #include "aids/CoinsScript.h"
 #include "game/BoardPar.h"
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "scene/CompleteCard.h"
 #include "platform/Engine.h"
@@ -72,6 +73,10 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   confetti->particles->lifetime = 2.5f;
   confetti->SetActive(false);
   gc->ParticleEffect = confetti;
+  AddLayer(e, DialogPlace::LevelComplete, "levelComplete", complete);
+  const DialogPlace cards[3] = {DialogPlace::LvlComplete0, DialogPlace::LvlComplete1, DialogPlace::LvlComplete2};
+  for (size_t i = 0; i < 3; ++i) AddLayer(e, cards[i], "LvlComplete" + std::to_string(i), menu->LvlComplete[i]);
+  AddLayer(e, DialogPlace::CoinsAnimation, "coinsAnimation", coinsAnim);
   return complete;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/SoundsManager.h"
 #include "persistence/ContinueLevel.h"
 #include "rewards/GiftsController.h"
@@ -61,6 +62,8 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
   Label(e, "Text", freeCoins, {40, 0, 0}, "+300", 50, Color::Rgb(90, 60, 10), true, 0, 200);
   Label(e, "Caption", freeCoins, {0, -120, 0}, "FREE COINS", 30, Gold, true, 0, 300);
 
+  AddLayer(e, DialogPlace::MainMenu, "mainMenu", mainMenu);
+  AddLayer(e, DialogPlace::ContinueButton, "continueButton", parts.continues->continueButton);
   return mainMenu;
 }
 

@@ -11,6 +11,7 @@
 #include "game/BoardPar.h"
 #include "board/behaviours/KeyboardPlay.h"
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "scene/BulbControl.h"
 #include "scene/TaskLines.h"
@@ -116,6 +117,14 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   parts.powerUps->portalIcon = Icon(e, "PortalIcon", hud, {0, 0, 0}, 150, 150, "portal", Light);
   parts.powerUps->hammerIcon->SetActive(false);
   parts.powerUps->portalIcon->SetActive(false);
+  AddLayer(e, DialogPlace::GameHud, "gameHud", hud);
+  AddLayer(e, DialogPlace::TouchOverlay, "touchOverlay", gc->touchOverlay);
+  AddLayer(e, DialogPlace::UndoButton, "undoButton", parts.keyboard->undoButton);
+  AddLayer(e, DialogPlace::BulbTutorialLine, "bulbTutorialLine", parts.init->bulbTutorial.back());
+  AddLayer(e, DialogPlace::HammerWidget, "hammerWidget", parts.powerUps->stoneBreakerTxt->Parent()->Parent());
+  AddLayer(e, DialogPlace::PortalWidget, "portalWidget", parts.powerUps->portalTxt->Parent()->Parent());
+  AddLayer(e, DialogPlace::HammerIcon, "hammerIcon", parts.powerUps->hammerIcon);
+  AddLayer(e, DialogPlace::PortalIcon, "portalIcon", parts.powerUps->portalIcon);
   return hud;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 #include "scene/screens/PanelShells.h"
@@ -20,6 +21,7 @@ SceneObject* BuildRateDialog(Engine& e, const MainSceneParts& parts) {
   Label(e, "Text", panel, {0, 120, 0}, "Enjoying Tessaro?", 60, Ink, true);
   rate->SetActive(false);
   parts.gc->rateDialog = rate;
+  AddLayer(e, DialogPlace::RateDialog, "rateDialog", rate);
   return rate;
 }
 

@@ -1,6 +1,7 @@
 // The builders of the main scene's screens, panels and dialogs, one file each. Each creates its
-// objects on the canvas, wires them into the behaviours of `parts`, and returns its root; the
-// main scene calls them in drawing order (later ones draw on top).
+// objects on the canvas, wires them into the behaviours of `parts`, puts its panels on the dialog
+// stack at their places (menus/DialogPlace.h) and returns its root; the main scene calls them in
+// drawing order (later ones draw on top).
 #pragma once
 
 #include "scene/screens/MainSceneParts.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/FocusPause.h"
 #include "menus/MenuController.h"
 #include "menus/SoundsManager.h"
@@ -54,6 +55,9 @@ SceneObject* BuildSettingsPanel(Engine& e, const MainSceneParts& parts) {
              "Reset progress", Coral, kType);
   menu->SettingPanel = settings;
   menu->Settingtweenpeed = 0.2f;
+  // Open while its backdrop shows: a closed sheet rests at its hidden height with the panel shown.
+  AddLayer(e, DialogPlace::SettingsPanel, "settingsPanel", settings->Child(0), [menu] { menu->SettingPanelClose(); },
+           [settings] { return settings->ActiveSelf() && settings->Child(0)->ActiveSelf(); });
   return settings;
 }
 

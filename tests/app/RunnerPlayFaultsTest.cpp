@@ -425,14 +425,20 @@ TEST_F(RunnerPlayFaults, TheBackKeyClosesEveryPanelBeforeLeavingTheScreen) {
     std::vector<std::string> closedInOrder;  // the panels shown, top-most first
   };
   const std::vector<Case> cases = {
-      {"settings", {"call MenuController.SettingPanelOpen"}, {"settingsPanel"}},
+      {"settings", {"press MenuController.SettingPanelOpen"}, {"settingsPanel"}},
       {"reset confirmation over the settings",
-       {"call MenuController.SettingPanelOpen", "wait 0.6", "press ResetProgress.BtnResetProgress"},
+       {"press MenuController.SettingPanelOpen", "wait 0.6", "press ResetProgress.BtnResetProgress"},
        {"resetConfirmDialog", "settingsPanel"}},
-      {"shop panel", {"call MenuController.ShopPanelOpen"}, {"shopPanel"}},
+      {"shop panel", {"press MenuController.ShopPanelOpen"}, {"shopPanel"}},
       {"shop sheet over the shop panel",
-       {"call MenuController.ShopPanelOpen", "wait 0.6", "call MenuController.OpenShopPanelFinal"},
+       {"press MenuController.ShopPanelOpen", "wait 0.6", "call MenuController.OpenShopPanelFinal"},
        {"shopSheet", "shopPanel"}},
+      {"the free gift over the shop",
+       {"press MenuController.ShopPanelOpen", "wait 0.6", "press GiftsController.OpenGiftsPanel"},
+       {"giftsPanel", "shopPanel"}},
+      {"free coins over the shop",
+       {"press MenuController.ShopPanelOpen", "wait 0.6", "press GameController.BtnWatchAnAd"},
+       {"watchAnAdPopup", "shopPanel"}},
   };
   Boot(kTutorialDone);
   for (const Case& c : cases) {

@@ -48,11 +48,7 @@ class Scenario {
     }
     return done();
   }
-  SceneObject* Panel(const std::string& name) {
-    for (auto& [n, p] : engine_->NamedPanels())
-      if (n == name) return p.Get();
-    return nullptr;
-  }
+  SceneObject* Panel(const std::string& name) { return engine_->Dialogs().Find(name); }
   static SceneObject* Find(SceneObject* root, const std::string& name) {
     if (!root) return nullptr;
     if (root->name == name) return root;

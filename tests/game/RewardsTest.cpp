@@ -81,9 +81,8 @@ struct RewardWorld {
     return std::find(log.begin(), log.end(), line) != log.end();
   }
   bool Shown(const std::string& panel) const {
-    for (auto& [name, ref] : engine->NamedPanels())
-      if (name == panel) return ref.Get() && ref.Get()->ActiveInHierarchy();
-    return false;
+    SceneObject* p = engine->Dialogs().Find(panel);
+    return p && p->ActiveInHierarchy();
   }
   int Coins() { return Prefs().GetInt("myCoins", 0); }
   int Hammers() { return Prefs().GetInt("stoneBreakers", 0); }

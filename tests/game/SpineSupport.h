@@ -77,17 +77,12 @@ class MainSceneRun {
   MenuState Menu() const { return MenuController::self ? MenuController::self->selectedMenu : MenuState::MAIN; }
 
   bool Shown(const std::string& panel) const {
-    for (auto& [name, ref] : engine_->NamedPanels())
-      if (name == panel) return ref && ref->ActiveInHierarchy();
+    for (auto& layer : engine_->Dialogs().Layers())
+      if (layer.name == panel) return layer.panel && layer.panel->ActiveInHierarchy();
     ADD_FAILURE() << "no panel named " << panel;
     return false;
   }
-  std::vector<std::string> ShownPanels() const {
-    std::vector<std::string> out;
-    for (auto& [name, ref] : engine_->NamedPanels())
-      if (ref && ref->ActiveInHierarchy()) out.push_back(name);
-    return out;
-  }
+  std::vector<std::string> ShownPanels() const { return engine_->Dialogs().Shown(); }
   std::string Text(const std::string& field) const {
     auto it = engine_->NamedTexts().find(field);
     if (it == engine_->NamedTexts().end() || !it->second) {

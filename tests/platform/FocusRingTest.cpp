@@ -6,8 +6,8 @@
 namespace {
 
 // Three buttons in a row at the top, one below the middle one, one waiting off the canvas, one
-// hidden and one that cannot be pressed; and a dialog that can be opened over the top row with
-// a button of its own. Every click is journalled by name.
+// hidden and one that cannot be pressed; and a dialog on the dialog stack that can be opened over
+// the top row with a button of its own. Every click is journalled by name.
 struct Canvas {
   Journal clicks;
   Engine e;
@@ -27,6 +27,11 @@ struct Canvas {
       dialog->SetPosition({0, 600, 0});
       Add(eng, "Ok", dialog, 0, 600);
       dialog->SetActive(false);
+      DialogStack::Layer layer;
+      layer.name = "dialog";
+      layer.panel = dialog;
+      layer.closeRank = 0;
+      eng.Dialogs().Add(std::move(layer));
     });
   }
   void Add(Engine& eng, const std::string& name, SceneObject* parent, float x, float y) {
@@ -95,6 +100,26 @@ TEST(FocusRing, EnterOrSpacePressesTheButtonInTheRingOnly) {
   EXPECT_EQ(w.e.FocusedButton()->name, "Ok");
   w.Key("enter");
   EXPECT_EQ(w.clicks.lines.back(), "Ok");
+}
+
+TEST(FocusRing, ADialogOpeningOrClosingByItselfLongAfterTheLastKeyMovesTheRing) {
+  // As a calendar or a gift panel does: nothing the player pressed, many frames after the key
+  // that put the ring on Middle.
+  Canvas w;
+  w.Key("tab");
+  ASSERT_EQ(w.Key("tab"), "Middle");
+  Frames(w.e, 300);
+  w.dialog->SetActive(true);
+  w.e.StepHeadless();
+  ASSERT_NE(w.e.FocusedButton(), nullptr);
+  EXPECT_EQ(w.e.FocusedButton()->name, "Ok") << "the ring stayed on a button the dialog covers";
+  Frames(w.e, 300);
+  w.dialog->SetActive(false);
+  w.e.StepHeadless();
+  ASSERT_NE(w.e.FocusedButton(), nullptr);
+  EXPECT_EQ(w.e.FocusedButton()->name, "Middle") << "back on the button nearest where the ring was";
+  w.Key("enter");
+  EXPECT_EQ(w.clicks.lines, (std::vector<std::string>{"Middle"}));
 }
 
 TEST(FocusRing, ThePointerWorksAsBeforeAndPutsTheRingAway) {
