@@ -3,13 +3,14 @@
 #pragma once
 #include "platform/AdClientTypes.h"
 #include "platform/Behaviour.h"
+#include "services/AdNetworkAdapter.h"
 
-class PlazaAds_Controller : public Behaviour {
+class PlazaAds_Controller : public Behaviour, public AdNetworkAdapter {
  public:
-  bool HasInterstiatial();
-  bool HasRewarded();
-  void ShowInterstitial();
-  void ShowRewarded();
+  bool HasInterstiatial() override;
+  bool HasRewarded() override;
+  void ShowInterstitial() override;
+  void ShowRewarded() override;
   void HandleShowResult(ShowResult result);
 
   void Awake() override { live_ = this; }
