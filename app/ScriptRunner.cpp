@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AdvertCommands.h"
 #include "app/Dump.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
@@ -338,48 +339,10 @@ struct ScriptCommands {
            return true;
          }},
         {"ads", 2, 2,
-         [](ScriptRunner& r, Args a, std::string& error) {
-           static const char* const kNetworks[] = {"Applovin", "CB", "Plaza", "Admob"};
-           if (std::find(std::begin(kNetworks), std::end(kNetworks), a[0]) == std::end(kNetworks)) {
-             error = "ads needs a network (Applovin, CB, Plaza or Admob), got '" + a[0] + "'";
-             return false;
-           }
-           using Fill = HouseAdNetwork::Fill;
-           Fill f;
-           if (a[1] == "ready") f = Fill::Ready;
-           else if (a[1] == "empty") f = Fill::Empty;
-           else if (a[1] == "fail") f = Fill::Fail;
-           else {
-             error = "ads takes ready, empty or fail, got '" + a[1] + "'";
-             return false;
-           }
-           r.engine_.HouseAds().SetFill(a[0], f);
-           return true;
-         }},
+         [](ScriptRunner& r, Args a, std::string& error) { return AdvertCommands::SetFill(r.engine_, a[0], a[1], error); }},
         {"advert", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
-           using End = HouseAdNetwork::End;
-           HouseAdNetwork& house = r.engine_.HouseAds();
-           const HouseAdNetwork::Card* card = house.CurrentCard();
-           if (!card || !card->shown) {
-             error = "no advert card on screen";
-             return false;
-           }
-           if (a[0] == "finish") {
-             house.EndCard(End::Finished);
-           } else if (a[0] == "skip") {
-             house.EndCard(End::Skipped);
-           } else if (a[0] == "close") {
-             // As the card's close button: a tip card only once it may be closed.
-             if (!house.CanClose()) {
-               error = "the card cannot be closed yet";
-               return false;
-             }
-             house.EndCard(End::Closed);
-           } else {
-             error = "advert takes finish, skip or close, got '" + a[0] + "'";
-             return false;
-           }
+           if (!AdvertCommands::EndCard(r.engine_, a[0], error)) return false;
            r.Frames(1);
            return true;
          }},

@@ -16,10 +16,12 @@
 #include "platform/DebugLog.h"
 #include "platform/DesktopNotificationScheduler.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scene/Scenes.h"
 #include "scene/art/GameArt.h"
 #include "scene/sounds/GameSounds.h"
+#include "services/NetworkClients.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
 
@@ -180,8 +182,8 @@ int main(int argc, char** argv) {
   services.random = std::make_unique<RandomSource>(seed);
   // The house network draws from a stream of its own, made from the same seed, so that
   // adverts loading never shift the board shuffles of a seeded run.
-  services.houseAds = std::make_unique<HouseAdNetwork>(seed ^ 0x9e3779b9u,
-                                                       opt.adsOff ? HouseAdNetwork::Fill::Empty : HouseAdNetwork::Fill::Random);
+  auto houseAds = std::make_unique<HouseAdNetwork>(seed ^ 0x9e3779b9u,
+                                                   opt.adsOff ? HouseAdNetwork::Fill::Empty : HouseAdNetwork::Fill::Random);
   // Reminders are kept in the data folder; only a person's run hands them to the desktop.
   services.notifications = std::make_unique<DesktopNotificationScheduler>(
       dataDir + "/pending-reminders.json",
@@ -215,6 +217,7 @@ int main(int argc, char** argv) {
   Engine engine(std::move(services));
   enginePtr = &engine;
   if (simClock) simClock->Set(static_cast<int64_t>(std::time(nullptr)));
+  NetworkClients::Register(engine, std::move(houseAds));
   // The analytics events never leave the machine: the newest of them are kept here.
   engine.AnalyticsOut().AttachLog(dataDir + "/analytics-events.jsonl", [&engine] { return engine.Clock().UnixSeconds(); });
   Scenes::Register(engine);

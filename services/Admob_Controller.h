@@ -45,4 +45,8 @@ class Admob_Controller : public Behaviour, public AdNetworkAdapter {
   void HandleRewardBasedVideoRewarded(double amount, const std::string& type);
   void HandleRewardBasedVideoClosed();
   void HandleRewardBasedVideoLeftApplication();
+
+ private:
+  // Null when no AdMob client was registered: the network then has nothing to show.
+  AdmobClient* Client() const;
 };

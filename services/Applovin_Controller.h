@@ -6,6 +6,8 @@
 #include "platform/Behaviour.h"
 #include "services/AdNetworkAdapter.h"
 
+class AppLovinClient;
+
 class Applovin_Controller : public Behaviour, public AdNetworkAdapter {
  public:
   // Build setting: the AppLovin SDK key.
@@ -22,4 +24,8 @@ class Applovin_Controller : public Behaviour, public AdNetworkAdapter {
   void ShowRewarded() override;
   // The client's event messages arrive here, on the object named "Applovin_Controller".
   void onAppLovinEventReceived(const std::string& ev);
+
+ private:
+  // Null when no AppLovin client was registered: the network then has nothing to show.
+  AppLovinClient* Client() const;
 };

@@ -5,6 +5,8 @@
 #include "platform/Behaviour.h"
 #include "services/AdNetworkAdapter.h"
 
+class ChartboostClient;
+
 class CB_Controller : public Behaviour, public AdNetworkAdapter {
  public:
   void Start() override;
@@ -27,4 +29,6 @@ class CB_Controller : public Behaviour, public AdNetworkAdapter {
 
  private:
   void Unsubscribe();
+  // Null when no Chartboost client was registered: the network then has nothing to show.
+  ChartboostClient* Client() const;
 };

@@ -5,6 +5,8 @@
 #include "platform/Behaviour.h"
 #include "services/AdNetworkAdapter.h"
 
+class PlazaAdsClient;
+
 class PlazaAds_Controller : public Behaviour, public AdNetworkAdapter {
  public:
   bool HasInterstiatial() override;
@@ -19,6 +21,8 @@ class PlazaAds_Controller : public Behaviour, public AdNetworkAdapter {
   }
 
  private:
+  // Null when no Plaza client was registered: the network then has nothing to show.
+  PlazaAdsClient* Client() const;
   // A result that arrives after the adapter is gone reaches nobody.
   static inline PlazaAds_Controller* live_ = nullptr;
 };

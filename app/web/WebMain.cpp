@@ -19,6 +19,7 @@
 #include "scene/Scenes.h"
 #include "scene/art/GameArt.h"
 #include "scene/sounds/GameSounds.h"
+#include "services/NetworkClients.h"
 
 namespace {
 // Mounted on IndexedDB by the page script before main runs.
@@ -93,6 +94,7 @@ int main() {
   // Lives as long as the page: main returns to the browser while the frames go on.
   game = new Game;
   game->engine = std::make_unique<Engine>(std::move(services));
+  NetworkClients::Register(*game->engine);
   Scenes::Register(*game->engine);
   game->backend = std::make_unique<SdlBackend>();
   SdlOptions so;

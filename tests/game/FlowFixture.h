@@ -20,6 +20,7 @@
 #include "menus/MessageLOG.h"
 #include "persistence/CountSteps.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/BoardTemplates.h"
 #include "scene/Scenes.h"
@@ -27,6 +28,7 @@
 #include "services/Ads_Controller.h"
 #include "services/CB_Controller.h"
 #include "services/MyGameAnalytics.h"
+#include "services/NetworkClients.h"
 
 namespace flow {
 
@@ -80,12 +82,14 @@ struct World {
     s.folder = std::make_unique<DataFolder>(dir.Path());
     s.random = std::make_unique<RandomSource>(seed);
     engine = std::make_unique<Engine>(std::move(s));
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     Find();
   }
 
   Engine& E() { return *engine; }
+  HouseAdNetwork& House() { return *engine->Adverts().Find<HouseAdNetwork>(); }
   PreferenceStore& Prefs() { return engine->Prefs(); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine->StepHeadless();

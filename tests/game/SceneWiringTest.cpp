@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ TEST(SceneWiring, EveryButtonOfBothScenesNamesARegisteredOperationWithItsArgumen
     Engine::Services s;
     s.folder = std::make_unique<DataFolder>(dir.Path());
     Engine e(std::move(s));
+    NetworkClients::Register(e);
     Scenes::Register(e);
     e.LoadScene(c.scene);
     ASSERT_EQ(e.ActiveScene(), c.scene);
