@@ -63,9 +63,11 @@ struct World {
   int buttonCount = 0;                  // one level button per level
 
   // `prefs` are stored and `files` (paths under the data folder) written before the scene
-  // starts; then `prepare` may put anything else into the data folder.
+  // starts; then `prepare` may put anything else into the data folder. `clients` registers the
+  // ad network and analytics clients in place of the game's own (a house network filling nothing).
   explicit World(const std::map<std::string, int>& prefs = {}, const std::map<std::string, std::string>& files = {},
-                 uint32_t seed = 7, const std::function<void(const std::string& dataDir)>& prepare = nullptr) {
+                 uint32_t seed = 7, const std::function<void(const std::string& dataDir)>& prepare = nullptr,
+                 const std::function<void(Engine&)>& clients = nullptr) {
     for (auto& [path, text] : files) {
       std::filesystem::path full = std::filesystem::path(dir.Path()) / path;
       std::filesystem::create_directories(full.parent_path());
@@ -82,7 +84,8 @@ struct World {
     s.folder = std::make_unique<DataFolder>(dir.Path());
     s.random = std::make_unique<RandomSource>(seed);
     engine = std::make_unique<Engine>(std::move(s));
-    NetworkClients::Register(*engine);
+    if (clients) clients(*engine);
+    else NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     Find();
