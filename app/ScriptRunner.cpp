@@ -32,7 +32,9 @@ std::vector<std::string> Split(const std::string& line) {
   return words;
 }
 
-bool ParseLong(const std::string& s, long& out) {
+// Any whole-number type: the clock's seconds need 64 bits where a long has 32 (the page's build).
+template <class Whole>
+bool ParseLong(const std::string& s, Whole& out) {
   const char* b = s.data();
   const char* e = b + s.size();
   auto r = std::from_chars(b, e, out);
@@ -166,8 +168,8 @@ struct ScriptCommands {
   };
 
   // Whole seconds since 2017 that keep the device clock within years 1970 to 9999.
-  static constexpr long kMinClock = -DeviceClock::kEpoch2017;
-  static constexpr long kMaxClock = 253402300799L - DeviceClock::kEpoch2017;
+  static constexpr long long kMinClock = -DeviceClock::kEpoch2017;
+  static constexpr long long kMaxClock = 253402300799LL - DeviceClock::kEpoch2017;
   // A day of game time: longer waits are a typing slip, and their frame bound would overflow.
   static constexpr float kMaxWaitSeconds = 86400;
   static constexpr size_t kMaxPrefKeyBytes = 256;
@@ -301,7 +303,7 @@ struct ScriptCommands {
          }},
         {"clock", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
-           long s = 0;
+           long long s = 0;
            if (!ParseLong(a[0], s)) {
              error = "clock needs whole seconds since 2017-01-01";
              return false;
