@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Dump.h"
 #include "app/GameServices.h"
 #include "app/Options.h"
 #include "engine/sdl/SdlBackend.h"
@@ -66,6 +67,12 @@ EMSCRIPTEN_KEEPALIVE const char* tessaro_stored() {
 }
 // The scene on show (0 the start scene, 1 the main one), for the page's tests.
 EMSCRIPTEN_KEEPALIVE int tessaro_scene() { return game ? game->engine->ActiveScene() : -1; }
+// The scripted runner's dump of the game now (docs/scripting.md), for the page's tests.
+EMSCRIPTEN_KEEPALIVE const char* tessaro_dump() {
+  static std::string text;
+  text = game ? Dump::Line(*game->engine) : std::string();
+  return text.c_str();
+}
 // Frames redrawn so far, for the page's tests and the first-frame benchmark.
 EMSCRIPTEN_KEEPALIVE int tessaro_redraws() { return game ? static_cast<int>(game->backend->RedrawCount()) : 0; }
 }
