@@ -1,6 +1,7 @@
 # The game's libraries, one a folder, shared by the desktop and the browser builds. Before this
-# file: TESSARO_INSTALL_DATA, and the targets SQLite::SQLite3, nlohmann_json::nlohmann_json
-# and PkgConfig::SDL2 (found on the desktop, imported from the WebAssembly prefix in a page).
+# file: TESSARO_INSTALL_DATA (and TESSARO_DATA_FROM_BINARY where there is one), and the targets
+# SQLite::SQLite3, nlohmann_json::nlohmann_json and PkgConfig::SDL2 (found on the desktop,
+# imported from the WebAssembly prefix in a page).
 
 # Files are picked up by glob so that a new class needs only its two files.
 function(tessaro_sources out)
@@ -41,6 +42,10 @@ target_link_libraries(tessaro_platform PUBLIC SQLite::SQLite3 nlohmann_json::nlo
 target_compile_definitions(tessaro_platform PUBLIC
   TESSARO_INSTALL_DATA="${TESSARO_INSTALL_DATA}"
   TESSARO_VERSION="${PROJECT_VERSION}")
+# The way from the executable to the install's data folder, where a build has install folders.
+if(DEFINED TESSARO_DATA_FROM_BINARY)
+  target_compile_definitions(tessaro_platform PUBLIC TESSARO_DATA_FROM_BINARY="${TESSARO_DATA_FROM_BINARY}")
+endif()
 
 # The game: behaviours and scene content. Never links SDL.
 tessaro_sources(GAME_SRC game board/behaviours aids menus persistence rewards services scene)
