@@ -12,6 +12,7 @@
 #include "menus/MessageLOG.h"
 #include "persistence/ContinueLevel.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "services/Ads_Controller.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftsController.h"
@@ -63,12 +64,13 @@ ordered_json Ads(Engine& e) {
     a["rewardedNetwork"] = NetworkListName(ads->rewardedNetwork);
     a["RewardedCondition"] = RewardedName(ads->RewardedCondition);
   }
-  const HouseAdNetwork::Card* card = e.HouseAds().CurrentCard();
+  const HouseAdNetwork* house = e.Adverts().Find<HouseAdNetwork>();
+  const HouseAdNetwork::Card* card = house ? house->CurrentCard() : nullptr;
   if (card) {
     a["card"] = {{"kind", card->kind == HouseAdNetwork::Kind::Interstitial ? "interstitial" : "rewarded"},
                  {"network", card->network},
                  {"shown", card->shown},
-                 {"seconds", e.HouseAds().CardSeconds()}};
+                 {"seconds", house->CardSeconds()}};
   } else {
     a["card"] = nullptr;
   }

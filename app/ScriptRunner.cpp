@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AdvertCommands.h"
 #include "app/Dump.h"
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
@@ -32,7 +33,9 @@ std::vector<std::string> Split(const std::string& line) {
   return words;
 }
 
-bool ParseLong(const std::string& s, long& out) {
+// Any whole-number type: the clock's seconds need 64 bits where a long has 32 (the page's build).
+template <class Whole>
+bool ParseLong(const std::string& s, Whole& out) {
   const char* b = s.data();
   const char* e = b + s.size();
   auto r = std::from_chars(b, e, out);
@@ -166,8 +169,8 @@ struct ScriptCommands {
   };
 
   // Whole seconds since 2017 that keep the device clock within years 1970 to 9999.
-  static constexpr long kMinClock = -DeviceClock::kEpoch2017;
-  static constexpr long kMaxClock = 253402300799L - DeviceClock::kEpoch2017;
+  static constexpr long long kMinClock = -DeviceClock::kEpoch2017;
+  static constexpr long long kMaxClock = 253402300799LL - DeviceClock::kEpoch2017;
   // A day of game time: longer waits are a typing slip, and their frame bound would overflow.
   static constexpr float kMaxWaitSeconds = 86400;
   static constexpr size_t kMaxPrefKeyBytes = 256;
@@ -301,7 +304,7 @@ struct ScriptCommands {
          }},
         {"clock", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
-           long s = 0;
+           long long s = 0;
            if (!ParseLong(a[0], s)) {
              error = "clock needs whole seconds since 2017-01-01";
              return false;
@@ -339,48 +342,10 @@ struct ScriptCommands {
            return true;
          }},
         {"ads", 2, 2,
-         [](ScriptRunner& r, Args a, std::string& error) {
-           static const char* const kNetworks[] = {"Applovin", "CB", "Plaza", "Admob"};
-           if (std::find(std::begin(kNetworks), std::end(kNetworks), a[0]) == std::end(kNetworks)) {
-             error = "ads needs a network (Applovin, CB, Plaza or Admob), got '" + a[0] + "'";
-             return false;
-           }
-           using Fill = HouseAdNetwork::Fill;
-           Fill f;
-           if (a[1] == "ready") f = Fill::Ready;
-           else if (a[1] == "empty") f = Fill::Empty;
-           else if (a[1] == "fail") f = Fill::Fail;
-           else {
-             error = "ads takes ready, empty or fail, got '" + a[1] + "'";
-             return false;
-           }
-           r.engine_.HouseAds().SetFill(a[0], f);
-           return true;
-         }},
+         [](ScriptRunner& r, Args a, std::string& error) { return AdvertCommands::SetFill(r.engine_, a[0], a[1], error); }},
         {"advert", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
-           using End = HouseAdNetwork::End;
-           HouseAdNetwork& house = r.engine_.HouseAds();
-           const HouseAdNetwork::Card* card = house.CurrentCard();
-           if (!card || !card->shown) {
-             error = "no advert card on screen";
-             return false;
-           }
-           if (a[0] == "finish") {
-             house.EndCard(End::Finished);
-           } else if (a[0] == "skip") {
-             house.EndCard(End::Skipped);
-           } else if (a[0] == "close") {
-             // As the card's close button: a tip card only once it may be closed.
-             if (!house.CanClose()) {
-               error = "the card cannot be closed yet";
-               return false;
-             }
-             house.EndCard(End::Closed);
-           } else {
-             error = "advert takes finish, skip or close, got '" + a[0] + "'";
-             return false;
-           }
+           if (!AdvertCommands::EndCard(r.engine_, a[0], error)) return false;
            r.Frames(1);
            return true;
          }},

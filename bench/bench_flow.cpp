@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/RandomSource.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ struct FlowScene {
     prefs.SetInt("FileCheckKey", 1);
     prefs.SetInt("WriteFileFirstTime", records > 0 ? 1 : 0);
     prefs.SetInt("LevelCountKey", records);
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     engine->StepHeadless();

@@ -12,27 +12,32 @@ set(P ${TESSARO_WEB_PREFIX})
 set(WEB_DATA_DIR "/tessaro")
 set(WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu")
 
-file(GLOB_RECURSE WEB_SRC CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/board/logic/*.cpp ${CMAKE_SOURCE_DIR}/engine/audio/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/board/behaviours/*.cpp ${CMAKE_SOURCE_DIR}/aids/*.cpp
-  ${CMAKE_SOURCE_DIR}/menus/*.cpp ${CMAKE_SOURCE_DIR}/persistence/*.cpp ${CMAKE_SOURCE_DIR}/rewards/*.cpp
-  ${CMAKE_SOURCE_DIR}/services/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.cpp
-  ${CMAKE_SOURCE_DIR}/engine/sdl/*.cpp ${CMAKE_SOURCE_DIR}/engine/web/*.cpp
-  ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
-# Reading PNG files is for the desktop's tests only; writing them for its screenshots.
-list(FILTER WEB_SRC EXCLUDE REGEX "/engine/sdl/PngImage\\.cpp$")
+# The prefix's libraries under the names the desktop finds them by, so that the libraries of
+# cmake/Libraries.cmake link the same way in both builds.
+add_library(SQLite::SQLite3 STATIC IMPORTED)
+set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${P}/lib/libsqlite3.a
+  INTERFACE_INCLUDE_DIRECTORIES ${P}/include)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${P}/include)
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+set_target_properties(PkgConfig::SDL2 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${P}/include;${P}/include/SDL2;${P}/include/freetype2"
+  INTERFACE_LINK_LIBRARIES "${P}/lib/libSDL2_ttf.a;${P}/lib/libfreetype.a;${P}/lib/libSDL2.a")
 
-add_executable(tessaro ${WEB_SRC})
+# Every library of the page: the headers the toolchain lacks, and the page's optimisation.
+include_directories(${CMAKE_SOURCE_DIR}/engine/web/include)
+add_compile_options(-O2)
+set(TESSARO_INSTALL_DATA "${WEB_DATA_DIR}")
+include(cmake/Libraries.cmake)
+
+# The page's own side of the platform: its storage, audio and application services.
+tessaro_sources(WEBPLATFORM_SRC engine/web)
+add_library(tessaro_web STATIC ${WEBPLATFORM_SRC})
+target_link_libraries(tessaro_web PUBLIC tessaro_sdl)
+
+add_executable(tessaro app/web/WebMain.cpp)
 set_target_properties(tessaro PROPERTIES SUFFIX ".html")
-target_include_directories(tessaro PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/engine/web/include
-  ${P}/include ${P}/include/SDL2 ${P}/include/freetype2)
-target_compile_definitions(tessaro PRIVATE
-  TESSARO_INSTALL_DATA="${WEB_DATA_DIR}"
-  TESSARO_VERSION="${PROJECT_VERSION}")
-tessaro_game_settings(tessaro PRIVATE)
-target_compile_options(tessaro PRIVATE -O2)
-target_link_libraries(tessaro PRIVATE ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a ${P}/lib/libSDL2.a ${P}/lib/libsqlite3.a)
+target_link_libraries(tessaro PRIVATE tessaro_app tessaro_web tessaro_sdl)
 target_link_options(tessaro PRIVATE
   -O2
   -lidbfs.js

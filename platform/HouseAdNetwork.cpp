@@ -50,7 +50,6 @@ void HouseAdNetwork::SetFill(const std::string& network, Fill fill) {
 }
 
 void HouseAdNetwork::SetFillAll(Fill fill) {
-  for (const char* name : {"Applovin", "CB", "Plaza", "Admob"}) Net(name);
   defaultFill_ = fill;
   std::vector<std::string> names;
   for (auto& [name, n] : nets_) names.push_back(name);

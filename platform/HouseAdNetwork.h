@@ -1,5 +1,5 @@
-// The house network behind every ad client of the desktop build: the game's own full-screen
-// cards. Loads complete after a latency with a fill rate per network, drawn from a seeded random
+// The house network behind every ad client of the desktop and browser builds: the game's own
+// full-screen cards. Loads complete after a latency with a fill rate per network, drawn from a seeded random
 // source against the engine's clock, so a seeded run repeats; one card is on screen at a time.
 #pragma once
 #include <cstdint>
@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdvertClient.h"
 #include "platform/RandomSource.h"
 
-class HouseAdNetwork {
+class HouseAdNetwork : public AdvertClient {
  public:
   // How a network answers loads: by its fill rate and latency, at once with an advert, at once
   // with no fill, or at once with a failure.
@@ -42,7 +43,11 @@ class HouseAdNetwork {
   HouseAdNetwork(uint32_t seed, Fill fill);
   void BindClock(std::function<int64_t()> nowTicks) { now_ = std::move(nowTicks); }
 
+  // A client over the network names the network it serves as it is made, so that SetFillAll
+  // reaches it before its first load.
+  void AddNetwork(const std::string& network) { Net(network); }
   void SetFill(const std::string& network, Fill fill);
+  // Every network named so far, and every later one.
   void SetFillAll(Fill fill);
   Fill FillOf(const std::string& network) const;
   void SetSettings(const std::string& network, Settings s) { Net(network).settings = s; }

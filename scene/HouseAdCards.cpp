@@ -5,6 +5,7 @@
 
 #include "menus/MenuController.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "platform/SceneObject.h"
 
 namespace {
@@ -35,13 +36,15 @@ void HouseAdCards::BtnToggleTipCards() {
 
 void HouseAdCards::ApplyTipCards() {
   bool off = engine().Prefs().GetInt(Key, 0) == 1;
-  engine().HouseAds().SetInterstitialsOff(off);
+  if (HouseAdNetwork* house = engine().Adverts().Find<HouseAdNetwork>()) house->SetInterstitialsOff(off);
   if (labelOn) labelOn->SetActive(!off);
   if (labelOff) labelOff->SetActive(off);
 }
 
 void HouseAdCards::Update() {
-  HouseAdNetwork& house = engine().HouseAds();
+  HouseAdNetwork* network = engine().Adverts().Find<HouseAdNetwork>();
+  if (!network) return;
+  HouseAdNetwork& house = *network;
   // Never while a level is being played: a card asked for then waits for the next screen.
   house.SetHeld(MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME);
   house.Advance();
@@ -73,6 +76,6 @@ void HouseAdCards::Update() {
 }
 
 void HouseAdCards::BtnCloseCard() {
-  HouseAdNetwork& house = engine().HouseAds();
-  if (house.CanClose()) house.EndCard(HouseAdNetwork::End::Closed);
+  HouseAdNetwork* house = engine().Adverts().Find<HouseAdNetwork>();
+  if (house && house->CanClose()) house->EndCard(HouseAdNetwork::End::Closed);
 }

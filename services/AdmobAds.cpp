@@ -6,6 +6,7 @@
 #include "menus/MenuController.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/PlazaAdsClient.h"
 #include "platform/SceneObject.h"
 
 AdmobAds::~AdmobAds() {
@@ -16,7 +17,9 @@ void AdmobAds::Awake() { self = this; }
 
 void AdmobAds::Start() {
   self = this;
-  AdmobClient& c = engine().Admob();
+  AdmobClient* client = engine().Adverts().Find<AdmobClient>();
+  if (!client) return;
+  AdmobClient& c = *client;
   c.Initialize(appId);
   interstitial = c.CreateInterstitial(adUnitId);
   interstitial->OnAdLoaded = [this] { HandleAdLoaded(); };
@@ -53,11 +56,15 @@ void AdmobAds::Update() {
   }
 }
 
-bool AdmobAds::IsRewardAvailable() { return engine().PlazaAds().IsReady("rewardedVideo"); }
+bool AdmobAds::IsRewardAvailable() {
+  PlazaAdsClient* plaza = engine().Adverts().Find<PlazaAdsClient>();
+  return plaza && plaza->IsReady("rewardedVideo");
+}
 
 void AdmobAds::ShowRewardVideo() {
-  if (!engine().PlazaAds().IsReady("rewardedVideo")) return;
-  engine().PlazaAds().Show("rewardedVideo", [](ShowResult r) {
+  PlazaAdsClient* plaza = engine().Adverts().Find<PlazaAdsClient>();
+  if (!plaza || !plaza->IsReady("rewardedVideo")) return;
+  plaza->Show("rewardedVideo", [](ShowResult r) {
     // A result that arrives after the scene is gone reaches nobody.
     if (self) self->HandleShowResult(r);
   });

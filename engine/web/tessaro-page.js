@@ -104,6 +104,13 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var s = document.getElementById("status");
     if (s) s.textContent = "This browser cannot run the game.";
   };
+  // The page's address may choose the seed and the adverts as the desktop's command line does
+  // (tessaro.html?seed=5&ads=off), for a repeatable run.
+  var query = new URLSearchParams(location.search);
+  Module.arguments = [];
+  ["seed", "ads"].forEach(function (name) {
+    if (query.has(name)) Module.arguments.push("--" + name, query.get(name));
+  });
   Module.canvas = document.getElementById("canvas");
   Module.print = function (t) { console.log(t); };
   Module.printErr = function (t) { console.warn(t); };

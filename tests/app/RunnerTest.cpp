@@ -159,6 +159,11 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
       {"seed", "argument"},
       {"dump now", "argument"},
       {"solve now", "argument"},
+      // The networks by the mediation's names, every one of them in the message.
+      {"ads Facebook ready", "ads needs a network (Applovin, CB, Plaza or Admob), got 'Facebook'"},
+      {"ads applovin ready", "ads needs a network"},
+      {"ads CB full", "ads takes ready, empty or fail"},
+      {"advert finish", "no advert card on screen"},
       // Values past what a run can mean.
       {"clock 9223372036854775807", "clock takes"},
       {"clock -1483228801", "clock takes"},

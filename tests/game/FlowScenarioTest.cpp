@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ class Scenario {
     s.folder = std::make_unique<DataFolder>(dir_.Path());
     s.random = std::make_unique<RandomSource>(11);
     engine_ = std::make_unique<Engine>(std::move(s));
+    NetworkClients::Register(*engine_);
     Scenes::Register(*engine_);
     engine_->LoadScene(1);
     Step(2);

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct MainScene {
     engine = std::make_unique<Engine>(std::move(s));
     if (option >= 0) engine->Prefs().SetInt(FocusPause::Key, option);
     engine->Prefs().SetInt("M_Tutorial_Key", 1);
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
   }

@@ -18,6 +18,7 @@
 #include "rewards/GiftsController.h"
 #include "scene/Scenes.h"
 #include "services/Ads_Controller.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct RewardWorld {
     clock = c.get();
     s.clock = std::move(c);
     engine = std::make_unique<Engine>(std::move(s));
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     gc = GameController::self;
@@ -61,6 +63,7 @@ struct RewardWorld {
     TakeLog();
   }
   PreferenceStore& Prefs() { return engine->Prefs(); }
+  HouseAdNetwork& House() { return *engine->Adverts().Find<HouseAdNetwork>(); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine->StepHeadless();
   }
@@ -501,7 +504,7 @@ TEST(DailyReward, PaysOneOfItsRewardsWithItsMessageAndPicture) {
 
 TEST(WatchAnAd, NoVideoReadyLeavesThePopupOpenAndPaysNothing) {
   RewardWorld w(With(Player(), CalendarTaken()));
-  w.engine->HouseAds().SetFillAll(HouseAdNetwork::Fill::Empty);
+  w.House().SetFillAll(HouseAdNetwork::Fill::Empty);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
   EXPECT_TRUE(w.Shown("watchAnAdPopup"));
@@ -511,12 +514,12 @@ TEST(WatchAnAd, NoVideoReadyLeavesThePopupOpenAndPaysNothing) {
   w.Seconds(5);
   EXPECT_TRUE(w.Shown("watchAnAdPopup"));
   EXPECT_EQ(w.Coins(), 100);
-  EXPECT_EQ(w.engine->HouseAds().CurrentCard(), nullptr) << "no advert went on screen";
+  EXPECT_EQ(w.House().CurrentCard(), nullptr) << "no advert went on screen";
 }
 
 TEST(WatchAnAd, AReadyVideoPays300FourSecondsLaterOnceForTwoConfirms) {
   RewardWorld w(With(Player(), CalendarTaken()));
-  HouseAdNetwork& house = w.engine->HouseAds();
+  HouseAdNetwork& house = w.House();
   house.SetFillAll(HouseAdNetwork::Fill::Ready);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
@@ -551,14 +554,14 @@ TEST(WatchAnAd, AReadyVideoPays300FourSecondsLaterOnceForTwoConfirms) {
 
 TEST(WatchAnAd, CancelSlidesThePopupOutWithoutAnAdvert) {
   RewardWorld w(With(Player(), CalendarTaken()));
-  w.engine->HouseAds().SetFillAll(HouseAdNetwork::Fill::Ready);
+  w.House().SetFillAll(HouseAdNetwork::Fill::Ready);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
   w.gc->CancelWatchAnAd();
   w.Seconds(0.5);
   EXPECT_FALSE(w.Shown("watchAnAdPopup"));
   EXPECT_FALSE(w.gc->Overlay->ActiveSelf());
-  EXPECT_EQ(w.engine->HouseAds().CurrentCard(), nullptr);
+  EXPECT_EQ(w.House().CurrentCard(), nullptr);
   EXPECT_EQ(w.Coins(), 100);
 }
 

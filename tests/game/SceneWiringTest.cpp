@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ TEST(SceneWiring, EveryButtonOfBothScenesNamesARegisteredOperationWithItsArgumen
     Engine::Services s;
     s.folder = std::make_unique<DataFolder>(dir.Path());
     Engine e(std::move(s));
+    NetworkClients::Register(e);
     Scenes::Register(e);
     e.LoadScene(c.scene);
     ASSERT_EQ(e.ActiveScene(), c.scene);

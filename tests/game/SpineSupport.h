@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 // A memory store that remembers the order of its writes, so start-up order can be seen.
 class RecordingStore final : public PreferenceStore {
@@ -56,6 +57,7 @@ class MainSceneRun {
     s.clock = std::make_unique<SimulatedClock>(kSpineClock, [this] { return engine_ ? engine_->UnscaledTicks() : 0; });
     s.random = std::make_unique<RandomSource>(7);
     engine_ = std::make_unique<Engine>(std::move(s));
+    NetworkClients::Register(*engine_);
     Scenes::Register(*engine_);
     if (build) engine_->RegisterScene(1, std::move(build));
     engine_->LoadScene(1);

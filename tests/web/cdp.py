@@ -107,6 +107,10 @@ class Browser:
         return path
 
     def click(self, x, y):
+        # The mouse gets there first, as a person's does: the page's window backend takes a
+        # button's position from the last motion, and a press alone sends none.
+        self.page("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        time.sleep(0.05)
         for kind in ("mousePressed", "mouseReleased"):
             self.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
             time.sleep(0.05)

@@ -1,10 +1,12 @@
 """The browser build end to end: builds the page with scripts/web.sh, serves it on loopback,
 opens it in headless Chromium with a fresh profile, checks the main menu against the desktop
 game's own picture of it, clicks Play, checks the first tutorial level, reloads, and checks
-that the stored progress came back from the page's storage.
+that the stored progress came back from the page's storage. Then, with the house adverts on,
+"Free coins" pays for a video watched.
 Exit 77 (a skip) with one line when Emscripten or Chromium is not installed."""
 import functools
 import http.server
+import json
 import os
 import shutil
 import subprocess
@@ -128,7 +130,9 @@ def main():
 
     work = tempfile.mkdtemp(prefix="tessaro-web-e2e-")
     server = serve(out)
-    url = f"http://127.0.0.1:{server.server_address[1]}/tessaro.html"
+    page_url = f"http://127.0.0.1:{server.server_address[1]}/tessaro.html"
+    # No advert cards over the pictures, as the desktop's tests run.
+    url = page_url + "?ads=off"
     browser = Browser(chromium, WIDE_W, WIDE_H)
     try:
         b = browser
@@ -192,12 +196,12 @@ def main():
         settle(b, "the level list")
         listed = b.screenshot(os.path.join(work, "levels.png"))
         assert block_diff(blocks(listed), blocks(shuffled)) > MAX_BLOCK_DIFF, f"Escape did not step back ({listed})"
-        page_url = b.evaluate("location.href")
+        here = b.evaluate("location.href")
         b.evaluate("history.back()")
         settle(b, "the main menu again")
         again = b.screenshot(os.path.join(work, "menu-again.png"))
         compare(again, blocks(menu), "the main menu after the back gesture")
-        assert b.evaluate("location.href") == page_url, "the back gesture left the page"
+        assert b.evaluate("location.href") == here, "the back gesture left the page"
 
         b.wait_for("the progress to reach the page's storage", "Module.tessaroFlushed()")
         before = b.evaluate(PROBE)
@@ -209,6 +213,8 @@ def main():
         b.wait_for("the first frame after the reload", "!window.__before_reload && " + FIRST_FRAME)
         after = b.evaluate(PROBE)
         assert after == before, f"the stored progress did not come back:\n{before}\nbefore the reload, and\n{after}\nafter"
+
+        free_coins(b, page_url + "?seed=3")
     finally:
         browser.close()
         server.shutdown()
@@ -218,6 +224,42 @@ def main():
 
 # Every stored key and value, read through the game's own store.
 PROBE = "UTF8ToString(Module._tessaro_stored())"
+
+
+def dump(b):
+    """The game's state as the desktop's scripted runner dumps it."""
+    return json.loads(b.evaluate("UTF8ToString(Module._tessaro_dump())"))
+
+
+def free_coins(b, url):
+    """On a page with the house adverts, "Free coins" then "Watch" on the main menu shows a
+    rewarded video and pays 300 coins, clicked as a person would: the calendar closed first, a
+    tip card closed once it may be, and "Watch" again while no video has loaded yet."""
+    b.evaluate("window.__before_reload = true")
+    b.page("Page.navigate", url=url)
+    b.wait_for("the page with the house adverts", "!window.__before_reload && " + FIRST_FRAME)
+    b.wait_for("the main scene", "Module._tessaro_scene() === 1")
+    start = dump(b)["coins"]
+    deadline = time.time() + 90
+    watched = False
+    while True:
+        d = dump(b)
+        if d["coins"] >= start + 300:
+            break
+        assert time.time() < deadline, f"free coins never paid: {d['coins']} coins, {d['ads']}, shown {d['shown']}"
+        card = d["ads"]["card"]
+        if card and card["shown"]:
+            watched = watched or card["kind"] == "rewarded"
+            if card["kind"] == "interstitial" and card["seconds"] > 2.5:
+                b.click(*to_page(0, -340))  # the tip card's close button
+        elif "dailyGifts" in d["shown"] or "dailyRewardDialog" in d["shown"]:
+            press_escape(b)
+        elif "watchAnAdPopup" in d["shown"]:
+            b.click(*to_page(0, -130))  # Watch
+        elif d["menu"] == "MAIN":
+            b.click(*to_page(0, -770))  # Free coins
+        time.sleep(1)
+    assert watched, "coins were paid without a video shown"
 
 
 if __name__ == "__main__":
