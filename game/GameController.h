@@ -171,6 +171,13 @@ class GameController : public Behaviour {
 
   // Whether the current board was solved or lost (its end screen is on its way or showing).
   bool LevelEnded() const { return levelEnded_; }
+  // Something holds the board's taps: a feature tutorial card, the bulb's explanation or an
+  // advert card over the level. The level's clock, idle hand and limits wait meanwhile.
+  bool BoardHeld() const;
+  // The free-coins popup's 300 coins are on their way (paid on a timer, watched or not).
+  bool WatchAdPaymentPending() const { return watchAdPaymentPending_; }
+  // The player's answer when a press for a video finds none.
+  static constexpr const char* kNoVideoText = "No video right now, try again in a moment";
   // The game-over card's line that says which limit ran out (set by the scene).
   SceneObject* gameOverReason = nullptr;
 

@@ -3,6 +3,7 @@
 
 #include "aids/PowerUps.h"
 #include "game/GameController.h"
+#include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
 #include "menus/PanelSlides.h"
 #include "menus/SoundsManager.h"
@@ -83,6 +84,7 @@ void GameController::WatchAdConfirm() {
   Ads_Controller* ads = Ads_Controller::instance;
   if (!ads || !ads->Has_Rewarded()) {
     MessageLOG::Log("Has_Rewarded Not Found");
+    if (MenuController::self) MenuController::self->ShowMessage(kNoVideoText);
     return;
   }
   ads->Show_Rewarded(Ads_Controller::Rewarded::Coins);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "platform/Engine.h"
 #include "platform/HouseAdNetwork.h"
@@ -15,7 +16,8 @@ const char* const kTips[] = {
     "The portal carries any tile straight into the empty cell.",
     "Come back every day: the daily gift grows for eight days.",
 };
-void SetText(SceneObject* o, const std::string& t) {
+// Rewritten only when it changes: the card repaints every frame.
+void Put(SceneObject* o, const std::string& t) {
   if (o && o->text && o->text->text != t) o->text->text = t;
 }
 }  // namespace
@@ -45,7 +47,8 @@ void HouseAdCards::Update() {
   HouseAdNetwork* network = engine().Adverts().Find<HouseAdNetwork>();
   if (!network) return;
   HouseAdNetwork& house = *network;
-  // Never while a level is being played: a card asked for then waits for the next screen.
+  // A tip card never covers a level being played: it waits for the next screen. A video the
+  // player asked for shows at once (the network holds interstitials only).
   house.SetHeld(MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME);
   house.Advance();
   const HouseAdNetwork::Card* c = house.CurrentCard();
@@ -61,16 +64,19 @@ void HouseAdCards::Update() {
   }
   float t = house.CardSeconds();
   if (c->kind == HouseAdNetwork::Kind::Interstitial) {
-    SetText(title, "Tip");
-    SetText(body, kTips[tip_]);
+    Put(title, "Tip");
+    Put(body, kTips[tip_]);
     int left = static_cast<int>(std::ceil(HouseAdNetwork::kCloseAfterSeconds - t));
-    SetText(footer, left > 0 ? "You can close this in " + std::to_string(left) : "");
+    Put(footer, left > 0 ? "You can close this in " + std::to_string(left) : "");
     if (closeButton && closeButton->button) closeButton->button->interactable = house.CanClose();
   } else {
-    SetText(title, "Reward video");
+    Put(title, "Reward video");
     int left = std::max(0, static_cast<int>(std::ceil(HouseAdNetwork::kRewardedSeconds - t)));
-    SetText(body, std::to_string(left));
-    SetText(footer, "Closing early gives no reward");
+    Put(body, std::to_string(left));
+    // The coins of the free-coins popup come on their own timer, watched or not; only the skip
+    // dialog's video pays for a finished one.
+    bool paysAnyway = GameController::self && GameController::self->WatchAdPaymentPending();
+    Put(footer, paysAnyway ? "The coins come either way" : "Closing early gives no reward");
     if (closeButton && closeButton->button) closeButton->button->interactable = true;
   }
 }

@@ -457,11 +457,51 @@ TEST(RunnerAdverts, TheHouseNetworkRepeatsUnderASeed) {
     return card.is_null() ? -1.0 : card["seconds"].get<double>();
   };
   std::string a, b, c;
-  double first = cardSeconds(9, a), again = cardSeconds(9, b), other = cardSeconds(10, c);
+  double first = cardSeconds(10, a), again = cardSeconds(10, b), other = cardSeconds(11, c);
   // The menu's own interstitial shows some ten seconds after its load completes.
   EXPECT_GT(first, 0) << a;
   EXPECT_EQ(again, first);
   EXPECT_EQ(a, b);
   EXPECT_NE(first, other);
+}
+// The first "Free coins" of a run, from a fresh folder: the Plaza client has been loading since
+// the start, so the press finds its video; with nothing anywhere the player is told so and the
+// popup stays for another try.
+TEST(RunnerAdverts, TheFirstFreeCoinsPressOfARunFindsAVideoOrSaysThereIsNone) {
+  struct Case {
+    const char* name;
+    const char* plaza;  // an extra `ads` line for Plaza, or empty for its seeded fill
+    bool cardShows;
+    const char* lastLog;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"loaded since the start", "", true, "Has_Rewarded", ""},
+      {"nothing anywhere", "ads Plaza empty\n", false, "Has_Rewarded Not Found", "No video right now, try again in a moment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    const std::string script = std::string(
+                                   "pref M_Tutorial_Key 1\npref First_Time_Tutorial_Complete_Key 1\npref FileCheckKey 1\n"
+                                   "ads Applovin empty\nads CB empty\nads Admob empty\n") +
+                               c.plaza +
+                               "wait 4\npress DailyGifts.CloseDailyGiftPanel\nframes 30\n"
+                               "press GameController.BtnWatchAnAd\nframes 30\npress GameController.WatchAdConfirm\n"
+                               "frames 2\ndump\n";
+    RunResult r = RunTessaro({"--headless", "--ads", "house", "--seed", "1", "--data-dir", data.Path(), "--script", "-"},
+                             script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto lines = r.OutLines();
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    auto dump = nlohmann::json::parse(lines[0]);
+    ASSERT_FALSE(dump["log"].empty());
+    EXPECT_EQ(dump["log"].back(), c.lastLog);
+    EXPECT_EQ(!dump["ads"]["card"].is_null(), c.cardShows) << dump["ads"];
+    EXPECT_EQ(dump["texts"]["txtMessage"], c.message);
+    bool popupShown = false;
+    for (const auto& s : dump["shown"]) popupShown = popupShown || s == "watchAnAdPopup";
+    if (!c.cardShows) EXPECT_TRUE(popupShown) << dump["shown"];
+  }
 }
 }  // namespace
