@@ -108,7 +108,7 @@ void HouseAdNetwork::Advance() {
       if (s.loading && now >= s.due) due.push_back(&s);
   for (Slot* s : due)
     if (s->loading) Complete(*s, s->willFill, s->willFill ? "" : kNoFill);
-  if (card_ && !card_->shown && !held_) {
+  if (card_ && !card_->shown && (!held_ || card_->kind == Kind::Rewarded)) {
     card_->shown = true;
     card_->shownAt = now;
     if (auto begin = card_->onBegin) begin();

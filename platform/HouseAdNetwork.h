@@ -26,7 +26,7 @@ class HouseAdNetwork : public AdvertClient {
   struct Card {
     std::string network;
     Kind kind = Kind::Interstitial;
-    bool shown = false;  // false while held back (a level is being played)
+    bool shown = false;  // false while held back (an interstitial during a level)
     int64_t shownAt = 0;
     std::function<void()> onBegin;
     std::function<void(End)> onEnd;
@@ -65,7 +65,8 @@ class HouseAdNetwork : public AdvertClient {
   // Completes due loads, shows a held card once it may show, and ends a rewarded card when its
   // countdown has run out. The scene calls it every frame; every query calls it too.
   void Advance();
-  // While held (a level is being played), a card waits unshown.
+  // While held (a level is being played), an interstitial waits unshown. A rewarded card is
+  // never held: the player asked for it, and a card that waited would pay over a later screen.
   void SetHeld(bool held);
   const Card* CurrentCard() const { return card_ ? &*card_ : nullptr; }
   float CardSeconds() const;

@@ -1,6 +1,6 @@
 // The house network's cards on screen: a tip about the game between levels, closable after two
-// seconds, and a five-second countdown card for a rewarded video. Held back while a level is
-// being played.
+// seconds, held back while a level is being played; and a five-second countdown card for a
+// rewarded video, which shows at once, over a level too.
 #pragma once
 #include "platform/Behaviour.h"
 

@@ -257,6 +257,9 @@ void InitializeLevel::HideTiles() {
 }
 
 void InitializeLevel::PulseBulb() {
+  // The pointers' line turns from what the bulb does to what the player must do now.
+  for (SceneObject* b : bulbTutorial)
+    if (b && b->ChildCount() > 0 && b->Child(0)->text) b->Child(0)->text->text = "Tap the bulb first";
   if (!bulbButton) return;
   // A pulse still running ends first, so pulses in a row never leave the button grown.
   Tweens::Complete(bulbButton);

@@ -267,6 +267,7 @@ TEST(BoardBuildTest, ATapBeforeTheBulbWasTriedPulsesTheBulbAndTheLineSaysWhy) {
     }
   }
   EXPECT_GT(grown, 1.15f) << "the bulb did not pulse";
+  EXPECT_EQ(line->Child(0)->text->text, "Tap the bulb first") << "a held tap must say what to do";
   EXPECT_EQ(s.gc->MoveCount, 0);
   EXPECT_EQ(next->targetPos, before);
   s.Frames(60);

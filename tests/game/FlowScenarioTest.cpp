@@ -227,6 +227,9 @@ TEST(FlowScenario, NewPlayerThroughTheTutorialToLevelThreeAndALostTimedLevel) {
   s.Gc().BtnStartLevel(timed, false);
   const float limit = s.Gc().levelTime;
   s.ShuffleWhenBuilt();
+  // A feature card due on this board holds its clock until the player closes it.
+  for (const char* card : {"portalTutorial", "stoneTutorial"})
+    if (s.Panel(card) && s.Panel(card)->ActiveInHierarchy()) s.Press(Scenario::Find(s.Panel(card), "BtnClose"));
   ASSERT_TRUE(s.StepUntil([&] { return s.Menu() == MenuState::GAME_OVER; }, static_cast<int>(limit * 60) + 200));
   EXPECT_TRUE(s.Panel("gameOver")->ActiveSelf());
   s.Press(Scenario::Find(s.Panel("gameOver"), "BtnReplay"));
