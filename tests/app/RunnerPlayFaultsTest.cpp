@@ -459,10 +459,15 @@ TEST_F(RunnerPlayFaults, TheBackKeyClosesEveryPanelBeforeLeavingTheScreen) {
         EXPECT_TRUE(Shown(*d, c.closedInOrder[k])) << c.closedInOrder[k] << " closed before the panel over it";
     }
   }
-  // With nothing open the back key on the main menu quits.
+  // With nothing open the back key on the main menu asks first; its "Quit" ends the game.
   ASSERT_TRUE(G().Send("key back"));
   ASSERT_TRUE(G().Send("frames 2"));
-  EXPECT_FALSE(G().Dump().has_value()) << "the main menu's back key should quit";
+  auto asked = G().Dump();
+  ASSERT_TRUE(asked) << "the main menu's back key quit without asking\n" << G().ErrTail();
+  EXPECT_TRUE(Shown(*asked, "quitDialog"));
+  ASSERT_TRUE(G().Send("press GameController.BtnExit"));
+  ASSERT_TRUE(G().Send("frames 2"));
+  EXPECT_FALSE(G().Dump().has_value()) << "the question's Quit should end the game";
 }
 
 // The rate dialog opens with the complete screen; the back key closes it and nothing else.
