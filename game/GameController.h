@@ -98,6 +98,10 @@ class GameController : public Behaviour {
   bool LevelSkipped() const { return skipped_; }
   bool notification = true;
   std::vector<SceneObject*> notificationImg;  // [0] on, [1] off
+  // The social page's button: it pays once, and then says so instead of looking as if it would
+  // pay again.
+  SceneObject* fbLikeButton = nullptr;
+  void ShowFbLikePaid();
   static constexpr const char* Notification_OFF_Key = "Notification_Key";
 
   // ---- hooks ----

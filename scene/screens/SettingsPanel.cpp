@@ -61,7 +61,7 @@ SceneObject* BuildSettingsPanel(Engine& e, const MainSceneParts& parts) {
              Teal, kType);
   Ui::Button(e, "BtnMail", sheet, {0, -380, 0}, kWide, kHigh, "GameController.MailBtn", std::nullopt,
              "Visit our web page", Slate, kType);
-  Ui::Button(e, "BtnFbLike", sheet, {0, -510, 0}, kWide, kHigh, "GameController.FbLikeBtn", std::nullopt,
+  gc->fbLikeButton = Ui::Button(e, "BtnFbLike", sheet, {0, -510, 0}, kWide, kHigh, "GameController.FbLikeBtn", std::nullopt,
              "Like us: +300 coins", Gold, kType);
   Ui::Button(e, "BtnShare", sheet, {0, -640, 0}, kWide, kHigh, "GameController.ShareBtn", std::nullopt,
              "Share your coins", Teal, kType);

@@ -232,9 +232,9 @@ std::vector<Row> Rows() {
          EXPECT_EQ(w.Prefs().GetInt("FreeCoinsWithFb_Key", 0), 1);
          ASSERT_FALSE(w.E().App().openedUrls.empty());
          EXPECT_EQ(w.E().App().openedUrls.back(), GameController::FACEBOOK_PAGE_LINK);
-         // The coins are paid once: a second tap pays nothing.
-         ASSERT_TRUE(Tap(w, "GameController.FbLikeBtn"));
-         EXPECT_EQ(w.gc->Coins, 500 + 300);
+         // The coins are paid once: the button says so and takes no second tap.
+         EXPECT_EQ(FindButton(w, "GameController.FbLikeBtn", std::nullopt), nullptr) << "it looks as if it would pay again";
+         EXPECT_EQ(w.Text(w.gc->fbLikeButton->Child(0)), "Thanks for the like!");
        }},
       {"GameController.ShareBtn", {}, "settings", kNoPrefs, OpenSettings,
        [](World& w) {
@@ -530,6 +530,22 @@ TEST(SceneReach, EveryOperationBoundToAButtonHasItsRow) {
     std::string cls = op.substr(0, op.find('.')), name = op.substr(op.find('.') + 1);
     if (name.ends_with("BeginDrag")) name = name.substr(0, name.size() - 9);
     EXPECT_TRUE(rows.count(op) || kNotTapped.count(cls + "." + name)) << op << " has a button and no row";
+  }
+}
+
+// A player paid for the social page in an earlier run finds the button saying so, not offering
+// the coins again; one who was not is offered them.
+TEST(SceneReach, TheSocialPageButtonOffersItsCoinsOnlyUntilPaid) {
+  for (int paid : {0, 1}) {
+    SCOPED_TRACE(paid ? "paid before" : "never paid");
+    LogCapture log;
+    std::map<std::string, int> prefs = flow::PastTutorial(1, 500);
+    if (paid) prefs["FreeCoinsWithFb_Key"] = 1;
+    World w(prefs);
+    w.Step(2);
+    OpenSettings(w);
+    EXPECT_EQ(FindButton(w, "GameController.FbLikeBtn", std::nullopt) != nullptr, !paid);
+    EXPECT_EQ(w.Text(w.gc->fbLikeButton->Child(0)), paid ? "Thanks for the like!" : "Like us: +300 coins");
   }
 }
 
