@@ -62,6 +62,7 @@ void GameController::Start() {
   bool tutorialDone = prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) != 0 &&
                       prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0;
   if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = tutorialDone;
+  if (prefs.GetInt(FreeCoinsWithFb_Key) == 1) ShowFbLikePaid();
   if (prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) == 1) {
     prefs.SetInt(StaticStrings::M_Tutorial_Key, 1);
     if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = true;

@@ -94,8 +94,14 @@ class GameController : public Behaviour {
   // Level-scoped: the board was started by its level number, so it plays as that level even
   // while the guided tutorial is still pending (set by BtnStartLevel, cleared by M_TutorialStart).
   bool levelByNumber = false;
+  // The level in play, or the one just finished, was solved by a skip rather than by hand.
+  bool LevelSkipped() const { return skipped_; }
   bool notification = true;
   std::vector<SceneObject*> notificationImg;  // [0] on, [1] off
+  // The social page's button: it pays once, and then says so instead of looking as if it would
+  // pay again.
+  SceneObject* fbLikeButton = nullptr;
+  void ShowFbLikePaid();
   static constexpr const char* Notification_OFF_Key = "Notification_Key";
 
   // ---- hooks ----

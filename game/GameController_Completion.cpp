@@ -47,7 +47,8 @@ void GameController::CompleteCheck() {
       [this] {
         if (coinsAnimation) coinsAnimation->SetActive(true);
         if (MenuController::self) MenuController::self->ChangeMenu(static_cast<int>(MenuState::LEVEL_COMPLETE));
-        if (ParticleEffect) ParticleEffect->SetActive(true);
+        // A skip is not a win: its card comes without the confetti.
+        if (ParticleEffect && !skipped_) ParticleEffect->SetActive(true);
         if (levelSetParticleEffect) levelSetParticleEffect->SetActive(false);
         Invoke("ParticleEffect_OFF", [this] { ParticleEffect_OFF(); }, 3.0f);
         if (askForRate) {
@@ -64,8 +65,10 @@ void GameController::CompleteCheck() {
     powerUps->AddCoins(reward);
   else
     AddCoins(reward);
-  if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
-  if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
+  if (!skipped_) {
+    if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
+    if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
+  }
   // The coin shower tells what was paid, on tutorial levels too (it would show an earlier
   // level's figure), and nothing when nothing was.
   if (coinsAnimation && coinsAnimation->ChildCount() > 0)
@@ -120,7 +123,7 @@ void GameController::CompleteCheck() {
   }
   if (countSteps) countSteps->WarnIfUnsaved();
   // A skipped level was not played to its end: no count of moves to show.
-  if (skipped_) SetText(MovesCountText, "Level skipped");
+  if (skipped_) SetText(MovesCountText, "The board was solved for you");
   SetText(textLvltxt, std::to_string(lastLevel));
   LevelUnlocker();
   // With no advert ready the counter stays, so the next solved level asks again.

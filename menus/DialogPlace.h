@@ -28,11 +28,13 @@ enum class DialogPlace {
   RateDialog,
   MoreGamesDialog,
   MessageBox,
+  QuitDialog,
   SettingsPanel,
   ResetConfirmDialog,
   ShopPanel,
   ShopSheet,
   CoinsAnimation,
+  Confetti,
   HintObject,
   IdleHand,
   BulbTutorialLine,
@@ -59,14 +61,15 @@ enum class DialogPlace {
 
 // The back key closes one open dialog a press, the first of this list: the panels that show over
 // a screen from the top-most down as the scene draws them, then the game controller's dialogs in
-// their fixed order, the message box last. A place missing here is never closed by the key.
+// their fixed order, the message box, and last the main menu's question before quitting (anything
+// that opened over it goes first). A place missing here is never closed by the key.
 inline constexpr DialogPlace kBackKeyOrder[] = {
     DialogPlace::WatchAnAdPopup,  DialogPlace::DailyGifts,         DialogPlace::GiftPanel2,
     DialogPlace::GiftsPanel,      DialogPlace::PortalTutorial,     DialogPlace::StoneTutorial,
     DialogPlace::ShopSheet,       DialogPlace::ShopPanel,          DialogPlace::ResetConfirmDialog,
     DialogPlace::SettingsPanel,   DialogPlace::RateDialog,         DialogPlace::DailyRewardDialog,
     DialogPlace::EarnCoinsDialog, DialogPlace::LevelSkipDialog,    DialogPlace::MoreGamesDialog,
-    DialogPlace::MessageBox,
+    DialogPlace::MessageBox,      DialogPlace::QuitDialog,
 };
 
 // Puts `panel` on the engine's dialog stack under `name`. `close` is what the back key does to

@@ -77,7 +77,11 @@ void MenuController::Update() {
         break;
       case MenuState::LEVEL_SELECTION: ChangeMenu(static_cast<int>(MenuState::MAIN)); break;
       case MenuState::MAIN:
-        engine().App().Quit();
+        if (quitDialog) {
+          quitDialog->SetActive(true);
+        } else {
+          engine().App().Quit();
+        }
         if (gameController) gameController->BackBtnOn_OR_Off(false);
         break;
       default: break;

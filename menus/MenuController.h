@@ -46,6 +46,8 @@ class MenuController : public Behaviour {
   SceneObject* ShopPanel = nullptr;
   float Settingtweenpeed = 0.2f;
   std::vector<SceneObject*> ShopgpanelTweeningRef;
+  // Asked by the back key on the main screen before the game closes; without it the key quits.
+  SceneObject* quitDialog = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -65,6 +67,7 @@ class MenuController : public Behaviour {
   void BtnBack();    // the on-screen back button: as the back key, without dialogs
   void BtnHome();    // leave the level for the main screen
   void BtnLevels();  // leave the level for the level list
+  void BtnStay();    // the quit question's "Stay"
 
   // Level selection screen.
   void PrepareLevelList();

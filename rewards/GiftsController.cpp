@@ -111,6 +111,8 @@ void GiftsController::getGift(int gift) {
       _PowerUps->AddPortals(1);
   }
   CollectGift();
+  // Paid: the panel goes, and the main menu's gift button shows the countdown again.
+  PanelClose();
 }
 
 void GiftsController::PanelClose() { StartRoutine(CloseSlide()); }

@@ -144,6 +144,7 @@ void BuildMainScene(Engine& e) {
   BuildMoreGamesDialog(e, parts);
   BuildDailyRewardDialog(e, parts);
   BuildMessageBox(e, parts);
+  BuildQuitDialog(e, parts);
   BuildSettingsPanel(e, parts);
   BuildResetConfirmDialog(e, parts);
   BuildShopPanel(e, parts);

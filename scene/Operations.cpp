@@ -186,6 +186,7 @@ void RegisterOperations(Engine& e) {
   OP0(MenuController, BtnBack);
   OP0(MenuController, BtnHome);
   OP0(MenuController, BtnLevels);
+  OP0(MenuController, BtnStay);
   OP1(MenuController, StartLevelEvent);
   OP0(MenuController, SettingPanelOpen);
   OP0(MenuController, SettingPanelClose);

@@ -14,6 +14,7 @@
 #include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "scene/BulbControl.h"
+#include "scene/MoveCounter.h"
 #include "scene/TaskLines.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -59,8 +60,14 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   // Narrow enough to stay clear of the back button on the left and the undo button on the right:
   // a long title ("Tutorial No 1") shrinks to fit instead of running under the undo button.
   gc->levelTitle = Label(e, "levelTitle", hud, {0, kTop - 90, 0}, "", 68, Light, true, 0, 460);
-  // Between the title and the tasks; empty until the search has proved the least slides.
-  parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 400);
+  // Between the title and the tasks: the slides so far, and beside them the par, empty until the
+  // search has proved the least slides.
+  parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 200);
+  auto* counter = hud->AddBehaviour<MoveCounter>();
+  counter->gameController = gc;
+  counter->moves = Label(e, "playMoves", hud, {0, kTop - 152, 0}, "", 34, Light, true, 0, 200);
+  counter->par = parts.par->parText;
+  e.NameText("playMoves", counter->moves);
   gc->levelTask1 = Label(e, "levelTask1", hud, {-250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelTask2 = Label(e, "levelTask2", hud, {250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelDesc = Label(e, "levelDesc", hud, {0, kTop - 290, 0}, "", 38, Color::Rgb(196, 206, 220), false, 0, 1000);

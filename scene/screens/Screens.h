@@ -23,6 +23,7 @@ SceneObject* BuildRateDialog(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildMoreGamesDialog(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildDailyRewardDialog(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildMessageBox(Engine& e, const MainSceneParts& parts);
+SceneObject* BuildQuitDialog(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildSettingsPanel(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildResetConfirmDialog(Engine& e, const MainSceneParts& parts);
 // The shop's sliding panel and the "out of power-ups" sheet; returns the sliding panel.
