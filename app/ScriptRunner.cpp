@@ -19,6 +19,7 @@
 #include "board/behaviours/TileScript.h"
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
+#include "game/DailyBoard.h"
 #include "game/GameController.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
@@ -122,6 +123,7 @@ ScriptRunner::ScriptRunner(Engine& engine, SimulatedClock* clock, Hooks hooks, s
     : engine_(engine), clock_(clock), hooks_(std::move(hooks)), out_(out), err_(err) {
   // A scripted run is repeatable: the board searches answer only at its `search` lines.
   BoardPar::searchEachBoard = false;
+  DailyBoard::searchEachBoard = false;
 }
 
 void ScriptRunner::Frames(long n) {
@@ -398,6 +400,7 @@ struct ScriptCommands {
                      ", got '" + a[0] + "'";
              return false;
            }
+           if (DailyBoard::self) DailyBoard::self->Settle(s);
            if (BoardPar::self) BoardPar::self->Settle(s);
            return true;
          }},

@@ -4,6 +4,7 @@
 // Field kinds: stored (mirrors a preference), level-scoped (set by a level start or a board
 // build, cleared by CleanScene) or scene-scoped (references set by the scene content).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ class GameController : public Behaviour {
   // Level-scoped: the board was started by its level number, so it plays as that level even
   // while the guided tutorial is still pending (set by BtnStartLevel, cleared by M_TutorialStart).
   bool levelByNumber = false;
+  // Level-scoped: a board that is no campaign level (the daily board) takes its own solve, with
+  // the moves made: no reward, unlock, record or level stars follow. Cleared by CleanScene.
+  std::function<void(int moves)> solvedElsewhere;
   bool notification = true;
   std::vector<SceneObject*> notificationImg;  // [0] on, [1] off
   static constexpr const char* Notification_OFF_Key = "Notification_Key";

@@ -53,6 +53,8 @@ enum class DialogPlace {
   GiftPanel2,
   DailyGifts,
   WatchAnAdPopup,
+  DailyResult,
+  DailyCalendar,
   // The number of places: keep it last.
   Count,
 };
@@ -61,6 +63,7 @@ enum class DialogPlace {
 // a screen from the top-most down as the scene draws them, then the game controller's dialogs in
 // their fixed order, the message box last. A place missing here is never closed by the key.
 inline constexpr DialogPlace kBackKeyOrder[] = {
+    DialogPlace::DailyCalendar,
     DialogPlace::WatchAnAdPopup,  DialogPlace::DailyGifts,         DialogPlace::GiftPanel2,
     DialogPlace::GiftsPanel,      DialogPlace::PortalTutorial,     DialogPlace::StoneTutorial,
     DialogPlace::ShopSheet,       DialogPlace::ShopPanel,          DialogPlace::ResetConfirmDialog,
