@@ -109,19 +109,22 @@ void DailyBoard::Update() {
     RefreshButton();
     return;
   }
-  InitializeLevel* init = gc->initializer;
-  if (phase_ == Phase::Building && init && !init->Placing() && !init->BoardRefused()) {
-    // Built: the tap that would shuffle it must not come; the day's arrangement replaces it.
-    init->StopRunning();
-    if (gc->touchOverlay) gc->touchOverlay->SetActive(false);
-    phase_ = Phase::Proving;
-    if (searchEachBoard) StartProof();
-  }
+  if (TakeBuiltBoard() && searchEachBoard) StartProof();
   if (phase_ == Phase::Proving && searchEachBoard) TakeProof();
   if (phase_ == Phase::Playing) {
     if (gc->isReady && gc->MoveCount != lastMoves_) SaveBoard();
   }
   RefreshButton();
+}
+
+bool DailyBoard::TakeBuiltBoard() {
+  InitializeLevel* init = gc->initializer;
+  if (phase_ != Phase::Building || !init || init->Placing() || init->BoardRefused() || gc->bgTiles.empty()) return false;
+  // Built: the tap that would shuffle it must not come; the day's arrangement replaces it.
+  init->StopRunning();
+  if (gc->touchOverlay) gc->touchOverlay->SetActive(false);
+  phase_ = Phase::Proving;
+  return true;
 }
 
 void DailyBoard::StartProof() {
@@ -156,6 +159,7 @@ void DailyBoard::TakeProof() {
 }
 
 void DailyBoard::Settle(double seconds) {
+  TakeBuiltBoard();
   if (phase_ != Phase::Proving) return;
   StartProof();
   if (!proof_.Wait(std::chrono::milliseconds(static_cast<long long>(seconds * 1000))))

@@ -74,6 +74,8 @@ class DailyBoard : public Behaviour {
  private:
   enum class Phase { Idle, Building, Proving, Playing, Solved };
   boardlogic::CivilDate TodayDate() const;
+  // The build has placed every cell: the board waits for its proof. False while it builds.
+  bool TakeBuiltBoard();
   void StartProof();
   void TakeProof();
   void Open();
