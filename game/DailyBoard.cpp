@@ -67,6 +67,7 @@ void DailyBoard::BtnPlayDaily() {
   plan_ = boardlogic::DailyBoardPlan(today);
   par_.reset();
   proofAsked_ = false;
+  proofFrames_ = 0;
   resume_ = StoredBoard(today);
   if (!resume_) ForgetBoard();
   saved_.clear();
@@ -127,29 +128,46 @@ bool DailyBoard::TakeBuiltBoard() {
   return true;
 }
 
+namespace {
+Proof Prove(const std::vector<Vec3>& cells, const std::vector<int>& start, const std::optional<std::vector<int>>& resumed,
+            const std::atomic<bool>* cancel) {
+  Proof out;
+  out.par = boardlogic::FindPar(cells, start, boardlogic::kDefaultOptimalNodeBudget, cancel).slides;
+  if (resumed && out.par)
+    out.resumable = boardlogic::FindPar(cells, *resumed, boardlogic::kDefaultOptimalNodeBudget, cancel).slides.has_value();
+  return out;
+}
+}  // namespace
+
 void DailyBoard::StartProof() {
   if (proofAsked_) return;
   proofAsked_ = true;
-  auto cells = boardlogic::FreePositions(plan_.cells);
-  std::vector<int> start = plan_.at;
   std::optional<std::vector<int>> resumed;
   if (resume_) resumed = resume_->first;
-  auto out = std::make_shared<Proof>();
-  proof_.Start([cells, start, resumed, out](const std::atomic<bool>& cancel) {
-    boardlogic::Par p = boardlogic::FindPar(cells, start, boardlogic::kDefaultOptimalNodeBudget, &cancel);
-    out->par = p.slides;
-    if (resumed && p.slides)
-      out->resumable = boardlogic::FindPar(cells, *resumed, boardlogic::kDefaultOptimalNodeBudget, &cancel).slides.has_value();
-    return boardlogic::BackgroundSearch::Answer{0, p.slides, out->resumable ? 1 : 0};
+  proof_.Start([cells = boardlogic::FreePositions(plan_.cells), start = plan_.at, resumed](const std::atomic<bool>& cancel) {
+    const Proof p = Prove(cells, start, resumed, &cancel);
+    return boardlogic::BackgroundSearch::Answer{0, p.par, p.resumable ? 1 : 0};
   });
 }
 
 void DailyBoard::TakeProof() {
-  std::optional<boardlogic::BackgroundSearch::Answer> a = proof_.Take();
-  if (!a) return;
-  par_ = a->slides;
+  std::optional<Proof> proof;
+  if (boardlogic::BackgroundSearch::Available()) {
+    std::optional<boardlogic::BackgroundSearch::Answer> a = proof_.Take();
+    if (!a) return;
+    proof = Proof{a->slides, a->tap == 1};
+  } else {
+    // A build without threads (a browser page without them) cannot search aside. The boards
+    // offered are small enough for the distance table, built once per shape in under a second:
+    // the progress line is drawn first, then the frame after it waits for the proof.
+    if (proofFrames_++ < 1) return;
+    std::optional<std::vector<int>> resumed;
+    if (resume_) resumed = resume_->first;
+    proof = Prove(boardlogic::FreePositions(plan_.cells), plan_.at, resumed, nullptr);
+  }
+  par_ = proof->par;
   if (!par_) DebugLog::Warn("DailyBoard: the par of " + boardlogic::DateText(plan_.date) + " was not proven; it opens without one");
-  if (resume_ && a->tap != 1) {
+  if (resume_ && !proof->resumable) {
     DebugLog::Warn("DailyBoard: the board left on " + boardlogic::DateText(plan_.date) +
                    " cannot be solved as stored; the day starts afresh");
     resume_.reset();
@@ -162,7 +180,9 @@ void DailyBoard::Settle(double seconds) {
   TakeBuiltBoard();
   if (phase_ != Phase::Proving) return;
   StartProof();
-  if (!proof_.Wait(std::chrono::milliseconds(static_cast<long long>(seconds * 1000))))
+  proofFrames_ = 1;
+  if (boardlogic::BackgroundSearch::Available() &&
+      !proof_.Wait(std::chrono::milliseconds(static_cast<long long>(seconds * 1000))))
     DebugLog::Warn("search: the daily par is still being found after " + std::to_string(seconds) + " s");
   TakeProof();
 }

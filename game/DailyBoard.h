@@ -98,6 +98,7 @@ class DailyBoard : public Behaviour {
   std::optional<std::pair<std::vector<int>, int>> resume_;
   boardlogic::BackgroundSearch proof_;
   bool proofAsked_ = false;
+  int proofFrames_ = 0;  // frames the board has waited for a proof made on this thread
   int lastMoves_ = 0;
   int solvedMoves_ = 0;
   int solvedStars_ = 0;

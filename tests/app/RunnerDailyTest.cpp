@@ -60,10 +60,10 @@ std::vector<int> Arrangement(const json& d) {
 class RunnerDaily : public ::testing::Test {
  protected:
   void SetUp() override { setenv("TZ", "UTC", 1); }
-  void Boot(int64_t clock, int seed = 5) {
+  void Boot(int64_t clock, int seed = 5, const std::vector<std::string>& prefs = kPlayer) {
     game_.emplace(data_.Path(), home_ / "xdg", io_ / ("err" + std::to_string(++runs_)), seed, TESSARO_BINARY);
     std::vector<std::string> lines{"clock " + std::to_string(clock)};
-    lines.insert(lines.end(), kPlayer.begin(), kPlayer.end());
+    lines.insert(lines.end(), prefs.begin(), prefs.end());
     ASSERT_TRUE(runner_test::BootToMainMenu(G(), lines));
     auto d = G().Dump();
     ASSERT_TRUE(d);
@@ -121,7 +121,8 @@ TEST_F(RunnerDaily, FromAFreshFolderTheDaysBoardsBuildAStreakAndAMissedDayEndsIt
   int run = 0;
   for (const Day& day : days) {
     SCOPED_TRACE(day.board.date);
-    Boot(Noon(day.board.year, day.board.month, day.board.day), ++run);
+    // A new player, before any tutorial, who has used the bulb once (its pointer holds taps).
+    Boot(Noon(day.board.year, day.board.month, day.board.day), ++run, {"pref bulbtutorial_Key 1"});
     auto menu = G().Dump();
     ASSERT_TRUE(menu);
     EXPECT_EQ((*menu)["texts"]["dailyButton"], "Daily " + day.board.date);
@@ -151,7 +152,7 @@ TEST_F(RunnerDaily, FromAFreshFolderTheDaysBoardsBuildAStreakAndAMissedDayEndsIt
     EXPECT_EQ(G().Finish(), 0);
   }
   // Two days later: the day between was missed.
-  Boot(Noon(2027, 1, 5), ++run);
+  Boot(Noon(2027, 1, 5), ++run, {});
   auto d = G().Dump();
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)["daily"]["streak"], 0);
