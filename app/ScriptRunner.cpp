@@ -123,7 +123,6 @@ ScriptRunner::ScriptRunner(Engine& engine, SimulatedClock* clock, Hooks hooks, s
     : engine_(engine), clock_(clock), hooks_(std::move(hooks)), out_(out), err_(err) {
   // A scripted run is repeatable: the board searches answer only at its `search` lines.
   BoardPar::searchEachBoard = false;
-  DailyBoard::searchEachBoard = false;
 }
 
 void ScriptRunner::Frames(long n) {

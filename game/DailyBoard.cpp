@@ -110,8 +110,8 @@ void DailyBoard::Update() {
     RefreshButton();
     return;
   }
-  if (TakeBuiltBoard() && searchEachBoard) StartProof();
-  if (phase_ == Phase::Proving && searchEachBoard) TakeProof();
+  if (TakeBuiltBoard() && BoardPar::searchEachBoard) StartProof();
+  if (phase_ == Phase::Proving && BoardPar::searchEachBoard) TakeProof();
   if (phase_ == Phase::Playing) {
     if (gc->isReady && gc->MoveCount != lastMoves_) SaveBoard();
   }

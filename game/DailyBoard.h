@@ -34,8 +34,6 @@ class DailyBoard : public Behaviour {
   // One cell a day, the oldest first: child 0 the day of the month, children 1 to 3 its stars.
   std::vector<SceneObject*> calendarDays;
   SceneObject* calendarLongest = nullptr;
-  // As BoardPar's: a scripted run takes the par only at its `search` lines (Settle).
-  static inline bool searchEachBoard = true;
 
   void Awake() override;
   void OnDestroy() override;
@@ -51,7 +49,8 @@ class DailyBoard : public Behaviour {
   void BtnDailyCalendar();
   void CloseDailyCalendar();
 
-  // Waits up to `seconds` of real time for the par of a board that waits for it.
+  // Waits up to `seconds` of real time for the par of a board that waits for it. A run that
+  // turns off BoardPar::searchEachBoard (a scripted one) takes the daily par only here.
   void Settle(double seconds);
 
   // What the dump shows of today.
