@@ -49,7 +49,7 @@ void DailyBoard::OnDestroy() {
 }
 
 void DailyBoard::Start() {
-  RefreshButton();
+  RefreshButton(true);
   RefreshCalendar();
 }
 
@@ -107,7 +107,8 @@ void DailyBoard::Update() {
     proof_.Cancel();
     phase_ = Phase::Idle;
     SetText(progressLine, "");
-    RefreshButton();
+    if (resultCard) resultCard->SetActive(false);
+    RefreshButton(true);
     return;
   }
   if (TakeBuiltBoard() && BoardPar::searchEachBoard) StartProof();
@@ -239,7 +240,7 @@ void DailyBoard::Solved(int moves) {
   if (solvedStars_ > 0) DailyResults::RecordSolve(engine().Prefs(), day, moves, solvedStars_);
   // As a level's card, two seconds after the solve, once the tiles have glowed.
   Invoke("ShowDailyResult", [this] { ShowResult(); }, 2.0f);
-  RefreshButton();
+  RefreshButton(true);
   RefreshCalendar();
 }
 
@@ -291,15 +292,15 @@ DailyBoard::Today DailyBoard::Summary() {
   return t;
 }
 
-void DailyBoard::RefreshButton() {
+void DailyBoard::RefreshButton(bool force) {
   if (!playButton) return;
   const CivilDate today = TodayDate();
   const int key = boardlogic::DateKey(today);
+  // Read again only when the day turns or a solve changed it: a damaged value is told once.
+  if (key == shownKey_ && !force) return;
+  shownKey_ = key;
   const std::optional<DailyResults::Day> d = DailyResults::ReadDay(engine().Prefs(), today);
   const int stars = d ? d->stars : 0;
-  if (key == shownKey_ && stars == shownStars_) return;
-  shownKey_ = key;
-  shownStars_ = stars;
   SetText(playButton->Child(0), "Daily " + boardlogic::DateText(today));
   LightStars(buttonStars, stars, stars > 0);
 }

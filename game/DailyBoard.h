@@ -81,7 +81,7 @@ class DailyBoard : public Behaviour {
   void Place(const std::vector<int>& at);
   void Solved(int moves);
   void ShowResult();
-  void RefreshButton();
+  void RefreshButton(bool force = false);
   void RefreshCalendar();
   // The board as the solvers see it now, in the plan's cell order; empty when it cannot be read.
   std::vector<int> Arrangement() const;
@@ -103,5 +103,4 @@ class DailyBoard : public Behaviour {
   int solvedStars_ = 0;
   std::vector<int> saved_;
   int shownKey_ = -1;
-  int shownStars_ = -1;
 };

@@ -200,6 +200,10 @@ TEST_F(RunnerDaily, ABoardKilledMidPlayComesBackOnItsDayOnly) {
   json result = SolveToResult();
   EXPECT_EQ(result["daily"]["best"], static_cast<int>(taps.size()));
   EXPECT_EQ(result["daily"]["streak"], 1);
+  // The back key leaves the board; the card goes with it.
+  EXPECT_TRUE(G().Send("key back"));
+  json left2 = WaitFor("left", 120, [](const json& j) { return j["menu"] != "IN_GAME"; });
+  EXPECT_FALSE(Shown(left2, "dailyResult"));
   EXPECT_EQ(G().Finish(), 0);
 
   // Left again mid-play, then the clock reads the next day: that day's own board, afresh.
