@@ -7,6 +7,7 @@
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
 #include "game/BoardPar.h"
+#include "game/DailyBoard.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
@@ -124,6 +125,18 @@ std::string Line(Engine& e) {
   j["bestMove"] = nullptr;
   if (par && gc && par->MarkedTile() >= 0 && static_cast<size_t>(par->MarkedTile()) < gc->tiles.size())
     if (SceneObject* t = gc->tiles[static_cast<size_t>(par->MarkedTile())].Get()) j["bestMove"] = Label(t);
+  if (DailyBoard* daily = DailyBoard::self) {
+    const DailyBoard::Today t = daily->Summary();
+    j["daily"] = {{"date", boardlogic::DateText(t.date)},
+                  {"par", t.par ? ordered_json(*t.par) : ordered_json(nullptr)},
+                  {"best", t.best ? ordered_json(*t.best) : ordered_json(nullptr)},
+                  {"stars", t.stars},
+                  {"streak", t.streak},
+                  {"longestStreak", t.longestStreak},
+                  {"solvedToday", t.solvedToday}};
+  } else {
+    j["daily"] = nullptr;
+  }
   j["tiles"] = gc ? TileList(gc->tiles, true) : ordered_json::array();
   j["fixedTiles"] = gc ? TileList(gc->fixedTiles, true) : ordered_json::array();
   j["bgTiles"] = gc ? TileList(gc->bgTiles, false) : ordered_json::array();

@@ -20,6 +20,7 @@
 #include "board/behaviours/TileScript.h"
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
+#include "game/DailyBoard.h"
 #include "game/GameController.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
@@ -363,6 +364,7 @@ struct ScriptCommands {
                      ", got '" + a[0] + "'";
              return false;
            }
+           if (DailyBoard::self) DailyBoard::self->Settle(s);
            if (BoardPar::self) BoardPar::self->Settle(s);
            return true;
          }},

@@ -72,6 +72,14 @@ void BoardPar::BoardReady() {
   if (searchEachBoard) StartParSearch();
 }
 
+void BoardPar::ProvenPar(int slides) {
+  if (!start_ || changed_) return;
+  parSearch_.Cancel();
+  parAsked_ = true;
+  par_ = slides;
+  ShowPar();
+}
+
 void BoardPar::BoardLeft() {
   parSearch_.Cancel();
   hintSearch_.Cancel();

@@ -37,6 +37,9 @@ class BoardPar : public Behaviour {
 
   // The board was handed to the player: its arrangement is the one the par is of.
   void BoardReady();
+  // The par of the board just handed over is known already (proven before the hand-over): it
+  // shows at once and no search of its own runs.
+  void ProvenPar(int slides);
   // The board is cleared (a new board, leaving the level): its searches are cancelled, never
   // waited for.
   void BoardLeft();

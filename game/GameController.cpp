@@ -232,6 +232,7 @@ void GameController::CleanScene() {
   glowInTile = false;
   levelEnded_ = false;
   skipped_ = false;
+  solvedElsewhere = nullptr;
   if (StarthandMoveanim) StarthandMoveanim->SetActive(false);
   if (touchOverlay) touchOverlay->SetActive(false);
   for (auto* list : {&tiles, &fixedTiles, &bgTiles})

@@ -4,6 +4,7 @@
 // Field kinds: stored (mirrors a preference), level-scoped (set by a level start or a board
 // build, cleared by CleanScene) or scene-scoped (references set by the scene content).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ class GameController : public Behaviour {
   bool levelByNumber = false;
   // The level in play, or the one just finished, was solved by a skip rather than by hand.
   bool LevelSkipped() const { return skipped_; }
+  // Level-scoped: a board that is no campaign level (the daily board) takes its own solve, with
+  // the moves made: no reward, unlock, record or level stars follow. Cleared by CleanScene.
+  std::function<void(int moves)> solvedElsewhere;
   bool notification = true;
   std::vector<SceneObject*> notificationImg;  // [0] on, [1] off
   // The social page's button: it pays once, and then says so instead of looking as if it would

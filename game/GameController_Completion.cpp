@@ -43,6 +43,11 @@ void GameController::CompleteCheck() {
   // The move hint's arrows point at slides there are no more of.
   if (hintObject) hintObject->SetActive(false);
   levelTimers_.push_back(StartRoutine(GlowAllTile()));
+  if (solvedElsewhere) {
+    if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
+    solvedElsewhere(MoveCount);
+    return;
+  }
   levelTimers_.push_back(StartRoutine(FunctionWithDelay(
       [this] {
         if (coinsAnimation) coinsAnimation->SetActive(true);

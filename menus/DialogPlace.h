@@ -55,6 +55,8 @@ enum class DialogPlace {
   GiftPanel2,
   DailyGifts,
   WatchAnAdPopup,
+  DailyResult,
+  DailyCalendar,
   // The number of places: keep it last.
   Count,
 };
@@ -64,6 +66,7 @@ enum class DialogPlace {
 // their fixed order, the message box, and last the main menu's question before quitting (anything
 // that opened over it goes first). A place missing here is never closed by the key.
 inline constexpr DialogPlace kBackKeyOrder[] = {
+    DialogPlace::DailyCalendar,
     DialogPlace::WatchAnAdPopup,  DialogPlace::DailyGifts,         DialogPlace::GiftPanel2,
     DialogPlace::GiftsPanel,      DialogPlace::PortalTutorial,     DialogPlace::StoneTutorial,
     DialogPlace::ShopSheet,       DialogPlace::ShopPanel,          DialogPlace::ResetConfirmDialog,

@@ -137,6 +137,7 @@ void BuildMainScene(Engine& e) {
                  {MenuState::IN_GAME, hud},
                  {MenuState::PAUSE, pause},
                  {MenuState::LEVEL_COMPLETE, complete}};
+  BuildDailyBoard(e, parts, mainMenu, hud);
 
   BuildSkipDialog(e, parts);
   BuildEarnCoinsDialog(e, parts);

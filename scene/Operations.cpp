@@ -22,6 +22,7 @@
 #include "services/AdmobAds.h"
 #include "services/Admob_Controller.h"
 #include "services/Ads_Controller.h"
+#include "game/DailyBoard.h"
 #include "services/Applovin_Controller.h"
 #include "services/CB_Controller.h"
 #include "services/NotificationController.h"
@@ -53,6 +54,8 @@ template <>
 GiftsController* Live<GiftsController>(const char*) { return GiftsController::_instance; }
 template <>
 DailyGifts* Live<DailyGifts>(const char*) { return DailyGifts::_Instance; }
+template <>
+DailyBoard* Live<DailyBoard>(const char*) { return DailyBoard::self; }
 template <>
 InitializeLevel* Live<InitializeLevel>(const char*) { return GameController::self ? GameController::self->initializer : nullptr; }
 template <>
@@ -122,6 +125,11 @@ void RegisterOperations(Engine& e) {
   Operations& ops = e.Ops();
   // Game controller.
   OP0(GameController, BtnPlay);
+  OP0(DailyBoard, BtnPlayDaily);
+  OP0(DailyBoard, BtnShareDaily);
+  OP0(DailyBoard, BtnDailyMenu);
+  OP0(DailyBoard, BtnDailyCalendar);
+  OP0(DailyBoard, CloseDailyCalendar);
   Op<GameController>(ops, "GameController", "BtnStartLevel", 2,
                      [](GameController& g, std::span<const int> a) { g.BtnStartLevel(a[0], a[1] != 0); });
   OP1(GameController, OnClicklevelFromLevelScreen);

@@ -6,6 +6,8 @@
 
 #include "scene/screens/MainSceneParts.h"
 
+class DailyBoard;
+
 namespace Scenes {
 
 // Screens (the menu states).
@@ -35,5 +37,8 @@ SceneObject* BuildGiftsPanel(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildGiftPanel2(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildDailyGiftPanel(Engine& e, const MainSceneParts& parts);
 SceneObject* BuildWatchAnAdPopup(Engine& e, const MainSceneParts& parts);
+// The daily board: its behaviour, its button on `mainMenu`, its progress line on `hud`, its
+// result card and its calendar.
+DailyBoard* BuildDailyBoard(Engine& e, const MainSceneParts& parts, SceneObject* mainMenu, SceneObject* hud);
 
 }  // namespace Scenes
