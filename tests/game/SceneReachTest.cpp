@@ -6,6 +6,8 @@
 #include <set>
 
 #include "FlowFixture.h"
+#include "board/logic/SlideSolver.h"
+#include "game/DailyBoard.h"
 #include "platform/DeviceClock.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftsController.h"
@@ -179,6 +181,30 @@ std::map<std::string, int> CalendarDue() {
 
 // Level 5 is the first with the portal, level 13 the first with a stone.
 const std::map<std::string, int> kPortalLevel = {{"unlockedLevel", 5}, {"portals", 0}};
+
+// Today's daily board solved by the shortest taps once its par is proven: its result card shows.
+void SolveDaily(World& w) {
+  w.Prefs().SetInt("bulbtutorial_Key", 1);
+  ASSERT_TRUE(Tap(w, "DailyBoard.BtnPlayDaily"));
+  for (int i = 0; i < 600 && !w.gc->isReady; ++i) {
+    w.Step(1);
+    DailyBoard::self->Settle(60);
+  }
+  ASSERT_TRUE(w.gc->isReady) << "the daily board never opened for play";
+  std::vector<Vec3> homes, now;
+  for (const ObjRef& t : w.gc->tiles) {
+    TileScript* ts = t->GetBehaviour<TileScript>();
+    homes.push_back(ts->initPos);
+    now.push_back(ts->targetPos);
+  }
+  auto board = boardlogic::BoardFromPositions(homes, now, InitializeLevel::hiddenField);
+  ASSERT_TRUE(board);
+  auto taps = boardlogic::ShortestSlideTaps(board->cells, board->at, 80);
+  ASSERT_TRUE(taps);
+  for (int t : *taps) w.Tap(w.gc->tiles[static_cast<size_t>(t)]->GetBehaviour<TileScript>());
+  w.Step(150);
+  ASSERT_TRUE(Open(DailyBoard::self->resultCard)) << "no result card after the solve";
+}
 
 struct Row {
   const char* operation;
@@ -487,6 +513,26 @@ std::vector<Row> Rows() {
          w.Step(1);
        },
        [](World& w) { EXPECT_TRUE(w.E().App().quitRequested); }},
+      // The daily board, its result card and its calendar.
+      {"DailyBoard.BtnPlayDaily", {}, "main menu", kNoPrefs, nothing,
+       [](World& w) {
+         EXPECT_EQ(w.menu->selectedMenu, MenuState::IN_GAME);
+         EXPECT_FALSE(w.gc->tiles.empty()) << "no daily board was built";
+       }},
+      {"DailyBoard.BtnDailyCalendar", {}, "main menu", kNoPrefs, nothing,
+       [](World& w) { EXPECT_TRUE(Open(DailyBoard::self->calendarPanel)); }},
+      {"DailyBoard.CloseDailyCalendar", {}, "daily calendar", kNoPrefs,
+       [](World& w) {
+         ASSERT_TRUE(Tap(w, "DailyBoard.BtnDailyCalendar"));
+         Settle(w);
+       },
+       [](World& w) { EXPECT_FALSE(Open(DailyBoard::self->calendarPanel)); }},
+      {"DailyBoard.BtnShareDaily", {}, "daily result card", kNoPrefs, SolveDaily,
+       [](World& w) {
+         ASSERT_FALSE(w.E().App().shared.empty());
+         EXPECT_NE(w.E().App().shared.back().find("Tessaro daily "), std::string::npos) << w.E().App().shared.back();
+       }},
+      {"DailyBoard.BtnDailyMenu", {}, "daily result card", kNoPrefs, SolveDaily, menuIs(MenuState::MAIN)},
   };
 }
 
