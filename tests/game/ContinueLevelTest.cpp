@@ -42,7 +42,7 @@ void Play(World& w, int level) {
 // Slides some tile next to the empty cell into it.
 void Slide(World& w) {
   for (const auto& k : KeyboardPlay::DirectionKeys())
-    if (SceneObject* t = KeyboardPlay::self->TileAt(k.offset)) {
+    if (SceneObject* t = w.Behaviour<KeyboardPlay>("KeyboardPlay")->TileAt(k.offset)) {
       w.Tap(t->GetBehaviour<TileScript>());
       return;
     }
@@ -52,11 +52,11 @@ void Slide(World& w) {
 // Steps frames until the board's par is known or `seconds` of real time have gone by.
 bool ParWithin(World& w, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!BoardPar::self->Par() && std::chrono::steady_clock::now() < until) {
+  while (!w.Behaviour<BoardPar>("BoardPar")->Par() && std::chrono::steady_clock::now() < until) {
     w.Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return BoardPar::self->Par().has_value();
+  return w.Behaviour<BoardPar>("BoardPar")->Par().has_value();
 }
 
 std::optional<Board> Stored(World& w) { return ContinueLevel::Read(w.Prefs()); }
@@ -196,7 +196,7 @@ TEST(ContinueLevel, EachSlideIsStoredAndTheBoardGoesWhenTheLevelIsStartedAgainLe
     ASSERT_TRUE(second);
     EXPECT_EQ(second->moves, 1);
     EXPECT_NE(second->pieces, first->pieces);
-    EXPECT_EQ(second, ContinueLevel::Capture());
+    EXPECT_EQ(second, w.Behaviour<ContinueLevel>("ContinueLevel")->Capture());
     c.leave(w);
     w.Step(150);
     EXPECT_EQ(Stored(w).has_value(), c.kept);
@@ -224,7 +224,7 @@ TEST(ContinueLevel, AStoneBrokenWithoutAMoveIsStored) {
   std::optional<Board> after = Stored(w);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->pieces.back(), before->pieces.back() + ContinueLevel::kBroken) << "stored as broken";
-  EXPECT_EQ(after, ContinueLevel::Capture());
+  EXPECT_EQ(after, w.Behaviour<ContinueLevel>("ContinueLevel")->Capture());
 }
 
 TEST(ContinueLevel, AStoredBoardThatDoesNotFitItsLevelIsDroppedWhole) {
@@ -293,7 +293,7 @@ TEST(ContinueLevel, TheMainMenuOffersTheStoredLevelAndPutsItsBoardBack) {
     Slide(w);
     Slide(w);
     w.Step(1);
-    played = ContinueLevel::Capture();
+    played = w.Behaviour<ContinueLevel>("ContinueLevel")->Capture();
     ASSERT_TRUE(played);
     prefs = w.Prefs().All();
   }
@@ -305,7 +305,7 @@ TEST(ContinueLevel, TheMainMenuOffersTheStoredLevelAndPutsItsBoardBack) {
   EXPECT_EQ(w.Text(button->Child(0)), "Continue level " + std::to_string(kLevel));
   w.Press(button);
   ASSERT_TRUE(Until(w, [&] { return w.gc->isReady; }));
-  EXPECT_EQ(ContinueLevel::Capture(), played);
+  EXPECT_EQ(w.Behaviour<ContinueLevel>("ContinueLevel")->Capture(), played);
   EXPECT_EQ(w.gc->MoveCount, 2);
   EXPECT_FALSE(w.gc->touchOverlay->ActiveSelf());
   EXPECT_FALSE(ParWithin(w, 1)) << "a board taken up after slides has no par of its own start";
