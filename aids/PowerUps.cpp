@@ -6,7 +6,6 @@
 #include <string>
 
 #include "board/behaviours/TileScript.h"
-#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "menus/PanelSlides.h"
@@ -114,9 +113,8 @@ void PowerUps::AddStoneBreakers(int num) {
 }
 
 void PowerUps::UseStoneBreaker() {
+  // The stone's break has told the board's listeners (a broken stone opens a cell).
   AddStoneBreakers(-1);
-  // A broken stone opens a cell: the par was of another board.
-  if (BoardPar::self) BoardPar::self->BoardChanged();
 }
 
 void PowerUps::AddPortals(int num) {
@@ -128,7 +126,7 @@ void PowerUps::AddPortals(int num) {
 void PowerUps::UsePortal() {
   AddPortals(-1);
   // A jump through the portal is no slide: the par no longer measures the play.
-  if (BoardPar::self) BoardPar::self->BoardChanged();
+  if (GameController::self) GameController::self->boardEvents.Raise(BoardEvents::Kind::Changed);
 }
 
 void PowerUps::FollowPointer(SceneObject* icon) {

@@ -17,6 +17,7 @@
 #include "services/Ads_Controller.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftsController.h"
+#include "scene/LiveBehaviour.h"
 
 using nlohmann::ordered_json;
 
@@ -117,7 +118,7 @@ std::string Line(Engine& e) {
   for (const auto& [k, v] : e.Prefs().All()) prefs[k] = v;
   j["prefs"] = prefs;
   j["moves"] = gc ? ordered_json(gc->moves) : ordered_json::array();
-  BoardPar* par = BoardPar::self;
+  BoardPar* par = LiveBehaviour<BoardPar>(e, "BoardPar");
   j["par"] = par && par->Par() ? ordered_json(*par->Par()) : ordered_json(nullptr);
   ordered_json stars = ordered_json::array();
   for (int level = 1; gc && level <= gc->MAX_LEVEL; ++level) stars.push_back(e.Prefs().GetInt(BoardPar::StarsKey(level), 0));

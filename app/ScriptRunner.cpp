@@ -16,14 +16,14 @@
 
 #include "app/AdvertCommands.h"
 #include "app/Dump.h"
-#include "board/behaviours/InitializeLevel.h"
-#include "board/behaviours/TileScript.h"
+#include "board/behaviours/BoardStateScene.h"
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
 #include "game/DailyBoard.h"
 #include "game/GameController.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
+#include "scene/LiveBehaviour.h"
 
 namespace {
 std::vector<std::string> Split(const std::string& line) {
@@ -357,7 +357,7 @@ struct ScriptCommands {
            return true;
          }},
         {"search", 0, 1,
-         [](ScriptRunner&, Args a, std::string& error) {
+         [](ScriptRunner& r, Args a, std::string& error) {
            float s = kDefaultSearchSeconds;
            if (!a.empty() && (!ParseFloat(a[0], s) || s <= 0 || s > kMaxSearchSeconds)) {
              error = "search takes seconds above 0 and at most " + std::to_string(static_cast<long>(kMaxSearchSeconds)) +
@@ -365,7 +365,7 @@ struct ScriptCommands {
              return false;
            }
            if (DailyBoard::self) DailyBoard::self->Settle(s);
-           if (BoardPar::self) BoardPar::self->Settle(s);
+           if (BoardPar* par = LiveBehaviour<BoardPar>(r.engine_, "BoardPar")) par->Settle(s);
            return true;
          }},
         {"solve", 0, 0,
@@ -402,22 +402,12 @@ struct ScriptCommands {
   static std::string SolveLine() {
     nlohmann::json taps = nullptr;
     GameController* gc = GameController::self;
-    std::vector<Vec3> homes, now;
-    std::vector<std::string> labels;
-    if (gc)
-      for (const ObjRef& t : gc->tiles) {
-        SceneObject* o = t.Get();
-        TileScript* ts = o ? o->GetBehaviour<TileScript>() : nullptr;
-        if (!ts) continue;
-        homes.push_back(ts->initPos);
-        now.push_back(ts->targetPos);
-        labels.push_back(TileLabel(o));
-      }
-    if (!labels.empty())
-      if (auto board = boardlogic::BoardFromPositions(homes, now, InitializeLevel::hiddenField))
+    std::optional<boardlogic::BoardState> state = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
+    if (state)
+      if (auto board = state->Slides())
         if (auto found = boardlogic::ShortestSlideTaps(board->cells, board->at, kMaxSolveMoves)) {
           taps = nlohmann::json::array();
-          for (int k : *found) taps.push_back(labels[static_cast<size_t>(k)]);
+          for (int k : *found) taps.push_back(TileLabel(gc->tiles[static_cast<size_t>(k)].Get()));
         }
     return nlohmann::json{{"taps", taps}}.dump();
   }

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "board/behaviours/InitializeLevel.h"
-#include "board/behaviours/TileScript.h"
+#include "board/behaviours/BoardStateScene.h"
 #include "board/logic/HintSearch.h"
 #include "board/logic/OptimalSearch.h"
 #include "board/logic/ParSolver.h"
@@ -26,12 +25,28 @@ int BoardPar::StarsFor(int moves, int par) {
   return 1;
 }
 
-void BoardPar::Awake() { self = this; }
+void BoardPar::Start() {
+  if (GameController* gc = GameController::self)
+    boardEvents_ = gc->boardEvents.Subscribe([this](const BoardEvents::Event& e) { OnBoardEvent(e); });
+}
 
 void BoardPar::OnDestroy() {
+  boardEvents_.Reset();
   parSearch_.Cancel();
   hintSearch_.Cancel();
-  if (self == this) self = nullptr;
+}
+
+void BoardPar::OnBoardEvent(const BoardEvents::Event& e) {
+  switch (e.kind) {
+    case BoardEvents::Kind::Ready: BoardReady(); break;
+    case BoardEvents::Kind::Cleared: BoardLeft(); break;
+    case BoardEvents::Kind::Changed: BoardChanged(); break;
+    case BoardEvents::Kind::Solved: LevelSolved(e.level, e.moves); break;
+    // A slide, its landing or a skip leaves the arrangement the par is of as it was.
+    case BoardEvents::Kind::Moved:
+    case BoardEvents::Kind::Landed:
+    case BoardEvents::Kind::SentHome: break;
+  }
 }
 
 void BoardPar::Update() {
@@ -54,15 +69,8 @@ void BoardPar::Update() {
 
 std::optional<boardlogic::SlideBoard> BoardPar::CurrentBoard() const {
   GameController* gc = GameController::self;
-  if (!gc || gc->tiles.empty()) return std::nullopt;
-  std::vector<Vec3> homes, now;
-  for (const ObjRef& t : gc->tiles) {
-    TileScript* ts = t ? t->GetBehaviour<TileScript>() : nullptr;
-    if (!ts) return std::nullopt;
-    homes.push_back(ts->initPos);
-    now.push_back(ts->targetPos);
-  }
-  return boardlogic::BoardFromPositions(homes, now, InitializeLevel::hiddenField);
+  std::optional<boardlogic::BoardState> state = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
+  return state ? state->Slides() : std::nullopt;
 }
 
 void BoardPar::BoardReady() {

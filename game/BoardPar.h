@@ -6,12 +6,12 @@
 
 #include "board/logic/BackgroundSearch.h"
 #include "board/logic/SlideSolver.h"
+#include "game/BoardEvents.h"
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 
 class BoardPar : public Behaviour {
  public:
-  static inline BoardPar* self = nullptr;
   // What a best move costs.
   static constexpr int kBestMoveCost = 10;
   // The stored key of a level's best stars (1 to 3; absent until a solve earned some).
@@ -30,7 +30,8 @@ class BoardPar : public Behaviour {
   // the runner's `search` command (Settle).
   static inline bool searchEachBoard = true;
 
-  void Awake() override;
+  // Listens to the board events from here on.
+  void Start() override;
   void OnDestroy() override;
   // Takes finished answers, keeps the mark over its tile and drops it after the next slide.
   void Update() override;
@@ -63,6 +64,7 @@ class BoardPar : public Behaviour {
   // The board as the solvers take it, a moving tile counted where it is going; nullopt with
   // no board or one they cannot read.
   std::optional<boardlogic::SlideBoard> CurrentBoard() const;
+  void OnBoardEvent(const BoardEvents::Event& e);
   void StartParSearch();
   void TakeAnswers();
   void ShowPar();
@@ -70,6 +72,7 @@ class BoardPar : public Behaviour {
   void Award();
   void ClearMark();
 
+  BoardEvents::Subscription boardEvents_;
   boardlogic::BackgroundSearch parSearch_;
   boardlogic::BackgroundSearch hintSearch_;
   std::optional<boardlogic::SlideBoard> start_;  // the arrangement handed to the player

@@ -214,7 +214,7 @@ void DailyBoard::Open() {
   gc->MoveCount = 0;
   if (gc->initializer) gc->initializer->OpenForPlay(false);
   // The par is of the day's arrangement, wherever a board put back now stands.
-  if (BoardPar::self && par_) BoardPar::self->ProvenPar(*par_);
+  if (par && par_) par->ProvenPar(*par_);
   if (resume_) {
     Place(resume_->first);
     gc->MoveCount = resume_->second;

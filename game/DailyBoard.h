@@ -14,6 +14,7 @@
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 
+class BoardPar;
 class GameController;
 
 class DailyBoard : public Behaviour {
@@ -22,6 +23,7 @@ class DailyBoard : public Behaviour {
 
   // ---- scene references ----
   GameController* gc = nullptr;
+  BoardPar* par = nullptr;                  // shows the day's proven par on the board
   SceneObject* playButton = nullptr;        // the main menu's "Daily"; child 0 its text
   std::vector<SceneObject*> buttonStars;    // today's stars on it, shown once solved
   SceneObject* progressLine = nullptr;      // "Finding the par..." while the board waits for it

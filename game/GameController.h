@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/BoardEvents.h"
 #include "game/GameTypes.h"
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
@@ -67,6 +68,10 @@ class GameController : public Behaviour {
   std::vector<int> moves;
   GameEffects* gameEffects = nullptr;
   static inline GameController* self = nullptr;
+  // What happens to the board in play (see BoardEvents); level-scoped in what it carries.
+  BoardEvents boardEvents;
+  // What the main menu's "Continue level N" does: set by whoever keeps the stored board.
+  GeneralFunction continueAction;
   SceneObject* TutorialBtn = nullptr;
   SceneObject* BackBtnFinal = nullptr;
   bool BulbInfoTutorial = false;

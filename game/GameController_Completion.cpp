@@ -5,7 +5,6 @@
 
 #include "aids/PowerUps.h"
 #include "aids/Tutorial_M.h"
-#include "game/BoardPar.h"
 #include "game/BoardTiles.h"
 #include "game/GameController.h"
 #include "game/M_Constants.h"
@@ -35,6 +34,7 @@ void GameController::CompleteCheck() {
   // Every slide counts against the move limit, whatever the level type.
   if (!IsComplete()) {
     --allowedMoves;
+    boardEvents.Raise(BoardEvents::Kind::Landed);
     HintPlacement();
     return;
   }
@@ -82,7 +82,10 @@ void GameController::CompleteCheck() {
   // A guided tutorial level pays, and that is all; a level started by its number is itself.
   const bool tutorialBoard = prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber;
   // Stars are for a level played to its end: not a tutorial board, not a paid skip.
-  if (BoardPar::self) BoardPar::self->LevelSolved(tutorialBoard || skipped_ ? 0 : lastLevel, MoveCount);
+  BoardEvents::Event solved{BoardEvents::Kind::Solved};
+  solved.level = tutorialBoard || skipped_ ? 0 : lastLevel;
+  solved.moves = MoveCount;
+  boardEvents.Raise(solved);
   if (tutorialBoard) {
     prefs.CommitBatch();
     if (countSteps) countSteps->WarnIfUnsaved();

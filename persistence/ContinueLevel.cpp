@@ -5,11 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "board/behaviours/BoardStateScene.h"
 #include "board/behaviours/InitializeLevel.h"
-#include "board/behaviours/TileScript.h"
-#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "platform/DebugLog.h"
@@ -67,72 +65,44 @@ bool MoveLimited(LevelType t) { return t == LevelType::MOVES || t == LevelType::
 
 // The level's board as built: its cells, where each piece was placed and what kind it is,
 // and the kind of limit. Nothing the player does changes it.
-int ShapeOf(const GameController& gc) {
+int ShapeOf(const boardlogic::BoardState& board, LevelType type) {
   Hash h;
-  h.Add(static_cast<int>(gc.levelType));
-  for (const ObjRef& c : gc.bgTiles)
-    if (SceneObject* o = c.Get()) h.Add(o->Position());
-  for (const auto* list : {&gc.tiles, &gc.fixedTiles})
-    for (const ObjRef& t : *list)
-      if (TileScript* ts = t ? t->GetBehaviour<TileScript>() : nullptr) h.Add(ts->initPos);
-  h.Add(static_cast<int>(gc.tiles.size()));
+  h.Add(static_cast<int>(type));
+  for (const Vec3& c : board.cells) h.Add(c);
+  for (const auto* list : {&board.tiles, &board.stones})
+    for (const boardlogic::BoardState::Piece& p : *list) h.Add(p.home);
+  h.Add(static_cast<int>(board.tiles.size()));
   return h.Value();
 }
 
-int CellIndex(const GameController& gc, const Vec3& p) {
-  for (size_t i = 0; i < gc.bgTiles.size(); ++i) {
-    SceneObject* o = gc.bgTiles[i].Get();
-    if (o && Vec3::Distance(Vec3(o->Position().x, o->Position().y, 0), Vec3(p.x, p.y, 0)) < kSameCell)
-      return static_cast<int>(i);
-  }
-  return -1;
-}
+int CellIndex(const boardlogic::BoardState& board, const Vec3& p) { return board.CellOf(p, kSameCell); }
 
-// A cheap reading of everything Capture reads that play can change: while it stays the same
-// there is nothing new to store, so a quiet frame does not take the board apart.
-uint64_t Fingerprint(const GameController& gc) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  auto mixPoint = [&mix](const Vec3& p) {
-    uint32_t x, y;
-    std::memcpy(&x, &p.x, sizeof x);
-    std::memcpy(&y, &p.y, sizeof y);
-    mix(static_cast<uint64_t>(x) << 32 | y);
-  };
-  mix(static_cast<uint64_t>(gc.lastLevel));
-  mix(static_cast<uint64_t>(gc.levelType));
-  mix(static_cast<uint64_t>(static_cast<uint32_t>(gc.MoveCount)));
-  mix(static_cast<uint64_t>(static_cast<uint32_t>(gc.allowedMoves)));
-  mix(gc.bgTiles.size());
-  mixPoint(InitializeLevel::hiddenField);
-  for (const auto* list : {&gc.tiles, &gc.fixedTiles}) {
-    mix(list->size());
-    for (const ObjRef& t : *list) {
-      SceneObject* o = t.Get();
-      mix(reinterpret_cast<uintptr_t>(o));
-      if (!o) continue;
-      mix(o->tag == "tile" ? 1 : 2);
-      if (const TileScript* ts = o->GetBehaviour<TileScript>()) mixPoint(ts->targetPos);
-    }
-  }
-  return h;
-}
-
-std::vector<TileScript*> Pieces(const GameController& gc) {
-  std::vector<TileScript*> out;
-  for (const auto* list : {&gc.tiles, &gc.fixedTiles})
-    for (const ObjRef& t : *list) out.push_back(t ? t->GetBehaviour<TileScript>() : nullptr);
+// The pieces in the stored order: the tiles, then the stones.
+std::vector<boardlogic::BoardState::Piece> Pieces(const boardlogic::BoardState& board) {
+  std::vector<boardlogic::BoardState::Piece> out(board.tiles);
+  out.insert(out.end(), board.stones.begin(), board.stones.end());
   return out;
 }
 }  // namespace
 
-void ContinueLevel::Awake() { self = this; }
-
 void ContinueLevel::OnDestroy() {
-  if (self == this) self = nullptr;
+  boardEvents_.Reset();
+  if (GameController* gc = GameController::self) gc->continueAction = nullptr;
+}
+
+void ContinueLevel::OnBoardEvent(const BoardEvents::Event& e) {
+  // Whatever the event, the board is read again at the next frame: a reading that shows no new
+  // arrangement stores nothing.
+  changed_ = true;
+  if (e.kind == BoardEvents::Kind::Ready) BoardReady();
+  if (e.kind == BoardEvents::Kind::Cleared) BoardCleared();
 }
 
 void ContinueLevel::Start() {
+  if (GameController* gc = GameController::self) {
+    boardEvents_ = gc->boardEvents.Subscribe([this](const BoardEvents::Event& e) { OnBoardEvent(e); });
+    gc->continueAction = [this] { Continue(); };
+  }
   std::string why;
   PreferenceStore& prefs = engine().Prefs();
   if (prefs.GetInt(kLevel, 0) != 0 && !Read(prefs, &why)) {
@@ -198,28 +168,24 @@ void ContinueLevel::Forget(PreferenceStore& prefs) {
   if (prefs.GetInt(kLevel, 0) != 0) prefs.SetInt(kLevel, 0);
 }
 
-std::optional<ContinueLevel::Board> ContinueLevel::Capture() {
+std::optional<ContinueLevel::Board> ContinueLevel::Capture() const {
   GameController* gc = GameController::self;
-  if (!gc || gc->tiles.empty() || gc->bgTiles.empty()) return std::nullopt;
+  std::optional<boardlogic::BoardState> board = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
+  if (!board) return std::nullopt;
   Board b;
   b.level = gc->lastLevel;
-  b.shape = ShapeOf(*gc);
-  b.cells = static_cast<int>(gc->bgTiles.size());
-  const size_t movable = gc->tiles.size();
-  std::vector<TileScript*> pieces = Pieces(*gc);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    TileScript* ts = pieces[i];
-    if (!ts) return std::nullopt;
-    const int cell = CellIndex(*gc, ts->targetPos);
+  b.shape = ShapeOf(*board, gc->levelType);
+  b.cells = static_cast<int>(board->cells.size());
+  for (const boardlogic::BoardState::Piece& p : Pieces(*board)) {
+    const int cell = CellIndex(*board, p.at);
     if (cell < 0) return std::nullopt;
-    const bool broken = i >= movable && ts->gameObject()->tag == "tile";
-    b.pieces.push_back(cell + (broken ? kBroken : 0));
+    b.pieces.push_back(cell + (p.broken ? kBroken : 0));
   }
-  b.empty = CellIndex(*gc, InitializeLevel::hiddenField);
+  b.empty = CellIndex(*board, board->empty);
   if (b.empty < 0) return std::nullopt;
   // Without the board as it was handed over, its moves could not be judged when it comes back.
-  if (!self || self->start_.size() != b.pieces.size()) return std::nullopt;
-  b.start = self->start_;
+  if (start_.size() != b.pieces.size()) return std::nullopt;
+  b.start = start_;
   b.moves = gc->MoveCount;
   b.movesLeft = MoveLimited(gc->levelType) ? std::max(0, gc->allowedMoves) : 0;
   b.timeLeftMs = TimeLimited(gc->levelType) ? std::max(0, static_cast<int>(std::lround(gc->levelTime * 1000))) : 0;
@@ -236,19 +202,20 @@ bool ContinueLevel::Fits(const Board& b, std::string& why) {
     why = "it is of level " + std::to_string(b.level) + ", not " + std::to_string(gc->lastLevel);
     return false;
   }
-  if (b.cells != static_cast<int>(gc->bgTiles.size()) || b.pieces.size() != gc->tiles.size() + gc->fixedTiles.size() ||
-      b.shape != ShapeOf(*gc)) {
-    why = "the level's board is not the one it was taken from";
+  std::optional<boardlogic::BoardState> board = BoardStateScene::FromScene(*gc);
+  if (!board || b.cells != static_cast<int>(board->cells.size()) ||
+      b.pieces.size() != board->tiles.size() + board->stones.size() || b.shape != ShapeOf(*board, gc->levelType)) {
+    why = board ? "the level's board is not the one it was taken from" : "the level's board is not whole";
     return false;
   }
   Built built;
-  built.cells = static_cast<int>(gc->bgTiles.size());
-  built.tiles = gc->tiles.size();
+  built.cells = static_cast<int>(board->cells.size());
+  built.tiles = board->tiles.size();
   // A stone's home is kept off the board, so that no stone ever counts as a tile at home; on
   // the board just built it stands on its cell.
-  const std::vector<TileScript*> pieces = Pieces(*gc);
+  const std::vector<boardlogic::BoardState::Piece> pieces = Pieces(*board);
   for (size_t i = 0; i < pieces.size(); ++i) {
-    const int home = pieces[i] ? CellIndex(*gc, i < built.tiles ? pieces[i]->initPos : pieces[i]->targetPos) : -1;
+    const int home = CellIndex(*board, i < built.tiles ? pieces[i].home : pieces[i].at);
     if (home < 0) {
       why = "the level's board is not whole";
       return false;
@@ -374,9 +341,10 @@ void ContinueLevel::BoardReady() {
   if (restoring_) return;
   start_.clear();
   GameController* gc = GameController::self;
-  if (!gc) return;
-  for (TileScript* ts : Pieces(*gc)) {
-    const int cell = ts ? CellIndex(*gc, ts->targetPos) : -1;
+  std::optional<boardlogic::BoardState> board = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
+  if (!board) return;
+  for (const boardlogic::BoardState::Piece& p : Pieces(*board)) {
+    const int cell = CellIndex(*board, p.at);
     if (cell < 0) {
       start_.clear();
       return;
@@ -387,25 +355,20 @@ void ContinueLevel::BoardReady() {
 
 void ContinueLevel::Restore(const Board& b) {
   GameController* gc = GameController::self;
-  std::vector<TileScript*> pieces = Pieces(*gc);
-  const size_t movable = gc->tiles.size();
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    TileScript* ts = pieces[i];
-    const bool broken = b.pieces[i] >= kBroken;
-    SceneObject* cell = gc->bgTiles[static_cast<size_t>(b.pieces[i] - (broken ? kBroken : 0))].Get();
-    const Vec3 at(cell->Position().x, cell->Position().y, 0);
-    ts->targetPos = at;
-    ts->targetOffset = {};
-    ts->isMoving = false;
-    ts->arrivalPending = false;
-    ts->gameObject()->SetPosition(at);
-    if (i >= movable && broken) {
-      ts->gameObject()->tag = "tile";
-      ts->ChangetoOrignaleTile();
-    }
+  // Fits has read this board and checked every cell of `b` against it.
+  boardlogic::BoardState board = *BoardStateScene::FromScene(*gc);
+  auto cellAt = [&board](int cell) {
+    const Vec3& c = board.cells[static_cast<size_t>(cell % kBroken)];
+    return Vec3(c.x, c.y, 0);
+  };
+  for (size_t i = 0; i < b.pieces.size(); ++i) {
+    const bool stone = i >= board.tiles.size();
+    boardlogic::BoardState::Piece& p = stone ? board.stones[i - board.tiles.size()] : board.tiles[i];
+    p.at = cellAt(b.pieces[i]);
+    p.broken = stone && b.pieces[i] >= kBroken;
   }
-  SceneObject* empty = gc->bgTiles[static_cast<size_t>(b.empty)].Get();
-  InitializeLevel::hiddenField = Vec3(empty->Position().x, empty->Position().y, 0);
+  board.empty = cellAt(b.empty);
+  BoardStateScene::ApplyTo(board, *gc);
   gc->MoveCount = b.moves;
   if (MoveLimited(gc->levelType)) gc->allowedMoves = b.movesLeft;
   if (TimeLimited(gc->levelType)) gc->levelTime = static_cast<float>(b.timeLeftMs) / 1000.0f;
@@ -416,7 +379,7 @@ void ContinueLevel::Restore(const Board& b) {
   restoring_ = false;
   // A par is of the board as it was handed over after the shuffle. Taken up after some slides,
   // the board has none, as after a power-up, so no stars are measured from the wrong start.
-  if (b.moves > 0 && BoardPar::self) BoardPar::self->BoardChanged();
+  if (b.moves > 0) gc->boardEvents.Raise(BoardEvents::Kind::Changed);
   DebugLog::Log("ContinueLevel: level " + std::to_string(b.level) + " continues after " + std::to_string(b.moves) +
                 " moves");
 }
@@ -455,14 +418,13 @@ void ContinueLevel::Update() {
   if (playing || (wasPlaying_ && !gc->LevelEnded())) {
     // While playing every change is stored; when play stops (the pause screen, the window
     // losing focus) the time left is stored too.
-    const uint64_t print = Fingerprint(*gc);
-    if (!playing || !saved_ || print != savedPrint_) {
+    if (!playing || !saved_ || changed_) {
       if (std::optional<Board> now = Capture()) {
         if (!playing || !saved_ || !SameArrangement(*now, *saved_)) {
           Write(prefs, *now);
           saved_ = now;
         }
-        savedPrint_ = print;
+        changed_ = false;
       }
     }
   }

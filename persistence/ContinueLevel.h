@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/BoardEvents.h"
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 
@@ -16,8 +17,6 @@ class PreferenceStore;
 
 class ContinueLevel : public Behaviour {
  public:
-  static inline ContinueLevel* self = nullptr;
-
   // A board as it was left. Cells are indices into the board's cells in build order (the
   // background cells, the empty cell's included); pieces are its tiles, then its stones.
   struct Board {
@@ -63,8 +62,8 @@ class ContinueLevel : public Behaviour {
   // The main menu's "Continue level N" button, shown while a board is stored.
   SceneObject* continueButton = nullptr;
 
-  void Awake() override;
   void OnDestroy() override;
+  // Listens to the board events, and takes over the main menu's continue button, from here on.
   void Start() override;
   void Update() override;
 
@@ -84,7 +83,7 @@ class ContinueLevel : public Behaviour {
   void BoardReady();
 
   // The board on the screen now, as it would be stored; nothing when there is no board.
-  static std::optional<Board> Capture();
+  std::optional<Board> Capture() const;
   // Where a level's board would put its pieces back from `b`; false (with the reason) when
   // the board on the screen is not the one `b` was taken from.
   static bool Fits(const Board& b, std::string& why);
@@ -92,7 +91,9 @@ class ContinueLevel : public Behaviour {
  private:
   // Puts `b` on the board on the screen and opens it for play.
   void Restore(const Board& b);
+  void OnBoardEvent(const BoardEvents::Event& e);
   void RefreshButton();
+  BoardEvents::Subscription boardEvents_;
   // A board waiting for its level's build to end before it is put back.
   std::optional<Board> pending_;
   // The level's own start inside Continue clears the board it is about to put back.
@@ -103,8 +104,8 @@ class ContinueLevel : public Behaviour {
   std::vector<int> start_;
   // Restore hands its board over as the shuffle does; its start is the stored one.
   bool restoring_ = false;
-  // What the board read like when it was last taken (see Fingerprint in the source).
-  uint64_t savedPrint_ = 0;
+  // The board may have changed since it was last taken: a board event came.
+  bool changed_ = true;
   bool wasPlaying_ = false;
   int shownLevel_ = -1;
 };

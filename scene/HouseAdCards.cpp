@@ -22,12 +22,6 @@ void Put(SceneObject* o, const std::string& t) {
 }
 }  // namespace
 
-HouseAdCards::~HouseAdCards() {
-  if (self == this) self = nullptr;
-}
-
-void HouseAdCards::Awake() { self = this; }
-
 void HouseAdCards::Start() { ApplyTipCards(); }
 
 void HouseAdCards::BtnToggleTipCards() {

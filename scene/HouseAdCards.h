@@ -8,8 +8,6 @@ class SceneObject;
 
 class HouseAdCards : public Behaviour {
  public:
-  static inline HouseAdCards* self = nullptr;
-  ~HouseAdCards() override;
   SceneObject* card = nullptr;
   SceneObject* title = nullptr;
   SceneObject* body = nullptr;
@@ -20,7 +18,6 @@ class HouseAdCards : public Behaviour {
   SceneObject* labelOn = nullptr;
   SceneObject* labelOff = nullptr;
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   // Tip cards off: every interstitial comes back with no fill (reward videos stay).

@@ -16,6 +16,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "scene/HouseAdCards.h"
+#include "scene/LiveBehaviour.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftsController.h"
 #include "scene/Scenes.h"
@@ -47,9 +48,9 @@ NotificationController* Live<NotificationController>(const char*) { return Notif
 template <>
 Tutorial_M* Live<Tutorial_M>(const char*) { return Tutorial_M::instance; }
 template <>
-FocusPause* Live<FocusPause>(const char*) { return FocusPause::self; }
+FocusPause* Live<FocusPause>(const char* cls) { return LiveBehaviour<FocusPause>(Engine::Current(), cls); }
 template <>
-ResetProgress* Live<ResetProgress>(const char*) { return ResetProgress::self; }
+ResetProgress* Live<ResetProgress>(const char* cls) { return LiveBehaviour<ResetProgress>(Engine::Current(), cls); }
 template <>
 GiftsController* Live<GiftsController>(const char*) { return GiftsController::_instance; }
 template <>
@@ -81,14 +82,14 @@ Admob_Controller* Live<Admob_Controller>(const char*) {
   return Ads_Controller::instance ? Ads_Controller::instance->Admob : nullptr;
 }
 template <>
-HouseAdCards* Live<HouseAdCards>(const char*) { return HouseAdCards::self; }
+HouseAdCards* Live<HouseAdCards>(const char* cls) { return LiveBehaviour<HouseAdCards>(Engine::Current(), cls); }
 template <>
-BoardPar* Live<BoardPar>(const char*) { return BoardPar::self; }
+BoardPar* Live<BoardPar>(const char* cls) { return LiveBehaviour<BoardPar>(Engine::Current(), cls); }
 template <>
 CountSteps* Live<CountSteps>(const char*) { return GameController::self ? GameController::self->countSteps : nullptr; }
 
 template <>
-KeyboardPlay* Live<KeyboardPlay>(const char*) { return KeyboardPlay::self; }
+KeyboardPlay* Live<KeyboardPlay>(const char* cls) { return LiveBehaviour<KeyboardPlay>(Engine::Current(), cls); }
 
 template <class T, class F>
 void Op(Operations& ops, const char* cls, const char* name, int arity, F body) {

@@ -10,15 +10,14 @@
 #include "aids/Tutorial_M.h"
 #include "aids/Tutorials.h"
 #include "board/behaviours/BgScaleToScreenSize.h"
+#include "board/behaviours/BoardStateScene.h"
 #include "board/behaviours/TileScript.h"
 #include "board/logic/BoardLayout.h"
 #include "board/logic/LevelText.h"
 #include "board/logic/SlideSolver.h"
-#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "game/StaticStrings.h"
 #include "menus/MenuController.h"
-#include "persistence/ContinueLevel.h"
 #include "platform/DebugLog.h"
 #include "services/MyGameAnalytics.h"
 
@@ -320,29 +319,12 @@ int InitializeLevel::TilesHome() const {
 
 bool InitializeLevel::WithinMoveLimit() const {
   if (gameController->levelType != LevelType::MOVES) return true;
-  // Free cells: every tile's home, then the cell the empty one comes back to when solved (the
-  // one cell of the current arrangement that is nobody's home).
-  std::vector<Vec3> cells;
-  std::vector<Vec3> now;
-  for (const ObjRef& t : gameController->tiles) {
-    TileScript* ts = Script(t);
-    if (!ts) return true;
-    cells.push_back(ts->initPos);
-    now.push_back(ts->targetPos);
-  }
-  now.push_back(hiddenField);
-  auto isHome = [&](const Vec3& p) { return std::find(cells.begin(), cells.end(), p) != cells.end(); };
-  auto emptyHome = std::find_if(now.begin(), now.end(), [&](const Vec3& p) { return !isHome(p); });
-  if (emptyHome == now.end()) return true;
-  cells.push_back(*emptyHome);
-  if (static_cast<int>(cells.size()) > boardlogic::kMaxSolverCells) return true;
-  std::vector<int> at(cells.size(), -2);
-  for (size_t c = 0; c < cells.size(); ++c) {
-    if (cells[c] == hiddenField) at[c] = -1;
-    for (size_t k = 0; k + 1 < now.size(); ++k)
-      if (now[k] == cells[c]) at[c] = static_cast<int>(k);
-  }
-  return boardlogic::ShortestSlideSolution(cells, at, gameController->allowedMoves).has_value();
+  // A board that cannot be read is not judged; one the solver cannot search is let through.
+  std::optional<boardlogic::BoardState> state = BoardStateScene::FromScene(*gameController);
+  if (!state) return true;
+  if (static_cast<int>(state->tiles.size()) + 1 > boardlogic::kMaxSolverCells) return true;
+  std::optional<boardlogic::SlideBoard> board = state->Slides();
+  return board && boardlogic::ShortestSlideSolution(board->cells, board->at, gameController->allowedMoves).has_value();
 }
 
 Routine InitializeLevel::ShuffleRoutine() {
@@ -432,10 +414,8 @@ void InitializeLevel::OpenForPlay(bool tutorialBoard) {
   for (const ObjRef& t : gc->tiles)
     if (TileScript* ts = Script(t)) ts->InPositionAction();
   gc->isReady = true;
-  // The par is of the arrangement handed over; its search starts now, off this thread.
-  if (BoardPar::self) BoardPar::self->BoardReady();
-  // A stored board's moves are judged against the same arrangement when it is continued.
-  if (ContinueLevel::self) ContinueLevel::self->BoardReady();
+  // The par's search and a stored board's moves are of the arrangement handed over.
+  gc->boardEvents.Raise(BoardEvents::Kind::Ready);
   // The pointer's tick hid it while the tiles settled (the board was not ready yet); a
   // tutorial board shows it again now that it is.
   if (tutorialBoard && Tutorial_M::instance) Tutorial_M::instance->TutorialIsActive();

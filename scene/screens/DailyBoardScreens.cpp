@@ -33,6 +33,7 @@ std::vector<SceneObject*> Stars(Engine& e, SceneObject* parent, Vec3 centre, flo
 DailyBoard* BuildDailyBoard(Engine& e, const MainSceneParts& parts, SceneObject* mainMenu, SceneObject* hud) {
   auto* daily = e.Create("DailyBoard")->AddBehaviour<DailyBoard>();
   daily->gc = parts.gc;
+  daily->par = parts.par;
   // The top row of the main menu, between the sound toggle and the coin badge.
   constexpr float kRow = kTop - 95;
   SceneObject* play = Ui::Button(e, "BtnPlayDaily", mainMenu, {-110, kRow, 0}, 360, 130, "DailyBoard.BtnPlayDaily",

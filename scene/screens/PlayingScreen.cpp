@@ -95,6 +95,7 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   bulb->tilesContainer = parts.world.tiles;
   bulb->hideButton = bulbHide;
   bulb->showButton = bulbShow;
+  bulb->par = parts.par;
   parts.powerUps->stoneBreakerTxt = PowerUpWidget(e, hud, "HammerWidget", 240, "hammer", "PowerUps.Hammer");
   parts.powerUps->portalTxt = PowerUpWidget(e, hud, "PortalWidget", 400, "portal", "PowerUps.Portal");
   Ui::Button(e, "BtnShop", hud, {0, -kTop + 250, 0}, 150, 90, "PowerUps.ShopPanelOpen", std::nullopt, "Shop", Teal, 40);

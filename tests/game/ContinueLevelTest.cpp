@@ -42,7 +42,7 @@ void Play(World& w, int level) {
 // Slides some tile next to the empty cell into it.
 void Slide(World& w) {
   for (const auto& k : KeyboardPlay::DirectionKeys())
-    if (SceneObject* t = KeyboardPlay::self->TileAt(k.offset)) {
+    if (SceneObject* t = w.Behaviour<KeyboardPlay>("KeyboardPlay")->TileAt(k.offset)) {
       w.Tap(t->GetBehaviour<TileScript>());
       return;
     }
@@ -52,11 +52,11 @@ void Slide(World& w) {
 // Steps frames until the board's par is known or `seconds` of real time have gone by.
 bool ParWithin(World& w, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!BoardPar::self->Par() && std::chrono::steady_clock::now() < until) {
+  while (!w.Behaviour<BoardPar>("BoardPar")->Par() && std::chrono::steady_clock::now() < until) {
     w.Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return BoardPar::self->Par().has_value();
+  return w.Behaviour<BoardPar>("BoardPar")->Par().has_value();
 }
 
 std::optional<Board> Stored(World& w) { return ContinueLevel::Read(w.Prefs()); }
@@ -196,7 +196,7 @@ TEST(ContinueLevel, EachSlideIsStoredAndTheBoardGoesWhenTheLevelIsStartedAgainLe
     ASSERT_TRUE(second);
     EXPECT_EQ(second->moves, 1);
     EXPECT_NE(second->pieces, first->pieces);
-    EXPECT_EQ(second, ContinueLevel::Capture());
+    EXPECT_EQ(second, w.Behaviour<ContinueLevel>("ContinueLevel")->Capture());
     c.leave(w);
     w.Step(150);
     EXPECT_EQ(Stored(w).has_value(), c.kept);
@@ -224,7 +224,70 @@ TEST(ContinueLevel, AStoneBrokenWithoutAMoveIsStored) {
   std::optional<Board> after = Stored(w);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->pieces.back(), before->pieces.back() + ContinueLevel::kBroken) << "stored as broken";
-  EXPECT_EQ(after, ContinueLevel::Capture());
+  EXPECT_EQ(after, w.Behaviour<ContinueLevel>("ContinueLevel")->Capture());
+}
+
+// Every change of the board in play reaches the store, whatever makes it and however late it
+// lands: the portal's jump comes a quarter of a second after the drop, from the tile's own
+// animation, and a move-limited level's limit is lowered only when the slide has ended.
+TEST(ContinueLevel, EveryChangeInPlayIsStored) {
+  constexpr int kPortalLevel = 5;    // the portal widget shows from level 4 on
+  constexpr int kMovesLevel = 8;     // five cells with a move limit
+  const struct {
+    const char* name;
+    int level;
+    std::function<void(World&)> change;
+  } cases[] = {
+      {"a slide on a move-limited level", kMovesLevel, [](World& w) { Slide(w); }},
+      {"a portal's jump", kPortalLevel,
+       [](World& w) {
+         // The finger drags the portal from its widget onto the tile farthest from the empty cell.
+         TileScript* far = nullptr;
+         for (const ObjRef& t : w.gc->tiles) {
+           TileScript* ts = t->GetBehaviour<TileScript>();
+           if (!far || Vec3::Distance(ts->targetPos, InitializeLevel::hiddenField) >
+                           Vec3::Distance(far->targetPos, InitializeLevel::hiddenField))
+             far = ts;
+         }
+         SceneObject* widget = w.powerUps->portalTxt->Parent()->Parent();
+         ASSERT_TRUE(widget->ActiveInHierarchy());
+         const Vec3 from = w.E().CanvasToScreen(widget->Position());
+         const Vec3 to = w.E().WorldToScreen(far->targetPos);
+         w.E().QueuePointerDown(from);
+         w.Step(1);
+         for (int i = 1; i <= 10; ++i) {
+           w.E().QueuePointerMove(from + (to - from) * (static_cast<float>(i) / 10));
+           w.Step(1);
+         }
+         w.E().QueuePointerUp(to);
+         w.Step(1);
+         ASSERT_TRUE(far->IsPorting());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    auto player = flow::PastTutorial(10, 240);
+    for (const char* k : {"bulbtutorial_Key", "t_stone", "t_portal"}) player[k] = 1;
+    World w(player);
+    Play(w, c.level);
+    w.Step(1);
+    std::optional<Board> before = Stored(w);
+    ASSERT_TRUE(before);
+    c.change(w);
+    w.Step(60);
+    w.Settle();
+    w.Step(1);
+    std::optional<Board> after = Stored(w);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->moves, before->moves + 1);
+    EXPECT_NE(after->pieces, before->pieces);
+    if (c.level == kMovesLevel) {
+      ASSERT_EQ(w.gc->levelType, LevelType::MOVES);
+      EXPECT_EQ(after->movesLeft, before->movesLeft - 1) << "the limit lowered as the slide ended";
+    }
+    EXPECT_EQ(after, w.Behaviour<ContinueLevel>("ContinueLevel")->Capture()) << "the store is the board as it stands";
+  }
 }
 
 TEST(ContinueLevel, AStoredBoardThatDoesNotFitItsLevelIsDroppedWhole) {
@@ -293,7 +356,7 @@ TEST(ContinueLevel, TheMainMenuOffersTheStoredLevelAndPutsItsBoardBack) {
     Slide(w);
     Slide(w);
     w.Step(1);
-    played = ContinueLevel::Capture();
+    played = w.Behaviour<ContinueLevel>("ContinueLevel")->Capture();
     ASSERT_TRUE(played);
     prefs = w.Prefs().All();
   }
@@ -305,7 +368,7 @@ TEST(ContinueLevel, TheMainMenuOffersTheStoredLevelAndPutsItsBoardBack) {
   EXPECT_EQ(w.Text(button->Child(0)), "Continue level " + std::to_string(kLevel));
   w.Press(button);
   ASSERT_TRUE(Until(w, [&] { return w.gc->isReady; }));
-  EXPECT_EQ(ContinueLevel::Capture(), played);
+  EXPECT_EQ(w.Behaviour<ContinueLevel>("ContinueLevel")->Capture(), played);
   EXPECT_EQ(w.gc->MoveCount, 2);
   EXPECT_FALSE(w.gc->touchOverlay->ActiveSelf());
   EXPECT_FALSE(ParWithin(w, 1)) << "a board taken up after slides has no par of its own start";

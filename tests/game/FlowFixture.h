@@ -190,6 +190,15 @@ struct World {
     }
   }
 
+  // The behaviour the main scene puts on the object named `objectName`.
+  template <class T>
+  T* Behaviour(const std::string& objectName) {
+    SceneObject* o = engine->FindByName(objectName);
+    T* b = o ? o->GetBehaviour<T>() : nullptr;
+    if (!b) ADD_FAILURE() << "the scene has no " << objectName;
+    return b;
+  }
+
  private:
   // The real scene's objects the tests reach, found by the names the scene gives them.
   void Find() {
@@ -206,13 +215,6 @@ struct World {
     levelButtons = menu->allLevels;
     buttonCount = gc->MAX_LEVEL;
     for (auto& [state, panel] : menu->menus) panels[state] = panel;
-  }
-  template <class T>
-  T* Behaviour(const std::string& objectName) {
-    SceneObject* o = engine->FindByName(objectName);
-    T* b = o ? o->GetBehaviour<T>() : nullptr;
-    if (!b) ADD_FAILURE() << "the scene has no " << objectName;
-    return b;
   }
 };
 

@@ -33,6 +33,7 @@ struct MainScene {
     for (int i = 0; i < n; ++i) engine->StepHeadless();
   }
   MenuState Menu() const { return MenuController::self->selectedMenu; }
+  FocusPause* Option() const { return engine->FindByName("FocusPause")->GetBehaviour<FocusPause>(); }
 };
 
 TEST(FocusPause, PausesARunningLevelOnlyWhenChosen) {
@@ -64,14 +65,14 @@ TEST(FocusPause, LeavesTheMenusAlone) {
 
 TEST(FocusPause, TheSettingsButtonTogglesTheStoredChoice) {
   MainScene scene(-1);
-  EXPECT_FALSE(FocusPause::self->Enabled());
+  EXPECT_FALSE(scene.Option()->Enabled());
   ASSERT_TRUE(scene.engine->Ops().Call("FocusPause.BtnTogglePauseOnFocusLoss", {}));
   EXPECT_EQ(scene.engine->Prefs().GetInt(FocusPause::Key, 0), 1);
-  EXPECT_TRUE(FocusPause::self->labelOn->ActiveSelf());
-  EXPECT_FALSE(FocusPause::self->labelOff->ActiveSelf());
+  EXPECT_TRUE(scene.Option()->labelOn->ActiveSelf());
+  EXPECT_FALSE(scene.Option()->labelOff->ActiveSelf());
   ASSERT_TRUE(scene.engine->Ops().Call("FocusPause.BtnTogglePauseOnFocusLoss", {}));
   EXPECT_EQ(scene.engine->Prefs().GetInt(FocusPause::Key, 0), 0);
-  EXPECT_TRUE(FocusPause::self->labelOff->ActiveSelf());
+  EXPECT_TRUE(scene.Option()->labelOff->ActiveSelf());
 }
 
 }  // namespace
