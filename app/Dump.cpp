@@ -126,7 +126,7 @@ std::string Line(Engine& e) {
   j["bestMove"] = nullptr;
   if (par && gc && par->MarkedTile() >= 0 && static_cast<size_t>(par->MarkedTile()) < gc->tiles.size())
     if (SceneObject* t = gc->tiles[static_cast<size_t>(par->MarkedTile())].Get()) j["bestMove"] = Label(t);
-  if (DailyBoard* daily = DailyBoard::self) {
+  if (DailyBoard* daily = LiveBehaviour<DailyBoard>(e, "DailyBoard")) {
     const DailyBoard::Today t = daily->Summary();
     j["daily"] = {{"date", boardlogic::DateText(t.date)},
                   {"par", t.par ? ordered_json(*t.par) : ordered_json(nullptr)},

@@ -364,7 +364,7 @@ struct ScriptCommands {
                      ", got '" + a[0] + "'";
              return false;
            }
-           if (DailyBoard::self) DailyBoard::self->Settle(s);
+           if (DailyBoard* daily = LiveBehaviour<DailyBoard>(r.engine_, "DailyBoard")) daily->Settle(s);
            if (BoardPar* par = LiveBehaviour<BoardPar>(r.engine_, "BoardPar")) par->Settle(s);
            return true;
          }},

@@ -41,12 +41,8 @@ struct Proof {
 };
 }  // namespace
 
-void DailyBoard::Awake() { self = this; }
 
-void DailyBoard::OnDestroy() {
-  proof_.Cancel();
-  if (self == this) self = nullptr;
-}
+void DailyBoard::OnDestroy() { proof_.Cancel(); }
 
 void DailyBoard::Start() {
   RefreshButton(true);

@@ -19,8 +19,6 @@ class GameController;
 
 class DailyBoard : public Behaviour {
  public:
-  static inline DailyBoard* self = nullptr;
-
   // ---- scene references ----
   GameController* gc = nullptr;
   BoardPar* par = nullptr;                  // shows the day's proven par on the board
@@ -37,7 +35,6 @@ class DailyBoard : public Behaviour {
   std::vector<SceneObject*> calendarDays;
   SceneObject* calendarLongest = nullptr;
 
-  void Awake() override;
   void OnDestroy() override;
   void Start() override;
   void Update() override;

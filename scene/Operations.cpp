@@ -56,7 +56,7 @@ GiftsController* Live<GiftsController>(const char*) { return GiftsController::_i
 template <>
 DailyGifts* Live<DailyGifts>(const char*) { return DailyGifts::_Instance; }
 template <>
-DailyBoard* Live<DailyBoard>(const char*) { return DailyBoard::self; }
+DailyBoard* Live<DailyBoard>(const char* cls) { return LiveBehaviour<DailyBoard>(Engine::Current(), cls); }
 template <>
 InitializeLevel* Live<InitializeLevel>(const char*) { return GameController::self ? GameController::self->initializer : nullptr; }
 template <>

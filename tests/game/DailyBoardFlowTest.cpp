@@ -7,6 +7,7 @@
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
 #include "game/DailyBoard.h"
+#include "scene/LiveBehaviour.h"
 #include "persistence/DailyResults.h"
 
 using flow::World;
@@ -31,7 +32,7 @@ TEST(DailyBoardFlow, ASolveOverParSharesItsStarsAndTheButtonShowsThem) {
   World w(flow::PastTutorial(3, 100));
   w.Prefs().SetInt("bulbtutorial_Key", 1);
   w.Step(2);
-  DailyBoard* daily = DailyBoard::self;
+  DailyBoard* daily = LiveBehaviour<DailyBoard>(w.E(), "DailyBoard");
   ASSERT_NE(daily, nullptr);
   const DateTime now = w.E().Clock().LocalNow();
   const boardlogic::CivilDate today{now.year, now.month, now.day};

@@ -8,6 +8,7 @@
 #include "FlowFixture.h"
 #include "board/logic/SlideSolver.h"
 #include "game/DailyBoard.h"
+#include "scene/LiveBehaviour.h"
 #include "platform/DeviceClock.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftsController.h"
@@ -188,7 +189,7 @@ void SolveDaily(World& w) {
   ASSERT_TRUE(Tap(w, "DailyBoard.BtnPlayDaily"));
   for (int i = 0; i < 600 && !w.gc->isReady; ++i) {
     w.Step(1);
-    DailyBoard::self->Settle(60);
+    LiveBehaviour<DailyBoard>(w.E(), "DailyBoard")->Settle(60);
   }
   ASSERT_TRUE(w.gc->isReady) << "the daily board never opened for play";
   std::vector<Vec3> homes, now;
@@ -203,7 +204,7 @@ void SolveDaily(World& w) {
   ASSERT_TRUE(taps);
   for (int t : *taps) w.Tap(w.gc->tiles[static_cast<size_t>(t)]->GetBehaviour<TileScript>());
   w.Step(150);
-  ASSERT_TRUE(Open(DailyBoard::self->resultCard)) << "no result card after the solve";
+  ASSERT_TRUE(Open(LiveBehaviour<DailyBoard>(w.E(), "DailyBoard")->resultCard)) << "no result card after the solve";
 }
 
 struct Row {
@@ -520,13 +521,13 @@ std::vector<Row> Rows() {
          EXPECT_FALSE(w.gc->tiles.empty()) << "no daily board was built";
        }},
       {"DailyBoard.BtnDailyCalendar", {}, "main menu", kNoPrefs, nothing,
-       [](World& w) { EXPECT_TRUE(Open(DailyBoard::self->calendarPanel)); }},
+       [](World& w) { EXPECT_TRUE(Open(LiveBehaviour<DailyBoard>(w.E(), "DailyBoard")->calendarPanel)); }},
       {"DailyBoard.CloseDailyCalendar", {}, "daily calendar", kNoPrefs,
        [](World& w) {
          ASSERT_TRUE(Tap(w, "DailyBoard.BtnDailyCalendar"));
          Settle(w);
        },
-       [](World& w) { EXPECT_FALSE(Open(DailyBoard::self->calendarPanel)); }},
+       [](World& w) { EXPECT_FALSE(Open(LiveBehaviour<DailyBoard>(w.E(), "DailyBoard")->calendarPanel)); }},
       {"DailyBoard.BtnShareDaily", {}, "daily result card", kNoPrefs, SolveDaily,
        [](World& w) {
          ASSERT_FALSE(w.E().App().shared.empty());
