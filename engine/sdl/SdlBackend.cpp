@@ -544,7 +544,8 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   }
   WindowState start = options.headless ? WindowState{0, 0, std::max(1, options.width), std::max(1, options.height)}
                                        : m.InitialWindow();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
+  Uint32 flags = (options.hostSized ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) |
+                 (options.headless ? SDL_WINDOW_HIDDEN : 0);
   m.window = SDL_CreateWindow("Tessaro", start.x, start.y, start.w, start.h, flags);
   if (!m.window) {
     DebugLog::Log(std::string("Cannot create the window: ") + SDL_GetError());

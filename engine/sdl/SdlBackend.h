@@ -24,6 +24,11 @@ struct SdlOptions {
   // The caller paces the frames itself (a browser calls StepFrame from its animation frames),
   // so a frame never sleeps to hold 60 a second nor waits for input when idle.
   bool hostPaced = false;
+  // The host gives the window its size in device pixels through ResizeWindow and follows the
+  // page's resizes, rotations and density changes itself (a browser's canvas): the window
+  // is then neither resizable nor scaled for high density, whose CSS sizing would leave the
+  // picture at the page's CSS size inside a canvas of device pixels.
+  bool hostSized = false;
 };
 
 class SdlBackend {

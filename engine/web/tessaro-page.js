@@ -1,5 +1,6 @@
 // The page side of the browser build, run before the program: the data folder in IndexedDB,
-// Web Audio unlocked by the first gesture, the back gesture, sharing, and the canvas's size.
+// Web Audio unlocked by the first gesture, the back gesture, sharing, and the canvas's size in
+// device pixels.
 var Module = typeof Module !== "undefined" ? Module : {};
 (function () {
   var DATA = "/data";
@@ -95,11 +96,38 @@ var Module = typeof Module !== "undefined" ? Module : {};
       history.pushState({ tessaro: 1 }, "");
       Module._tessaro_back();
     });
-    // The window backend sizes the canvas to the page's viewport on a resize event.
-    window.dispatchEvent(new Event("resize"));
+    fitCanvas();
+    window.addEventListener("resize", fitCanvas);
+    watchDensity();
     var s = document.getElementById("status");
     if (s) s.remove();
   };
+  // The canvas holds one pixel per device pixel of the page, so text and tiles are sharp at any
+  // density; the game draws and hit-tests in those pixels, and the window backend maps the
+  // pointer from the canvas's CSS box to them. Called on every resize and rotation, and when
+  // the density changes (a zoom, or a window moved to another screen).
+  var fitted = [0, 0];
+  function fitCanvas() {
+    var box = Module.canvas.getBoundingClientRect();
+    var r = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(box.width * r)), h = Math.max(1, Math.round(box.height * r));
+    if (w === fitted[0] && h === fitted[1]) return;
+    fitted = [w, h];
+    Module._tessaro_resize(w, h);
+  }
+  // A media query on the present density fires once when it stops matching: asked again each time.
+  function watchDensity() {
+    if (!window.matchMedia) return;
+    var q = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    var once = function () {
+      if (q.removeEventListener) q.removeEventListener("change", once);
+      else if (q.removeListener) q.removeListener(once);
+      fitCanvas();
+      watchDensity();
+    };
+    if (q.addEventListener) q.addEventListener("change", once);
+    else if (q.addListener) q.addListener(once);
+  }
   Module.tessaroFailed = function () {
     var s = document.getElementById("status");
     if (s) s.textContent = "This browser cannot run the game.";

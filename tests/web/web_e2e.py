@@ -104,10 +104,92 @@ def press_escape(b):
 DESKTOP_MENU = "frames 300\nkey back\nframes 60\n"
 
 
-def to_page(cx, cy):
-    """A point of the 1080 by 1920 canvas on the page at the desktop window's size."""
-    scale = min(TALL_W / CANVAS_W, TALL_H / CANVAS_H)
-    return TALL_W / 2 + cx * scale, TALL_H / 2 - cy * scale
+def to_page(cx, cy, width=TALL_W, height=TALL_H):
+    """A point of the 1080 by 1920 canvas on a page of width by height CSS pixels (the desktop
+    window's size unless told)."""
+    scale = min(width / CANVAS_W, height / CANVAS_H)
+    return width / 2 + cx * scale, height / 2 - cy * scale
+
+
+# Phones held upright and sideways at the usual pixel densities, one after the other in the
+# same page: each is the one before turned, with another density. (The emulated density alone
+# changes without any event a page could hear; a real one comes with a resize.)
+PHONES = [(390, 844, 1), (844, 390, 2), (390, 844, 3), (844, 390, 1), (390, 844, 2), (844, 390, 3)]
+# The main menu's sound button, in canvas units: small, in a corner, and its icon shows its state.
+SOUND_BUTTON = (-420, 870)
+
+
+def muted(b):
+    return "mute=1" in b.evaluate(PROBE).split()
+
+
+def region(path, x, y, r):
+    """The pixels of a square of half-side r device pixels around (x, y) of a PNG."""
+    w, h, ch, rows = png_pixels(path)
+    return [tuple(rows[j][i * ch:i * ch + 3]) for j in range(max(0, y - r), min(h, y + r))
+            for i in range(max(0, x - r), min(w, x + r))]
+
+
+# The daily gift calendar's close button, and a point of its sheet below the days where the
+# main menu has nothing but its backdrop.
+CALENDAR_CLOSE = (400, 460)
+CALENDAR_SHEET = (-400, -480)
+
+
+def brightness(b, work, name, point, w, h, dpr):
+    shot = b.screenshot(os.path.join(work, name))
+    x, y = to_page(*point, w, h)
+    px = region(shot, int(x * dpr), int(y * dpr), 3 * dpr)
+    return sum(sum(p) for p in px) / (3 * len(px)), shot
+
+
+def close_calendar(b, work, w, h, dpr):
+    """The calendar opens by itself on the reloaded page while its gift is due; a finger on its
+    close button, where it is drawn, closes it."""
+    deadline = time.monotonic() + 30
+    while brightness(b, work, "calendar.png", CALENDAR_SHEET, w, h, dpr)[0] < 160:
+        assert time.monotonic() < deadline, "the calendar did not open on the reloaded page (calendar.png)"
+        time.sleep(0.2)
+    time.sleep(1)  # it slides in with an overshoot
+    b.tap(*to_page(*CALENDAR_CLOSE, w, h))
+    deadline = time.monotonic() + 10
+    while True:
+        level, shot = brightness(b, work, "calendar-closed.png", CALENDAR_SHEET, w, h, dpr)
+        if level < 80:
+            break
+        assert time.monotonic() < deadline, f"a tap on the calendar's close button did not close it ({shot})"
+        time.sleep(0.2)
+
+
+def phones(b, work):
+    """At every density and orientation the picture fills the page at device resolution, and a
+    finger on the sound button, where it is drawn, toggles the sound and its icon."""
+    b.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    for w, h, dpr in PHONES:
+        what = f"{w}x{h} at density {dpr}"
+        b.page("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=dpr, mobile=True)
+        b.wait_for(f"the canvas to follow the page at {what}",
+                   f"Module.canvas.width === {w * dpr} && Module.canvas.height === {h * dpr}")
+        fills(b)
+        if (w, h, dpr) == PHONES[0]:
+            close_calendar(b, work, w, h, dpr)
+        settle(b, f"the main menu at {what}")
+        x, y = to_page(*SOUND_BUTTON, w, h)
+        before = b.screenshot(os.path.join(work, f"phone-{w}x{h}@{dpr}.png"))
+        pw, ph, _, _ = png_pixels(before)
+        assert (pw, ph) == (w * dpr, h * dpr), f"a screenshot of {pw}x{ph} at {what}"
+        # A plain backdrop would be one colour; the button's icon stands out of it.
+        icon = region(before, int(x * dpr), int(y * dpr), int(12 * dpr * min(w, h) / 390))
+        assert len(set(icon)) > 4, f"no sound button is drawn where the layout puts it at {what} ({before})"
+        was = muted(b)
+        b.tap(x, y)
+        b.wait_for(f"the tap on the sound button to toggle the sound at {what}", f"{'!' if was else ''}"
+                   f"/(^|\\n)mute=1/.test({PROBE})", timeout=10)
+        settle(b, f"the toggled sound button at {what}")
+        after = b.screenshot(os.path.join(work, f"phone-{w}x{h}@{dpr}-toggled.png"))
+        assert region(after, int(x * dpr), int(y * dpr), 8 * dpr) != region(before, int(x * dpr), int(y * dpr), 8 * dpr), \
+            f"the sound button's icon did not change where it is drawn at {what} ({after})"
+    b.page("Emulation.setTouchEmulationEnabled", enabled=False)
 
 
 def main():
@@ -209,6 +291,8 @@ def main():
         b.wait_for("the first frame after the reload", "!window.__before_reload && " + FIRST_FRAME)
         after = b.evaluate(PROBE)
         assert after == before, f"the stored progress did not come back:\n{before}\nbefore the reload, and\n{after}\nafter"
+        b.wait_for("the main scene after the reload", "Module._tessaro_scene() === 1")
+        phones(b, work)
     finally:
         browser.close()
         server.shutdown()
