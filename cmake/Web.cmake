@@ -44,9 +44,11 @@ target_link_options(tessaro PRIVATE
   -sMINIFY_HTML=0
   # SHELL: keeps the repeated option names, which CMake would otherwise fold into one.
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/engine/web/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/web/tessaro-tabs.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@${WEB_DATA_DIR}/levels"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@${WEB_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
 set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js)
+  ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js
+  ${CMAKE_SOURCE_DIR}/engine/web/tessaro-tabs.js)

@@ -6,31 +6,81 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var DATA = "/data";
   // The data folder is read back from IndexedDB before main runs, so the game starts with
   // the progress of the last visit.
+  // It is read only once this tab is the one that plays (tessaro-tabs.js), so a tab taking over
+  // starts from the last change of the tab before.
+  var TAKE_OVER = "tessaro-take-over";
   Module.preRun = (Module.preRun || []).concat(function () {
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency("tessaro-data");
-    FS.syncfs(true, function (err) {
-      if (err) console.warn("tessaro: stored progress could not be read", err);
-      removeRunDependency("tessaro-data");
+    var takingOver = false;
+    try {
+      takingOver = sessionStorage.getItem(TAKE_OVER) === "1";
+      sessionStorage.removeItem(TAKE_OVER);
+    } catch (e) { /* no session storage: ask as a new tab does */ }
+    Module.tessaroTabs.acquire(function () {
+      showElsewhere(null);
+      FS.syncfs(true, function (err) {
+        if (err) console.warn("tessaro: stored progress could not be read", err);
+        removeRunDependency("tessaro-data");
+      });
+    }, showElsewhere, takingOver);
+  });
+
+  // The word that the game plays in another tab, with a button to play here instead; null hides it.
+  function showElsewhere(playHere) {
+    var box = document.getElementById("elsewhere");
+    if (!box) return;
+    box.hidden = !playHere;
+    if (!playHere) return;
+    var s = document.getElementById("status");
+    if (s) s.hidden = true;
+    document.getElementById("play-here").onclick = function () {
+      box.hidden = true;
+      if (s) s.hidden = false;
+      playHere();
+    };
+  }
+  // Another tab took over: this one stops, saves what it has, and from then on writes nothing,
+  // or it would put its older progress over the other tab's.
+  var stopped = false;
+  Module.tessaroTabs.onYield(function (done) {
+    if (Module.pauseMainLoop) Module.pauseMainLoop();
+    whenFlushed(function () {
+      stopped = true;
+      done();
+      showElsewhere(function () {
+        // A fresh start reads the other tab's progress.
+        try { sessionStorage.setItem(TAKE_OVER, "1"); } catch (e) { /* asks first, then */ }
+        location.reload();
+      });
     });
   });
 
   // One copy to IndexedDB at a time; a request during a copy asks for one more after it.
-  var flushing = false, again = false;
+  var flushing = false, again = false, waiting = [];
   Module.tessaroFlushes = 0;
   Module.tessaroFlush = function () {
+    if (stopped) return;
     if (flushing) { again = true; return; }
     flushing = true;
     FS.syncfs(false, function (err) {
       flushing = false;
       if (err) console.warn("tessaro: progress could not be saved", err);
       else Module.tessaroFlushes++;
-      if (again) { again = false; Module.tessaroFlush(); }
+      if (again) { again = false; Module.tessaroFlush(); return; }
+      var w = waiting;
+      waiting = [];
+      w.forEach(function (f) { f(); });
     });
   };
   // Whether every change asked for so far has landed in IndexedDB (for the tests).
   Module.tessaroFlushed = function () { return !flushing && !again; };
+  // Calls f once every change asked for so far has landed, after one more copy.
+  function whenFlushed(f) {
+    waiting.push(f);
+    if (!flushing) Module.tessaroFlush();
+  }
   // Every durable change is flushed as it happens; leaving the page flushes once more.
   document.addEventListener("visibilitychange", function () {
     if (document.visibilityState === "hidden" && Module.calledRun) Module.tessaroFlush();

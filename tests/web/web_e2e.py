@@ -1,7 +1,8 @@
 """The browser build end to end: builds the page with scripts/web.sh, serves it on loopback,
 opens it in headless Chromium with a fresh profile, checks the main menu against the desktop
 game's own picture of it, clicks Play, checks the first tutorial level, reloads, and checks
-that the stored progress came back from the page's storage.
+that the stored progress came back from the page's storage; then plays as a phone at pixel
+densities 1, 2 and 3 upright and sideways, and opens a second tab.
 Exit 77 (a skip) with one line when Emscripten or Chromium is not installed."""
 import functools
 import http.server
@@ -161,6 +162,68 @@ def close_calendar(b, work, w, h, dpr):
         time.sleep(0.2)
 
 
+def click_canvas(b, point):
+    """A click on a point of the canvas, wherever the page's size puts it."""
+    w, h = b.evaluate("[innerWidth, innerHeight]")
+    b.click(*to_page(*point, w, h))
+
+
+def click_element(b, selector):
+    box = b.evaluate(f"(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                     f"(document.querySelector('{selector}').getBoundingClientRect())")
+    b.click(*box)
+
+
+ELSEWHERE = ("(e => !!e && !e.hidden && e.textContent.includes('The game is open in another tab.'))"
+             "(document.getElementById('elsewhere'))")
+# A page where the Web Locks API is missing: the tabs ask each other instead.
+NO_LOCKS = "delete Navigator.prototype.locks;"
+
+
+def front(b, session):
+    """Switches to a tab as a player would: it comes to the front (a tab behind draws nothing)."""
+    b.use(session)
+    b.page("Page.bringToFront")
+
+
+def two_tabs(b, url, work):
+    """A second tab says the game is open in another tab and does not start; what the first
+    tab saves meanwhile is kept; "Play here" stops the first tab and carries on from its
+    progress. Once with the Web Locks API and once in a tab without it."""
+    player = b.session
+    for before_load in (None, NO_LOCKS):
+        what = "without Web Locks" if before_load else "with Web Locks"
+        newcomer = b.open_tab(before_load)
+        front(b, newcomer)
+        b.page("Page.navigate", url=url)
+        b.wait_for(f"the second tab to say where the game is ({what})", ELSEWHERE)
+        assert not b.evaluate("Module.calledRun === true"), f"the second tab started the game too ({what})"
+        # The first tab plays on, and what it stores now must not be lost.
+        front(b, player)
+        settle(b, f"the first tab's main menu ({what})")
+        was = muted(b)
+        click_canvas(b, SOUND_BUTTON)
+        b.wait_for(f"the first tab to toggle the sound ({what})", f"{'!' if was else ''}"
+                   f"/(^|\\n)mute=1/.test({PROBE})", timeout=10)
+        stored = b.evaluate(PROBE)
+        front(b, newcomer)
+        click_element(b, "#play-here")
+        b.wait_for(f"the second tab to start after Play here ({what})", FIRST_FRAME)
+        assert b.evaluate(PROBE) == stored, f"the second tab did not carry on from the first's progress ({what})"
+        b.wait_for(f"the second tab's main scene ({what})", "Module._tessaro_scene() === 1")
+        # Its gift is still due: the calendar opens on this start too.
+        close_calendar(b, work, *b.evaluate("[innerWidth, innerHeight, devicePixelRatio]"))
+        assert not b.evaluate("document.getElementById('elsewhere').hidden === false"), "the second tab still says elsewhere"
+        front(b, player)
+        b.wait_for(f"the first tab to say the game moved ({what})", ELSEWHERE)
+        redraws = b.evaluate("Module._tessaro_redraws()")
+        click_canvas(b, SOUND_BUTTON)
+        time.sleep(0.5)
+        assert b.evaluate("Module._tessaro_redraws()") == redraws, f"the first tab plays on after the second took over ({what})"
+        player = newcomer
+    b.use(player)
+
+
 def phones(b, work):
     """At every density and orientation the picture fills the page at device resolution, and a
     finger on the sound button, where it is drawn, toggles the sound and its icon."""
@@ -293,6 +356,7 @@ def main():
         assert after == before, f"the stored progress did not come back:\n{before}\nbefore the reload, and\n{after}\nafter"
         b.wait_for("the main scene after the reload", "Module._tessaro_scene() === 1")
         phones(b, work)
+        two_tabs(b, url, work)
     finally:
         browser.close()
         server.shutdown()
