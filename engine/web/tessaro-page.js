@@ -21,11 +21,27 @@ var Module = typeof Module !== "undefined" ? Module : {};
     Module.tessaroTabs.acquire(function () {
       showElsewhere(null);
       FS.syncfs(true, function (err) {
-        if (err) console.warn("tessaro: stored progress could not be read", err);
+        if (err) storageFailed("stored progress could not be read", err);
         removeRunDependency("tessaro-data");
       });
+      // Asked once: a browser may otherwise clear the page's storage when the device runs short.
+      if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then(function (kept) {
+          Module.tessaroPersisted = kept;
+        }, function () { Module.tessaroPersisted = false; });
+      }
     }, showElsewhere, takingOver);
   });
+
+  // Every IndexedDB open failing (storage blocked, a private window, a full disk): the game plays
+  // on from memory and says, as the desktop does, that progress can't be saved (the store's
+  // save problem, which the game reads).
+  Module.tessaroStorageProblem = "";
+  function storageFailed(what, err) {
+    console.warn("tessaro: " + what, err);
+    if (!Module.tessaroStorageProblem)
+      Module.tessaroStorageProblem = "this browser keeps no storage for the page";
+  }
 
   // The word that the game plays in another tab, with a button to play here instead; null hides it.
   function showElsewhere(playHere) {
@@ -66,7 +82,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     flushing = true;
     FS.syncfs(false, function (err) {
       flushing = false;
-      if (err) console.warn("tessaro: progress could not be saved", err);
+      if (err) storageFailed("progress could not be saved", err);
       else Module.tessaroFlushes++;
       if (again) { again = false; Module.tessaroFlush(); return; }
       var w = waiting;
@@ -136,7 +152,16 @@ var Module = typeof Module !== "undefined" ? Module : {};
     n.style.opacity = 1;
     setTimeout(function () { n.style.opacity = 0; }, 2000);
   };
-  Module.tessaroQuit = function () { Module.tessaroFlush(); Module.tessaroNotice("Progress saved"); };
+  Module.tessaroQuit = function () {
+    if (Module.tessaroStorageProblem) {
+      Module.tessaroNotice("Progress can't be saved: " + Module.tessaroStorageProblem + ".");
+      return;
+    }
+    whenFlushed(function () {
+      Module.tessaroNotice(Module.tessaroStorageProblem ? "Progress can't be saved: " + Module.tessaroStorageProblem + "."
+                                                        : "Progress saved");
+    });
+  };
 
   // The browser's back gesture steps back in the game instead of leaving the page: one
   // history entry of our own is kept in front of the page's.

@@ -224,6 +224,47 @@ def two_tabs(b, url, work):
     b.use(player)
 
 
+# A point of the game's message box where the main menu has only its backdrop, and its OK.
+MESSAGE_CARD = (-400, 200)
+MESSAGE_OK = (0, -150)
+# A browser that keeps no storage for the page: every IndexedDB open fails.
+NO_STORAGE = "IDBFactory.prototype.open = function () { throw new DOMException('blocked', 'SecurityError'); };"
+
+
+def console_lines(b):
+    return [" ".join(str(a.get("value", "")) for a in m["params"]["args"])
+            for m in b.events if m.get("method") == "Runtime.consoleAPICalled"]
+
+
+def no_storage(chromium, url, work):
+    """Without the page's storage the game still plays, and says that progress can't be saved."""
+    b = Browser(chromium, 390, 844)
+    try:
+        b.page("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=2, mobile=True)
+        b.page("Page.addScriptToEvaluateOnNewDocument", source=NO_STORAGE)
+        b.page("Page.navigate", url=url)
+        b.wait_for("the first frame without storage", FIRST_FRAME)
+        b.wait_for("the main scene without storage", "Module._tessaro_scene() === 1")
+        want = "Progress can't be saved in '/data/tessaro': this browser keeps no storage for the page"
+        deadline = time.monotonic() + 20
+        while not any(want in line for line in console_lines(b)):
+            assert time.monotonic() < deadline, f"no word that progress can't be saved: {console_lines(b)[-5:]}"
+            b.evaluate("1")  # the console's events arrive with an answer
+            time.sleep(0.2)
+        b.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        close_calendar(b, work, 390, 844, 2)
+        settle(b, "the main menu without storage")
+        # The game's message box stands over the menu's plain backdrop; its OK closes it.
+        level, shot = brightness(b, work, "no-storage.png", MESSAGE_CARD, 390, 844, 2)
+        assert level > 160, f"the player is not told that progress can't be saved ({shot})"
+        b.tap(*to_page(*MESSAGE_OK, 390, 844))
+        settle(b, "the message to close")
+        level, shot = brightness(b, work, "no-storage-told.png", MESSAGE_CARD, 390, 844, 2)
+        assert level < 80, f"OK did not close the message ({shot})"
+    finally:
+        b.close()
+
+
 def phones(b, work):
     """At every density and orientation the picture fills the page at device resolution, and a
     finger on the sound button, where it is drawn, toggles the sound and its icon."""
@@ -359,6 +400,9 @@ def main():
         two_tabs(b, url, work)
     finally:
         browser.close()
+    try:
+        no_storage(chromium, url, work)
+    finally:
         server.shutdown()
     print(f"web_e2e: passed (screenshots in {work})")
     return 0
