@@ -153,6 +153,12 @@ var Module = typeof Module !== "undefined" ? Module : {};
     setTimeout(function () { n.style.opacity = 0; }, 2000);
   };
   Module.tessaroQuit = function () {
+    if (backing) {
+      // The back gesture at the main menu leaves the page, as it leaves an app, once saved.
+      leaving = true;
+      whenFlushed(function () { history.go(guarded ? -2 : -1); });
+      return;
+    }
     if (Module.tessaroStorageProblem) {
       Module.tessaroNotice("Progress can't be saved: " + Module.tessaroStorageProblem + ".");
       return;
@@ -163,13 +169,26 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
   };
 
-  // The browser's back gesture steps back in the game instead of leaving the page: one
-  // history entry of our own is kept in front of the page's.
-  Module.tessaroStarted = function () {
+  // The browser's back gesture steps back in the game as Escape does: one history entry of our
+  // own stands in front of the page's, and a back uses it up. The game takes the back on its
+  // next frame; unless that made it quit (the main menu), the entry is put back, so the history
+  // never grows, and a back at the main menu leaves the page.
+  var guarded = false, backing = false, leaving = false;
+  function guard() {
+    backing = false;
+    if (guarded || leaving) return;
     history.pushState({ tessaro: 1 }, "");
+    guarded = true;
+  }
+  Module.tessaroStarted = function () {
+    guard();
     window.addEventListener("popstate", function () {
-      history.pushState({ tessaro: 1 }, "");
+      if (leaving) return;
+      guarded = false;
+      backing = true;
       Module._tessaro_back();
+      // A frame of the game comes at the latest 50 ms later, while it idles.
+      setTimeout(guard, 250);
     });
     fitCanvas();
     window.addEventListener("resize", fitCanvas);

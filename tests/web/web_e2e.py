@@ -1,7 +1,7 @@
 """The browser build end to end: builds the page with scripts/web.sh, serves it on loopback,
 opens it in headless Chromium with a fresh profile, checks the main menu against the desktop
-game's own picture of it, clicks Play, checks the first tutorial level, reloads, and checks
-that the stored progress came back from the page's storage; then plays as a phone at pixel
+game's own picture of it, clicks Play, checks the first tutorial level, leaves with the back
+gesture, comes back, and checks that the stored progress came back from the page's storage; then plays as a phone at pixel
 densities 1, 2 and 3 upright and sideways, and opens a second tab.
 Exit 77 (a skip) with one line when Emscripten or Chromium is not installed."""
 import functools
@@ -379,20 +379,23 @@ def main():
         listed = b.screenshot(os.path.join(work, "levels.png"))
         assert block_diff(blocks(listed), blocks(shuffled)) > MAX_BLOCK_DIFF, f"Escape did not step back ({listed})"
         page_url = b.evaluate("location.href")
+        entries = b.evaluate("history.length")
         b.evaluate("history.back()")
         settle(b, "the main menu again")
         again = b.screenshot(os.path.join(work, "menu-again.png"))
         compare(again, blocks(menu), "the main menu after the back gesture")
         assert b.evaluate("location.href") == page_url, "the back gesture left the page"
+        assert b.evaluate("history.length") == entries, "the back gesture made the history grow"
 
         b.wait_for("the progress to reach the page's storage", "Module.tessaroFlushed()")
         before = b.evaluate(PROBE)
         assert before.strip(), "nothing was stored after Play"
 
-        # A mark on the old page tells it apart from the new one while the reload is under way.
-        b.evaluate("window.__before_reload = true")
-        b.page("Page.reload")
-        b.wait_for("the first frame after the reload", "!window.__before_reload && " + FIRST_FRAME)
+        # At the main menu the back gesture leaves the page; coming back to it loads it afresh.
+        b.evaluate("history.back()")
+        b.wait_for("the back gesture at the main menu to leave the page", f"location.href !== '{page_url}'")
+        b.page("Page.navigate", url=url)
+        b.wait_for("the first frame after coming back", f"location.href === '{page_url}' && " + FIRST_FRAME)
         after = b.evaluate(PROBE)
         assert after == before, f"the stored progress did not come back:\n{before}\nbefore the reload, and\n{after}\nafter"
         b.wait_for("the main scene after the reload", "Module._tessaro_scene() === 1")
