@@ -222,6 +222,22 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (q.addEventListener) q.addEventListener("change", once);
     else if (q.addListener) q.addListener(once);
   }
+  // The whole page goes fullscreen (the canvas follows its size at the same density).
+  Module.tessaroCanFullscreen = function () {
+    var root = document.documentElement;
+    return !!(document.fullscreenEnabled && root.requestFullscreen);
+  };
+  Module.tessaroToggleFullscreen = function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (Module.tessaroCanFullscreen()) {
+      // The game takes the tap on its next frame, within the tap's short-lived permission.
+      document.documentElement.requestFullscreen({ navigationUI: "hide" }).catch(function (e) {
+        console.warn("tessaro: fullscreen refused", e);
+      });
+    }
+  };
+  document.addEventListener("fullscreenchange", fitCanvas);
   Module.tessaroFailed = function () {
     var s = document.getElementById("status");
     if (s) s.textContent = "This browser cannot run the game.";

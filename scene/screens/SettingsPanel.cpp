@@ -52,6 +52,9 @@ SceneObject* BuildSettingsPanel(Engine& e, const MainSceneParts& parts) {
   Label(e, "Off", tips, {0, 0, 0}, "Tip cards: off", kType, Light, true, 0, kWide);
   Ui::Button(e, "BtnReset", sheet, {0, -470, 0}, kWide, kHigh, "ResetProgress.BtnResetProgress", std::nullopt,
              "Reset progress", Coral, kType);
+  if (e.App().FullscreenButton())
+    Ui::Button(e, "BtnFullscreen", sheet, {0, -600, 0}, kWide, 100, "AppServices.ToggleFullscreen", std::nullopt,
+               "Full screen", Slate, kType);
   menu->SettingPanel = settings;
   menu->Settingtweenpeed = 0.2f;
   return settings;

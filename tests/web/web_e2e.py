@@ -118,6 +118,7 @@ def to_page(cx, cy, width=TALL_W, height=TALL_H):
 PHONES = [(390, 844, 1), (844, 390, 2), (390, 844, 3), (844, 390, 1), (390, 844, 2), (844, 390, 3)]
 # The main menu's sound button, in canvas units: small, in a corner, and its icon shows its state.
 SOUND_BUTTON = (-420, 870)
+FULLSCREEN_BUTTON = (-200, 870)
 
 
 def muted(b):
@@ -293,6 +294,14 @@ def phones(b, work):
         after = b.screenshot(os.path.join(work, f"phone-{w}x{h}@{dpr}-toggled.png"))
         assert region(after, int(x * dpr), int(y * dpr), 8 * dpr) != region(before, int(x * dpr), int(y * dpr), 8 * dpr), \
             f"the sound button's icon did not change where it is drawn at {what} ({after})"
+    # The main menu's fullscreen button takes the page fullscreen and back; the canvas keeps
+    # the device's resolution.
+    for entered in (True, False):
+        b.tap(*to_page(*FULLSCREEN_BUTTON, w, h))
+        b.wait_for(f"the fullscreen button to {'enter' if entered else 'leave'} fullscreen",
+                   f"!!document.fullscreenElement === {'true' if entered else 'false'}", timeout=10)
+        settle(b, "the main menu after the fullscreen button")
+        fills(b)
     b.page("Emulation.setTouchEmulationEnabled", enabled=False)
 
 
