@@ -104,6 +104,7 @@ int main() {
   so.dataDir = kDataDir;
   so.hostPaced = true;
   so.hostSized = true;
+  so.pauseWhenHidden = true;
   so.pauseOnFocusLoss = false;
   if (!game->backend->Open(*game->engine, so)) {
     EM_ASM({ if (Module.tessaroFailed) Module.tessaroFailed(); });

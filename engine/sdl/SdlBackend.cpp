@@ -219,6 +219,14 @@ struct SdlBackend::Impl {
       case SDL_WINDOWEVENT_MOVED: RememberWindowed(); break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_RESTORED: forceRedraw = true; break;
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_SHOWN:
+        if (opts.pauseWhenHidden) {
+          bool shown = w.event == SDL_WINDOWEVENT_SHOWN;
+          engine->SendApplicationFocus(shown);
+          SetPaused(!shown);
+        }
+        break;
       case SDL_WINDOWEVENT_FOCUS_GAINED: Focus(true); break;
       case SDL_WINDOWEVENT_FOCUS_LOST: Focus(false); break;
       case SDL_WINDOWEVENT_CLOSE: quit = true; break;

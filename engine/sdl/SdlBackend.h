@@ -14,6 +14,9 @@ struct SdlOptions {
   int width = 540, height = 960;    // window size in screen points
   std::string dataDir;              // the data folder (window state lives there)
   bool pauseOnFocusLoss = false;    // send application pause when the window loses focus
+  // A hidden window (a browser's page in a background tab) loses focus and is paused, whatever
+  // pauseOnFocusLoss says, until it is shown again.
+  bool pauseWhenHidden = false;
   std::string windowStateFile;      // remembered size and position; relative to dataDir; "" to forget
   // A name the state file had before: read when windowStateFile does not exist yet, and
   // removed once the state is saved under the new name.
