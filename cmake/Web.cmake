@@ -52,3 +52,18 @@ target_link_options(tessaro PRIVATE
 set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js
   ${CMAKE_SOURCE_DIR}/engine/web/tessaro-tabs.js)
+
+# Compressed copies beside each file, for a server that sends them with their Content-Encoding
+# (scripts/web.sh --serve does).
+find_program(TESSARO_GZIP gzip REQUIRED)
+find_program(TESSARO_BROTLI brotli)
+set(WEB_OUT ${CMAKE_BINARY_DIR})
+set(WEB_PACKED tessaro.html tessaro.js tessaro.wasm tessaro.data)
+foreach(f ${WEB_PACKED})
+  add_custom_command(TARGET tessaro POST_BUILD
+    COMMAND ${TESSARO_GZIP} -9 -n -k -f ${WEB_OUT}/${f})
+  if(TESSARO_BROTLI)
+    add_custom_command(TARGET tessaro POST_BUILD
+      COMMAND ${TESSARO_BROTLI} -q 11 -k -f ${WEB_OUT}/${f})
+  endif()
+endforeach()

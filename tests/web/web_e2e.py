@@ -4,14 +4,12 @@ game's own picture of it, clicks Play, checks the first tutorial level, leaves w
 gesture, comes back, and checks that the stored progress came back from the page's storage; then plays as a phone at pixel
 densities 1, 2 and 3 upright and sideways, and opens a second tab.
 Exit 77 (a skip) with one line when Emscripten or Chromium is not installed."""
-import functools
-import http.server
+import importlib
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
@@ -29,16 +27,8 @@ FIRST_FRAME = "typeof Module !== 'undefined' && Module.calledRun === true && Mod
 MAX_BLOCK_DIFF = 40
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
+serve = importlib.import_module("web-serve").serve  # the server of scripts/web.sh --serve
 
 
 def blocks(path, nx=9, ny=16):
@@ -332,6 +322,12 @@ def main():
         # In a landscape page the canvas fills the page and the portrait picture stands in the
         # middle, between two plain bars.
         fills(b)
+        # The big files came compressed, and the page read them whole.
+        for f in ("tessaro.wasm", "tessaro.data"):
+            sizes = b.evaluate(f"(e => e && [e.encodedBodySize, e.decodedBodySize])"
+                               f"(performance.getEntriesByName(new URL('{f}', location.href).href)[0])")
+            raw = os.path.getsize(os.path.join(out, f))
+            assert sizes and sizes[1] == raw and sizes[0] < raw * 0.8, f"{f} was not sent compressed: {sizes} of {raw}"
         b.wait_for("the main scene", "Module._tessaro_scene() === 1")
         time.sleep(1)
         press_escape(b)
