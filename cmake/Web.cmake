@@ -53,6 +53,17 @@ set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js
   ${CMAKE_SOURCE_DIR}/engine/web/tessaro-tabs.js)
 
+# The icons from the game's own, the manifest and the service worker of an installable page.
+find_program(TESSARO_RSVG rsvg-convert REQUIRED)
+foreach(size 32 192 512)
+  add_custom_command(TARGET tessaro POST_BUILD
+    COMMAND ${TESSARO_RSVG} -w ${size} -h ${size} -o ${CMAKE_BINARY_DIR}/icon-${size}.png ${CMAKE_SOURCE_DIR}/data/tessaro.svg)
+endforeach()
+add_custom_command(TARGET tessaro POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DSRC=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebFiles.cmake)
+set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/web/tessaro-sw.js.in
+  ${CMAKE_SOURCE_DIR}/engine/web/tessaro.webmanifest ${CMAKE_SOURCE_DIR}/data/tessaro.svg)
+
 # Compressed copies beside each file, for a server that sends them with their Content-Encoding
 # (scripts/web.sh --serve does).
 find_program(TESSARO_GZIP gzip REQUIRED)

@@ -242,6 +242,24 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var s = document.getElementById("status");
     if (s) s.textContent = "This browser cannot run the game.";
   };
+  // The download's progress, with its size, from the loader's "Downloading data... (n/total)".
+  Module.setStatus = function (text) {
+    var t = document.getElementById("status-text"), bar = document.getElementById("status-bar");
+    if (!t || !bar) return;
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+    if (!m) return;
+    var got = Number(m[1]), total = Number(m[2]);
+    bar.hidden = false;
+    bar.max = total;
+    bar.value = got;
+    t.textContent = "Loading… " + (got / 1e6).toFixed(1) + " of " + (total / 1e6).toFixed(1) + " MB";
+  };
+  // Kept for offline play and installing; an update comes with the next build served.
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register("tessaro-sw.js").catch(function (e) {
+      console.warn("tessaro: no offline copy", e);
+    });
+  }
   Module.canvas = document.getElementById("canvas");
   Module.print = function (t) { console.log(t); };
   Module.printErr = function (t) { console.warn(t); };

@@ -2,7 +2,8 @@
 opens it in headless Chromium with a fresh profile, checks the main menu against the desktop
 game's own picture of it, clicks Play, checks the first tutorial level, leaves with the back
 gesture, comes back, and checks that the stored progress came back from the page's storage; then plays as a phone at pixel
-densities 1, 2 and 3 upright and sideways, and opens a second tab.
+densities 1, 2 and 3 upright and sideways, opens a second tab, plays without the page's
+storage, and checks the installable page and its start offline.
 Exit 77 (a skip) with one line when Emscripten or Chromium is not installed."""
 import importlib
 import os
@@ -256,6 +257,40 @@ def no_storage(chromium, url, work):
         b.close()
 
 
+MANIFEST = """fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())"""
+LOADS = """(href => new Promise(ok => { const i = new Image(); i.onload = () => ok([i.naturalWidth, i.naturalHeight]);
+             i.onerror = () => ok(null); i.src = new URL(href, location.href).href; }))"""
+
+
+def installable(chromium, url):
+    """The page names an installable app with its icons and a favicon; after the first visit
+    its service worker has kept the files, and the page starts with the network gone."""
+    b = Browser(chromium, 390, 844)
+    try:
+        b.page("Page.navigate", url=url)
+        b.wait_for("the first frame", FIRST_FRAME)
+        m = b.evaluate(MANIFEST)
+        for field, want in (("name", "Tessaro"), ("display", "fullscreen"), ("orientation", "portrait")):
+            assert m.get(field) == want, f"the manifest's {field} is {m.get(field)!r}, not {want!r}"
+        assert m.get("theme_color", "").startswith("#"), f"the manifest has no theme colour: {m}"
+        sizes = sorted({i["sizes"] for i in m["icons"]})
+        assert {"192x192", "512x512"} <= set(sizes), f"the manifest's icons are {sizes}"
+        for icon in m["icons"]:
+            got = b.evaluate(f"{LOADS}('{icon['src']}')")
+            assert got and f"{got[0]}x{got[1]}" == icon["sizes"], f"{icon['src']} is {got}, not {icon['sizes']}"
+        favicon = b.evaluate(f"{LOADS}(document.querySelector('link[rel=icon]').href)")
+        assert favicon, "the page's favicon does not load"
+        b.wait_for("the service worker to take the page", "navigator.serviceWorker.controller !== null")
+        b.page("Network.enable")
+        b.page("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+        b.evaluate("window.__before_reload = true")
+        b.page("Page.reload")
+        b.wait_for("the first frame offline", "!window.__before_reload && " + FIRST_FRAME)
+        b.wait_for("the main scene offline", "Module._tessaro_scene() === 1")
+    finally:
+        b.close()
+
+
 def phones(b, work):
     """At every density and orientation the picture fills the page at device resolution, and a
     finger on the sound button, where it is drawn, toggles the sound and its icon."""
@@ -410,6 +445,7 @@ def main():
         browser.close()
     try:
         no_storage(chromium, url, work)
+        installable(chromium, url)
     finally:
         server.shutdown()
     print(f"web_e2e: passed (screenshots in {work})")
