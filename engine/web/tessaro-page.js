@@ -171,8 +171,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
 
   // The browser's back gesture steps back in the game as Escape does: one history entry of our
   // own stands in front of the page's, and a back uses it up. The game takes the back on its
-  // next frame; unless that made it quit (the main menu), the entry is put back, so the history
-  // never grows, and a back at the main menu leaves the page.
+  // next frame; unless that made it quit (the main menu), the entry is put back after that
+  // frame, so the history never grows, and a back at the main menu leaves the page.
   var guarded = false, backing = false, leaving = false;
   function guard() {
     backing = false;
@@ -187,9 +187,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
       guarded = false;
       backing = true;
       Module._tessaro_back();
-      // A frame of the game comes at the latest 50 ms later, while it idles.
-      setTimeout(guard, 250);
     });
+    // The frame after a back has taken it: had it quit, leaving would be set by now.
+    Module.postMainLoop = function () {
+      if (backing) guard();
+    };
     fitCanvas();
     window.addEventListener("resize", fitCanvas);
     watchDensity();
