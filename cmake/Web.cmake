@@ -49,9 +49,37 @@ target_link_options(tessaro PRIVATE
   -sMINIFY_HTML=0
   # SHELL: keeps the repeated option names, which CMake would otherwise fold into one.
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/engine/web/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/web/tessaro-tabs.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@${WEB_DATA_DIR}/levels"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@${WEB_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
 set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js)
+  ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js
+  ${CMAKE_SOURCE_DIR}/engine/web/tessaro-tabs.js)
+
+# The icons from the game's own, the manifest and the service worker of an installable page.
+find_program(TESSARO_RSVG rsvg-convert REQUIRED)
+foreach(size 32 192 512)
+  add_custom_command(TARGET tessaro POST_BUILD
+    COMMAND ${TESSARO_RSVG} -w ${size} -h ${size} -o ${CMAKE_BINARY_DIR}/icon-${size}.png ${CMAKE_SOURCE_DIR}/data/tessaro.svg)
+endforeach()
+add_custom_command(TARGET tessaro POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DSRC=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebFiles.cmake)
+set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/web/tessaro-sw.js.in
+  ${CMAKE_SOURCE_DIR}/engine/web/tessaro.webmanifest ${CMAKE_SOURCE_DIR}/data/tessaro.svg)
+
+# Compressed copies beside each file, for a server that sends them with their Content-Encoding
+# (scripts/web.sh --serve does).
+find_program(TESSARO_GZIP gzip REQUIRED)
+find_program(TESSARO_BROTLI brotli)
+set(WEB_OUT ${CMAKE_BINARY_DIR})
+set(WEB_PACKED tessaro.html tessaro.js tessaro.wasm tessaro.data)
+foreach(f ${WEB_PACKED})
+  add_custom_command(TARGET tessaro POST_BUILD
+    COMMAND ${TESSARO_GZIP} -9 -n -k -f ${WEB_OUT}/${f})
+  if(TESSARO_BROTLI)
+    add_custom_command(TARGET tessaro POST_BUILD
+      COMMAND ${TESSARO_BROTLI} -q 11 -k -f ${WEB_OUT}/${f})
+  endif()
+endforeach()

@@ -239,6 +239,7 @@ void CountSteps::WarnIfUnsaved() {
   // The player is told the cause that applies; a folder that takes writes has something else
   // in the way (a folder or pipe where a file should be), which the line above names.
   std::string cause = DataFolder::WhyUnwritable(folder);
+  if (cause.empty()) cause = engine().Prefs().SaveProblemForPlayer();
   if (cause.empty()) cause = "a file in the data folder can't be written";
   if (MenuController::self) MenuController::self->ShowMessage("Progress can't be saved: " + cause + ".");
 }

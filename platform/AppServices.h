@@ -11,11 +11,16 @@ class AppServices {
   // Opens a link in the browser. Never through a shell.
   virtual void OpenURL(const std::string& url);
   virtual void Share(const std::string& subject, const std::string& text) { Remember(shared, subject + "\n" + text); }
+  // Whether the game itself offers a fullscreen button (a browser's page; a desktop window has
+  // F11), and the switch the button makes.
+  virtual bool FullscreenButton() const { return false; }
+  virtual void ToggleFullscreen() { ++fullscreenToggles; }
 
   // The requests are kept for tests and dumps, the latest kKeptRequests of each kind: a player
   // pressing a link all evening must not grow the process.
   static constexpr size_t kKeptRequests = 16;
   bool quitRequested = false;
+  int fullscreenToggles = 0;
   std::vector<std::string> openedUrls;
   std::vector<std::string> shared;
 

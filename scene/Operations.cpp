@@ -131,6 +131,8 @@ void RegisterOperations(Engine& e) {
   OP0(DailyBoard, BtnDailyMenu);
   OP0(DailyBoard, BtnDailyCalendar);
   OP0(DailyBoard, CloseDailyCalendar);
+  // The page's fullscreen button, on the main menu and in the settings.
+  ops.Register("AppServices.ToggleFullscreen", 0, [&e](std::span<const int>) { e.App().ToggleFullscreen(); });
   Op<GameController>(ops, "GameController", "BtnStartLevel", 2,
                      [](GameController& g, std::span<const int> a) { g.BtnStartLevel(a[0], a[1] != 0); });
   OP1(GameController, OnClicklevelFromLevelScreen);

@@ -57,6 +57,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tessaro_back() {
   if (game) game->engine->QueueBack();
 }
+// The canvas's size in device pixels, from the page script at start and on every resize,
+// rotation or change of pixel density.
+EMSCRIPTEN_KEEPALIVE void tessaro_resize(int width, int height) {
+  if (game && width > 0 && height > 0) game->backend->ResizeWindow(width, height);
+}
 // Every stored key and value as "key=value" lines, for the page's tests.
 EMSCRIPTEN_KEEPALIVE const char* tessaro_stored() {
   static std::string text;
@@ -112,6 +117,8 @@ int main(int argc, char** argv) {
   SdlOptions so;
   so.dataDir = game->services->DataDir();
   so.hostPaced = true;
+  so.hostSized = true;
+  so.pauseWhenHidden = true;
   so.pauseOnFocusLoss = false;
   if (!game->backend->Open(*game->engine, so)) {
     EM_ASM({ if (Module.tessaroFailed) Module.tessaroFailed(); });

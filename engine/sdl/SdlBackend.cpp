@@ -219,6 +219,14 @@ struct SdlBackend::Impl {
       case SDL_WINDOWEVENT_MOVED: RememberWindowed(); break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_RESTORED: forceRedraw = true; break;
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_SHOWN:
+        if (opts.pauseWhenHidden) {
+          bool shown = w.event == SDL_WINDOWEVENT_SHOWN;
+          engine->SendApplicationFocus(shown);
+          SetPaused(!shown);
+        }
+        break;
       case SDL_WINDOWEVENT_FOCUS_GAINED: Focus(true); break;
       case SDL_WINDOWEVENT_FOCUS_LOST: Focus(false); break;
       case SDL_WINDOWEVENT_CLOSE: quit = true; break;
@@ -544,7 +552,8 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   }
   WindowState start = options.headless ? WindowState{0, 0, std::max(1, options.width), std::max(1, options.height)}
                                        : m.InitialWindow();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
+  Uint32 flags = (options.hostSized ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) |
+                 (options.headless ? SDL_WINDOW_HIDDEN : 0);
   m.window = SDL_CreateWindow("Tessaro", start.x, start.y, start.w, start.h, flags);
   if (!m.window) {
     DebugLog::Log(std::string("Cannot create the window: ") + SDL_GetError());

@@ -65,6 +65,9 @@ SceneObject* BuildSettingsPanel(Engine& e, const MainSceneParts& parts) {
              "Like us: +300 coins", Gold, kType);
   Ui::Button(e, "BtnShare", sheet, {0, -640, 0}, kWide, kHigh, "GameController.ShareBtn", std::nullopt,
              "Share your coins", Teal, kType);
+  if (e.App().FullscreenButton())
+    Ui::Button(e, "BtnFullscreen", sheet, {0, -770, 0}, kWide, 100, "AppServices.ToggleFullscreen", std::nullopt,
+               "Full screen", Slate, kType);
   menu->SettingPanel = settings;
   menu->Settingtweenpeed = 0.2f;
   // Open while its backdrop shows: a closed sheet rests at its hidden height with the panel shown.

@@ -183,6 +183,29 @@ TEST_F(SdlBackendTest, FocusEventsReachBehavioursAndPauseOnlyWhenAsked) {
   }
 }
 
+// A page in a background tab: hidden, it loses focus and pauses, and shown, it gets both back.
+TEST_F(SdlBackendTest, AHiddenWindowPausesOnlyWhenAsked) {
+  struct Case {
+    bool pauseWhenHidden;
+    std::vector<std::string> expected;
+  } cases[] = {{false, {}}, {true, {"blur", "pause", "focus", "resume"}}};
+  for (const Case& c : cases) {
+    SdlOptions o;
+    o.headless = true;
+    o.pauseWhenHidden = c.pauseWhenHidden;
+    ASSERT_TRUE(backend.Open(engine, o));
+    auto* probe = engine.Create("Probe")->AddBehaviour<FocusProbe>();
+    ASSERT_TRUE(backend.StepFrame());
+    probe->seen.clear();
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    ASSERT_TRUE(backend.StepFrame());
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    ASSERT_TRUE(backend.StepFrame());
+    EXPECT_EQ(probe->seen, c.expected) << c.pauseWhenHidden;
+    backend.Close();
+  }
+}
+
 TEST_F(SdlBackendTest, ClosingTheWindowEndsTheLoop) {
   ASSERT_TRUE(OpenHeadless(540, 960));
   SDL_Event ev{};
