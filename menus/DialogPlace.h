@@ -61,7 +61,7 @@ enum class DialogPlace {
 // a screen from the top-most down as the scene draws them, then the game controller's dialogs in
 // their fixed order, the message box last. A place missing here is never closed by the key.
 inline constexpr DialogPlace kBackKeyOrder[] = {
-    DialogPlace::WatchAnAdPopup,  DialogPlace::DailyGifts,         DialogPlace::GiftPanel2,
+    DialogPlace::HouseAdCard,     DialogPlace::WatchAnAdPopup,  DialogPlace::DailyGifts,         DialogPlace::GiftPanel2,
     DialogPlace::GiftsPanel,      DialogPlace::PortalTutorial,     DialogPlace::StoneTutorial,
     DialogPlace::ShopSheet,       DialogPlace::ShopPanel,          DialogPlace::ResetConfirmDialog,
     DialogPlace::SettingsPanel,   DialogPlace::RateDialog,         DialogPlace::DailyRewardDialog,

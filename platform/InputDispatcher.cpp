@@ -65,10 +65,12 @@ void InputDispatcher::RunDragOperation(SceneObject* b, const std::string& op) {
 void InputDispatcher::Deliver() {
   backThisFrame_ = false;
   pointerDownThisFrame_ = false;
+  pressedThisFrame_ = false;
   keysThisFrame_.clear();
   while (!queue_.empty()) {
     Event ev = queue_.front();
     queue_.pop_front();
+    if (ev.kind != Event::Move && ev.kind != Event::Up && ev.kind != Event::Wheel) pressedThisFrame_ = true;
     switch (ev.kind) {
       case Event::Back: backThisFrame_ = true; break;
       case Event::Key: keysThisFrame_.push_back(ev.key); break;

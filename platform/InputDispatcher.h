@@ -37,6 +37,9 @@ class InputDispatcher {
   }
   // Whether a finger or the mouse went down in this frame's input phase.
   bool PointerDownThisFrame() const { return pointerDownThisFrame_; }
+  // Whether anything a player does to choose (a finger down, a button press, a tap, a key)
+  // arrived in this frame's input phase.
+  bool PressedThisFrame() const { return pressedThisFrame_; }
   const std::vector<std::string>& KeysThisFrame() const { return keysThisFrame_; }
   // Forgets the queue and every gesture in progress (a new scene).
   void Reset();
@@ -81,6 +84,7 @@ class InputDispatcher {
   Vec3 pointerPos_{};
   bool backThisFrame_ = false;
   bool pointerDownThisFrame_ = false;
+  bool pressedThisFrame_ = false;
   std::vector<std::string> keysThisFrame_;
   ObjRef lastPressed_;
   ObjRef pressedButton_;
