@@ -44,6 +44,7 @@ enum class DialogPlace {
   PortalBought,
   HammerEffect,
   PortalEffect,
+  PowerUpLine,
   PortalTutorial,
   StoneTutorial,
   BestMoveMark,

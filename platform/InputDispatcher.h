@@ -68,6 +68,9 @@ class InputDispatcher {
   void Up(Vec3 screen);
   void TapWorld(Vec3 world);
   void Click(SceneObject* button);
+  // A press on a shown button that cannot be pressed now: its greyed operation, if it has one.
+  void ClickGreyed(SceneObject* button);
+  static bool Greyed(const SceneObject* button);
   // Runs one of a dragged button's operations (none when `op` is empty).
   void RunDragOperation(SceneObject* button, const std::string& op);
   // A press on a collider of the board: its started, enabled behaviours hear it.
@@ -88,6 +91,7 @@ class InputDispatcher {
   std::vector<std::string> keysThisFrame_;
   ObjRef lastPressed_;
   ObjRef pressedButton_;
+  ObjRef pressedGreyed_;
   ObjRef dragCandidate_;
   ObjRef dragButton_;  // the draggable button the press began on
   bool dragging_ = false;
