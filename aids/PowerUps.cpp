@@ -152,6 +152,7 @@ void PowerUps::HammerBeginDrag() {
     return;
   }
   if (hammerIcon) {
+    Tweens::Complete(hammerIcon);  // a missed drop's way back ends before the next carry
     FollowPointer(hammerIcon);
     hammerIcon->SetActive(true);
   }
@@ -164,11 +165,13 @@ void PowerUps::HammerDrag() {
 
 void PowerUps::HammerEndDrag() {
   if (stoneBreakers <= 0) return;
-  if (hammerIcon) hammerIcon->SetActive(false);
   SceneObject* hit = HitUnderPointer();
-  if (!hit || hit->tag != "stone") return;
-  TileScript* ts = hit->GetBehaviour<TileScript>();
-  if (!ts) return;
+  TileScript* ts = hit && hit->tag == "stone" ? hit->GetBehaviour<TileScript>() : nullptr;
+  if (!ts) {
+    Missed(hammerIcon, hammerWidget, "The hammer breaks stones only");
+    return;
+  }
+  if (hammerIcon) hammerIcon->SetActive(false);
   ts->BreakStone();
   UseStoneBreaker();
   PlayEffect(hammerParticle, hit->Position());
@@ -180,6 +183,7 @@ void PowerUps::PortalBeginDrag() {
     return;
   }
   if (portalIcon) {
+    Tweens::Complete(portalIcon);
     FollowPointer(portalIcon);
     portalIcon->SetActive(true);
   }
@@ -195,9 +199,12 @@ void PowerUps::PortalDrag() {
 
 void PowerUps::PortalEndDrag() {
   if (portals <= 0) return;
-  if (portalIcon) portalIcon->SetActive(false);
   SceneObject* hit = HitUnderPointer();
-  if (!hit || hit->tag != "tile") return;
+  if (!hit || hit->tag != "tile") {
+    Missed(portalIcon, portalWidget, hit && hit->tag == "stone" ? "A stone cannot go through the portal" : "Drop the portal on a tile");
+    return;
+  }
+  if (portalIcon) portalIcon->SetActive(false);
   TileScript* ts = hit->GetBehaviour<TileScript>();
   // A tile already on its way through a portal takes no second one until it is out: two
   // restarts of one animation would spend two portals on one jump.
@@ -215,6 +222,38 @@ void PowerUps::PortalEndDrag() {
     PlayEffect(PortalPArticle, p);
   }
   UsePortal();
+}
+
+void PowerUps::Missed(SceneObject* icon, SceneObject* widget, const std::string& why) {
+  SayLine(why);
+  if (!icon) return;
+  if (!widget || !icon->ActiveSelf()) {
+    icon->SetActive(false);
+    return;
+  }
+  Tweens::Complete(icon);
+  ObjRef carried(icon);
+  Tweens::ShakeScale(icon, 0.3f, 0.3f, 10, 90, true);
+  Tweens::Move(icon, widget->Position(), 0.3f).OnComplete([carried] {
+    if (SceneObject* i = carried.Get()) i->SetActive(false);
+  });
+}
+
+void PowerUps::SayLine(const std::string& line) {
+  if (!missLine) return;
+  if (SceneObject* label = missLine->ChildCount() > 0 ? missLine->Child(0) : nullptr; label && label->text)
+    label->text->text = line;
+  missLine->SetActive(true);
+  // A second miss within the time keeps the line up for its own full time.
+  CancelInvoke("HideMissLine");
+  Invoke("HideMissLine", [this] {
+    if (missLine) missLine->SetActive(false);
+  }, kMissLineSeconds);
+}
+
+void PowerUps::OfferFreeCoins() {
+  SayLine("Not enough coins");
+  if (GameController::self) GameController::self->BtnWatchAnAd();
 }
 
 void PowerUps::HammerAndPortalAnimFalse() {

@@ -91,7 +91,9 @@ SceneObject* FindButton(SceneObject* root, const std::string& op, const int* arg
   SceneObject* found = nullptr;
   std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
     if (!o->ActiveSelf() || o->IsDestroyed()) return;
-    if (o->button && o->button->operation == op && e.IsButtonUsable(o)) {
+    // A greyed button that says what it takes (a purchase short of coins) is pressed as well.
+    const bool pressable = e.IsButtonUsable(o) || (o->button && !o->button->greyedOperation.empty() && o->ActiveInHierarchy());
+    if (o->button && o->button->operation == op && pressable) {
       if (!arg || (o->button->argument && *o->button->argument == *arg)) found = o;
     }
     for (auto& c : o->Children()) visit(c.get());

@@ -46,6 +46,7 @@ enum class DialogPlace {
   PortalBought,
   HammerEffect,
   PortalEffect,
+  PowerUpLine,
   PortalTutorial,
   StoneTutorial,
   BestMoveMark,
@@ -66,7 +67,7 @@ enum class DialogPlace {
 // their fixed order, the message box, and last the main menu's question before quitting (anything
 // that opened over it goes first). A place missing here is never closed by the key.
 inline constexpr DialogPlace kBackKeyOrder[] = {
-    DialogPlace::DailyCalendar,
+    DialogPlace::HouseAdCard,     DialogPlace::DailyCalendar,
     DialogPlace::WatchAnAdPopup,  DialogPlace::DailyGifts,         DialogPlace::GiftPanel2,
     DialogPlace::GiftsPanel,      DialogPlace::PortalTutorial,     DialogPlace::StoneTutorial,
     DialogPlace::ShopSheet,       DialogPlace::ShopPanel,          DialogPlace::ResetConfirmDialog,

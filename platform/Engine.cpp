@@ -104,6 +104,7 @@ void Engine::Step(int64_t deltaTicks) {
   clock_.Advance(deltaTicks, timeScale);
   Phase(FramePhase::Input);
   input_.Deliver();
+  if (input_.PressedThisFrame()) lastPressTicks_ = clock_.UnscaledNow();
   if (SceneObject* pressed = focus_.Step(*this, input_.KeysThisFrame(), input_.PointerDownThisFrame()))
     input_.PressNow(pressed);
   Phase(FramePhase::Tick);

@@ -193,6 +193,13 @@ class Engine {
   void QueueWheel(Vec3 screen, float delta) { input_.QueueWheel(screen, delta); }
   void QueueKey(const std::string& name) { input_.QueueKey(name); }
   bool PointerHeld() const { return input_.PointerHeld(); }
+  // Unscaled seconds since the last press, tap or key (very large before the first one), and
+  // whether the player is quiet: nothing held and nothing pressed for `seconds`. Something
+  // that opens by itself waits for a quiet player, or it takes the tap meant for a button.
+  float SecondsSincePress() const {
+    return lastPressTicks_ < 0 ? 1e9f : static_cast<float>(clock_.UnscaledNow() - lastPressTicks_) / kTicksPerSecond;
+  }
+  bool PlayerQuiet(float seconds) const { return !PointerHeld() && SecondsSincePress() >= seconds; }
   Vec3 PointerPosition() const { return input_.PointerPosition(); }
   bool BackPressed() const { return input_.BackPressed(); }
   bool KeyPressed(const std::string& name) const { return input_.KeyPressed(name); }
@@ -264,6 +271,7 @@ class Engine {
   int sceneIndex_ = -1;
   std::optional<int> pendingScene_;
   bool inFrame_ = false;
+  int64_t lastPressTicks_ = -1;
 
   FrameClock clock_;
   IdCounter ids_;

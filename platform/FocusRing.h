@@ -29,6 +29,15 @@ class FocusRing {
   // The candidate nearest `from` in direction (dx, dy) (y up), or null when none lies that way.
   static SceneObject* Nearest(SceneObject* from, Vec3 direction, const std::vector<SceneObject*>& candidates);
 
+  // What the eye sees of a button, on the canvas: its own box and picture's corners, or for a
+  // button that draws nothing (a tap target over a board), the box of its shown children.
+  struct Outline {
+    Vec3 centre;
+    float width = 0, height = 0;
+    float corner = -1;  // canvas units; negative: as round as the box allows
+  };
+  static Outline OutlineOf(SceneObject* button);
+
  private:
   void Place(Engine& e, SceneObject* button);
   void Hide();

@@ -127,7 +127,8 @@ float HouseAdNetwork::CardSeconds() const {
 }
 
 bool HouseAdNetwork::CanClose() const {
-  return card_ && card_->shown && (card_->kind == Kind::Rewarded || CardSeconds() >= kCloseAfterSeconds);
+  if (!card_ || !card_->shown) return false;
+  return CardSeconds() >= (card_->kind == Kind::Rewarded ? kQuietSeconds : kCloseAfterSeconds);
 }
 
 bool HouseAdNetwork::EndCard(End how) {

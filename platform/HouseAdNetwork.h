@@ -36,6 +36,9 @@ class HouseAdNetwork : public AdvertClient {
   // An interstitial card can be closed this long after it shows; a rewarded card runs this long.
   static constexpr float kCloseAfterSeconds = 2;
   static constexpr float kRewardedSeconds = 5;
+  // A card ignores presses for this long after it shows (a finger already on its way to a
+  // button beneath would close it unseen); a tip card also opens only this long after a press.
+  static constexpr float kQuietSeconds = 0.5f;
   static constexpr const char* kNoFill = "No fill";
   static constexpr const char* kFailure = "Network error";
 
@@ -70,6 +73,7 @@ class HouseAdNetwork : public AdvertClient {
   void SetHeld(bool held);
   const Card* CurrentCard() const { return card_ ? &*card_ : nullptr; }
   float CardSeconds() const;
+  // Whether the card's close button (and the back key) would close it now.
   bool CanClose() const;
   // Ends the shown card; false when none is shown. A rewarded card closed before its end is
   // skipped; an interstitial ends as closed.

@@ -41,7 +41,13 @@ void BuildHouseAdCard(Engine& e) {
     cards->labelOn = tips->Child(0);
     cards->labelOff = tips->Child(1);
   }
-  AddLayer(e, DialogPlace::HouseAdCard, "houseAdCard", root);
+  // The back key is the close button: while the card may not close yet, the key closes nothing
+  // beneath it either.
+  ObjRef owner(cards->gameObject());
+  AddLayer(e, DialogPlace::HouseAdCard, "houseAdCard", root, [owner] {
+    if (SceneObject* o = owner.Get())
+      if (auto* c = o->GetBehaviour<HouseAdCards>()) c->BtnCloseCard();
+  });
   root->SetActive(false);
 }
 }  // namespace Scenes

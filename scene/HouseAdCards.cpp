@@ -41,9 +41,11 @@ void HouseAdCards::Update() {
   HouseAdNetwork* network = engine().Adverts().Find<HouseAdNetwork>();
   if (!network) return;
   HouseAdNetwork& house = *network;
-  // A tip card never covers a level being played: it waits for the next screen. A video the
-  // player asked for shows at once (the network holds interstitials only).
-  house.SetHeld(MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME);
+  // A tip card never covers a level being played: it waits for the next screen. Nor does it
+  // open under a finger or over a dialog: it would take the tap meant for a button there. A
+  // video the player asked for shows at once (the network holds interstitials only).
+  const bool inGame = MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME;
+  house.SetHeld(inGame || !engine().PlayerQuiet(HouseAdNetwork::kQuietSeconds) || DialogOpenBeneath());
   house.Advance();
   const HouseAdNetwork::Card* c = house.CurrentCard();
   bool shown = c && c->shown;
@@ -71,8 +73,13 @@ void HouseAdCards::Update() {
     // dialog's video pays for a finished one.
     bool paysAnyway = GameController::self && GameController::self->WatchAdPaymentPending();
     Put(footer, paysAnyway ? "The coins come either way" : "Closing early gives no reward");
-    if (closeButton && closeButton->button) closeButton->button->interactable = true;
+    if (closeButton && closeButton->button) closeButton->button->interactable = house.CanClose();
   }
+}
+
+bool HouseAdCards::DialogOpenBeneath() const {
+  const DialogStack::Layer* top = engine().Dialogs().TopOpen();
+  return top && top->panel.Get() != card;
 }
 
 void HouseAdCards::BtnCloseCard() {

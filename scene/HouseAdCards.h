@@ -27,6 +27,8 @@ class HouseAdCards : public Behaviour {
 
  private:
   void ApplyTipCards();
+  // A dialog the back key would close is open (the card itself aside).
+  bool DialogOpenBeneath() const;
   int tip_ = 0;
   bool wasShown_ = false;
 };

@@ -217,6 +217,7 @@ void RegisterOperations(Engine& e) {
   OP0(PowerUps, FirstLoad);
   OP0(PowerUps, ShopPanelOpen);
   OP0(PowerUps, ShopPanelClose);
+  OP0(PowerUps, OfferFreeCoins);
   OP0(PowerUps, BuyHammer);
   OP0(PowerUps, BuyPortal);
   OP1(PowerUps, AddStoneBreakers);

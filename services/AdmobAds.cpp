@@ -38,10 +38,16 @@ void AdmobAds::OnDestroy() {
 void AdmobAds::Update() {
   if (!interstitial) return;
   bool inGame = MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME;
+  if (MenuController::self && static_cast<int>(MenuController::self->selectedMenu) != lastScreen_) {
+    lastScreen_ = static_cast<int>(MenuController::self->selectedMenu);
+    sinceScreenChange_ = 0;
+  } else {
+    sinceScreenChange_ += engine().UnscaledDeltaTime();
+  }
   if (interstitial->IsLoaded()) {
     GameController* gc = GameController::self;
     if (inGame || (gc && gc->rateDialog && gc->rateDialog->ActiveInHierarchy())) return;
-    if (showWait > 0.3f) {
+    if (showWait > 0.3f && CardMayOpen()) {
       interstitial->Show();
       showWait = 0;
     }
@@ -54,6 +60,14 @@ void AdmobAds::Update() {
       interstitial->LoadAd(AdRequest{});
     }
   }
+}
+
+// A card of its own accord only where the player has just arrived on a screen and is not
+// choosing anything on it yet: a card that opens later, over a menu being used, catches the tap
+// meant for a button there. A card that finds no such moment waits for the next screen.
+bool AdmobAds::CardMayOpen() const {
+  return sinceScreenChange_ <= kScreenChangeSeconds && engine().PlayerQuiet(kQuietSeconds) &&
+         !engine().Dialogs().TopOpen();
 }
 
 bool AdmobAds::IsRewardAvailable() {

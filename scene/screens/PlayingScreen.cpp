@@ -98,6 +98,8 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   bulb->par = parts.par;
   parts.powerUps->stoneBreakerTxt = PowerUpWidget(e, hud, "HammerWidget", 240, "hammer", "PowerUps.Hammer");
   parts.powerUps->portalTxt = PowerUpWidget(e, hud, "PortalWidget", 400, "portal", "PowerUps.Portal");
+  parts.powerUps->hammerWidget = parts.powerUps->stoneBreakerTxt->Parent()->Parent();
+  parts.powerUps->portalWidget = parts.powerUps->portalTxt->Parent()->Parent();
   Ui::Button(e, "BtnShop", hud, {0, -kTop + 250, 0}, 150, 90, "PowerUps.ShopPanelOpen", std::nullopt, "Shop", Teal, 40);
   gc->touchOverlay = Ui::Button(e, "TouchOverlay", hud, {0, 0, 0}, Engine::kCanvasWidth, 1300, "InitializeLevel.Shuffle",
                                 std::nullopt, "", Color{0, 0, 0, 0}, 40, "none");

@@ -107,6 +107,12 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
   AddLayer(e, DialogPlace::ShopSheet, "shopSheet", shopFinalBg, [menu] { menu->CloseShopPanelFinal(); });
   AddLayer(e, DialogPlace::HammerBought, "hammerBought", pu->HammerAnim);
   AddLayer(e, DialogPlace::PortalBought, "portalBought", pu->PortalAnim);
+  // Why a drop or a purchase did nothing, for a moment, over the playing screen and the shop
+  // alike; it takes no input.
+  pu->missLine = Panel(e, "PowerUpLine", nullptr, {0, 720, 0}, 860, 96, Color::Rgb(40, 52, 66, 0.94f), "button", false);
+  Label(e, "Text", pu->missLine, {0, 0, 0}, "", 40, Gold, true, 0, 820);
+  pu->missLine->SetActive(false);
+  AddLayer(e, DialogPlace::PowerUpLine, "powerUpLine", pu->missLine);
   return shop;
 }
 

@@ -447,7 +447,10 @@ TEST(RunnerAdverts, TheHouseNetworkRepeatsUnderASeed) {
     TempDir data;
     RunResult r = RunTessaro({"--headless", "--ads", "house", "--seed", std::to_string(seed), "--data-dir", data.Path(),
                               "--script", "-"},
-                             "frames 1000\ndump\n");
+                             // The calendar of a first start closed, and the level list reached
+                             // without a press: a menu card opens only on a screen just reached.
+                             "frames 200\ncall DailyGifts.CloseDailyGiftPanel\nframes 620\n"
+                             "call MenuController.BtnLevels\nframes 180\ndump\n");
     EXPECT_EQ(r.code, 0) << r.err;
     auto lines = r.OutLines();
     if (lines.empty()) return -1.0;
@@ -458,7 +461,8 @@ TEST(RunnerAdverts, TheHouseNetworkRepeatsUnderASeed) {
   };
   std::string a, b, c;
   double first = cardSeconds(10, a), again = cardSeconds(10, b), other = cardSeconds(11, c);
-  // The menu's own interstitial shows some ten seconds after its load completes.
+  // The menu's own interstitial shows some ten seconds after its load completes, the screen
+  // having changed shortly before.
   EXPECT_GT(first, 0) << a;
   EXPECT_EQ(again, first);
   EXPECT_EQ(a, b);

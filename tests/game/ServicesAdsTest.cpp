@@ -252,8 +252,12 @@ TEST(ServicesAds, MenuInterstitialWaitsOutLevelsAndTheRateDialog) {
   EXPECT_EQ(w.House().CurrentCard(), nullptr);
   w.gc->rateDialog->SetActive(false);
   w.Step(60 * 11);
+  EXPECT_EQ(w.House().CurrentCard(), nullptr) << "a menu in use is no moment for a card";
+  // Some 10.3 s of menu time after it loaded, the next screen the player reaches shows it.
+  w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+  w.Step(30);
   const HouseAdNetwork::Card* card = w.House().CurrentCard();
-  ASSERT_TRUE(card) << "shown some 10.3 s of menu time after it loaded";
+  ASSERT_TRUE(card) << "shown on the screen just reached";
   EXPECT_EQ(card->network, "Admob");
   EXPECT_EQ(card->kind, HouseAdNetwork::Kind::Interstitial);
 }
