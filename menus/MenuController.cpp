@@ -77,7 +77,7 @@ void MenuController::Update() {
         break;
       case MenuState::LEVEL_SELECTION: ChangeMenu(static_cast<int>(MenuState::MAIN)); break;
       case MenuState::MAIN:
-        if (quitDialog) {
+        if (quitDialog && engine().App().AsksBeforeQuit()) {
           quitDialog->SetActive(true);
         } else {
           engine().App().Quit();

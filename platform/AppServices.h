@@ -15,6 +15,9 @@ class AppServices {
   // F11), and the switch the button makes.
   virtual bool FullscreenButton() const { return false; }
   virtual void ToggleFullscreen() { ++fullscreenToggles; }
+  // Whether the back key on the main menu asks before it quits. A page's back gesture is the
+  // browser's own way out, which the player chose, so there it leaves without a question.
+  virtual bool AsksBeforeQuit() const { return true; }
 
   // The requests are kept for tests and dumps, the latest kKeptRequests of each kind: a player
   // pressing a link all evening must not grow the process.

@@ -14,4 +14,5 @@ class WebAppServices final : public AppServices {
   // page's new size in device pixels.
   bool FullscreenButton() const override;
   void ToggleFullscreen() override;
+  bool AsksBeforeQuit() const override { return false; }
 };
