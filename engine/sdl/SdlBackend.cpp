@@ -342,11 +342,12 @@ struct SdlBackend::Impl {
       ++redraws;
       return;
     }
-    // The signature covers everything the scene renderer reads, so it decides.
-    uint64_t sig = SceneRenderer::Signature(e);
+    // The signature of the frame's display list covers everything the scene renderer paints,
+    // so it decides.
+    uint64_t sig = scene->Compose(e);
     if (!forceRedraw && sig == lastSignature) return;
     if (forceRedraw) scene->RedrawAll();
-    scene->Draw(e);
+    scene->DrawComposed();
     lastSignature = sig;
     forceRedraw = false;
     drewThisFrame = true;
@@ -612,7 +613,7 @@ bool SdlBackend::Screenshot(const std::string& pngPath) {
   }
   if (surf) SDL_FreeSurface(surf);
   SDL_RenderPresent(m.renderer);
-  m.lastSignature = SceneRenderer::Signature(*m.engine);
+  m.lastSignature = m.scene->LastSignature();
   return ok;
 }
 
