@@ -269,19 +269,22 @@ void DisplayList::AddParticles(const SceneObject* o, bool ui, Vec3 offset, bool 
     it.clipped = true;
     it.clip = *clip;
   }
-  // Every look stays within twice its size of the particle (smoke swells to 1.7 times).
+  // (The emitter's scale sizes its particles, wherever they are.)
   const float sizePx = (ui ? k_ : ppu_) * std::fabs(o->LossyScale().x);
-  it.hash = WithClip(HashF(HashS(Mix64(23, disabled ? 1 : 0), o->particles->kind), o->Rotation()), clip);
+  it.hash = HashF(HashF(HashS(Mix64(23, disabled ? 1 : 0), o->particles->kind), o->Rotation()), sizePx);
+  it.hash = WithClip(it.hash, clip);
   it.firstNote = static_cast<uint32_t>(notes_.size());
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   uint64_t index = 0;
   for (const Particle& p : o->particles->particles) {
     Vec3 wp = o->TransformPoint(p.position);
     Vec3 at = ui ? e_->CanvasToScreen(wp + offset) : e_->WorldToScreen(wp);
+    // Every look stays within twice its size of the particle (smoke swells to 1.7 times).
     float reach = 2 * std::fabs(p.size * sizePx) + 4;
-    // Keyed by its place in the list.
+    // Keyed by its place in the list; its look follows the share of its life gone.
     ++index;
-    uint64_t h = HashC(HashF(HashF(HashF(HashF(HashF(it.hash, at.x), at.y), p.size), p.rotation), p.life), p.color);
+    uint64_t h = HashF(HashF(HashF(HashF(HashF(it.hash, at.x), at.y), p.size), p.rotation), p.life);
+    h = HashC(HashF(h, p.maxLife), p.color);
     notes_.push_back({index << 44 | it.key, h, Box(at.x - reach, at.y - reach, at.x + reach, at.y + reach)});
     x0 = index == 1 ? at.x - reach : std::min(x0, at.x - reach);
     y0 = index == 1 ? at.y - reach : std::min(y0, at.y - reach);
