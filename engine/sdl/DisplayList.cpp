@@ -14,12 +14,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-SDL_Rect Box(float x0, float y0, float x1, float y1) {
-  int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
-  int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
-  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
-}
-
 uint64_t HashFace(uint64_t h, const std::string& name, const PaintBox& f, Rgba tint) {
   h = HashF(HashF(HashF(HashF(HashS(h, name), tint.r), tint.g), tint.b), tint.a);
   h = HashF(HashF(HashF(HashF(h, f.cx), f.cy), f.w), f.h);
@@ -188,7 +182,7 @@ void DisplayList::AddUi(const SceneObject* o, Vec3 offset, ButtonLook look, cons
     Vec3 c = e_->CanvasToScreen(o->Position() + offset);
     Vec3 sc = o->LossyScale();
     float w = o->rect->width * std::fabs(sc.x) * k_, h = o->rect->height * std::fabs(sc.y) * k_;
-    SDL_Rect view = Box(c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2);
+    SDL_Rect view = PixelBox(c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2);
     if (clip) {
       SDL_Rect both;
       view = SDL_IntersectRect(clip, &view, &both) ? both : SDL_Rect{0, 0, 0, 0};
@@ -285,14 +279,14 @@ void DisplayList::AddParticles(const SceneObject* o, bool ui, Vec3 offset, bool 
     ++index;
     uint64_t h = HashF(HashF(HashF(HashF(HashF(it.hash, at.x), at.y), p.size), p.rotation), p.life);
     h = HashC(HashF(h, p.maxLife), p.color);
-    notes_.push_back({index << 44 | it.key, h, Box(at.x - reach, at.y - reach, at.x + reach, at.y + reach)});
+    notes_.push_back({index << 44 | it.key, h, PixelBox(at.x - reach, at.y - reach, at.x + reach, at.y + reach)});
     x0 = index == 1 ? at.x - reach : std::min(x0, at.x - reach);
     y0 = index == 1 ? at.y - reach : std::min(y0, at.y - reach);
     x1 = index == 1 ? at.x + reach : std::max(x1, at.x + reach);
     y1 = index == 1 ? at.y + reach : std::max(y1, at.y + reach);
   }
   it.notes = static_cast<uint32_t>(notes_.size()) - it.firstNote;
-  it.bounds = Box(x0, y0, x1, y1);
+  it.bounds = PixelBox(x0, y0, x1, y1);
 }
 
 uint64_t DisplayList::Signature() const {

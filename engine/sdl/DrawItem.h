@@ -1,5 +1,7 @@
 // One thing a frame paints (a face, a text or an emitter's particles), as the frame's display list holds it.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -50,3 +52,10 @@ struct DrawItem {
   Vec3 offset{};
   uint32_t firstNote = 0, notes = 0;
 };
+
+// The whole pixels a rectangle of the screen touches (x0, y0 its top left corner).
+inline SDL_Rect PixelBox(float x0, float y0, float x1, float y1) {
+  int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
+  int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
+  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}

@@ -16,17 +16,11 @@ using sdlgfx::Grey;
 
 namespace {
 
-SDL_Rect Box(float x0, float y0, float x1, float y1) {
-  int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
-  int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
-  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
-}
-
 // Enough for any rotation (half the diagonal of a square) and the pictures' shadows and glows:
 // the widest, a solved tile's halo, reaches 0.82 of the face's size from its centre.
 SDL_Rect FaceBox(const PaintBox& f) {
   float reach = 0.72f * std::max(std::fabs(f.w), std::fabs(f.h)) + 32 * f.unit + 3;
-  return Box(f.cx - reach, f.cy - reach, f.cx + reach, f.cy + reach);
+  return PixelBox(f.cx - reach, f.cy - reach, f.cx + reach, f.cy + reach);
 }
 
 // The text's size is not known before it is rendered: a bound from its longest line, on either
@@ -43,7 +37,7 @@ SDL_Rect TextBox(const std::string& t, float cx, float cy, float px, float boxW,
   }
   float hw = std::max(boxW * 0.5f, px * 0.75f * static_cast<float>(longest)) + px + 4;
   float hh = std::max(boxH * 0.5f, px * 0.75f * static_cast<float>(lines)) + px + 4;
-  return Box(cx - hw, cy - hh, cx + hw, cy + hh);
+  return PixelBox(cx - hw, cy - hh, cx + hw, cy + hh);
 }
 
 // The tint a face is drawn with: greyed when disabled, darker when pressed (unless the picture

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -26,7 +25,6 @@ struct SceneRenderer::Impl {
   int lastCalls = 0;
 
   Impl(SDL_Renderer* renderer, std::string dir) : r(renderer), paint(renderer, std::move(dir)) {}
-  ~Impl() { layer.Drop(); }
 
   // ---- what changed ----
 
