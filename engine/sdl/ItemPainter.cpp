@@ -17,7 +17,7 @@ using sdlgfx::Grey;
 namespace {
 
 // Enough for any rotation (half the diagonal of a square) and the pictures' shadows and glows:
-// the widest, a solved tile's halo, reaches 0.82 of the face's size from its centre.
+// the widest halo a picture draws reaches 0.82 of the face's size from its centre.
 SDL_Rect FaceBox(const PaintBox& f) {
   float reach = 0.72f * std::max(std::fabs(f.w), std::fabs(f.h)) + 32 * f.unit + 3;
   return PixelBox(f.cx - reach, f.cy - reach, f.cx + reach, f.cy + reach);
