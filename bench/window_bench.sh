@@ -450,7 +450,7 @@ def spread(vals, fmt="{:.2f}"):
     m = fmt.format(statistics.median(vals))
     return m if len(vals) == 1 else f"{m} ({fmt.format(min(vals))}-{fmt.format(max(vals))})"
 def row(label, text, goal=""):
-    print(f"{label:58}{text:36}{goal}")
+    print(f"{label:68}{text:36}{goal}")
 
 def verdict(vals, ok):
     return ("met" if ok(statistics.median(vals)) else "MISSED") if vals else ""
