@@ -374,12 +374,12 @@ if has memory; then
       printf 'call GameController.BtnStartLevel %s 0\nframes 150\npress InitializeLevel.Shuffle\nwait 3\nsearch 60\ndump\n' "$n"
       printf 'call GameController.SkipLevelAction\nwait 3\n'
     done
-    echo "solve"; echo "wait 30"; echo quit
+    echo "solve"; echo "wait 2"; echo quit  # the reading is taken 0.5 s after the solve line
   } >"$tmp/ten.txt"
   {
     echo "$returning"; echo "$cards_seen"
     printf 'call GameController.BtnStartLevel 60 0\nframes 150\npress InitializeLevel.Shuffle\nwait 3\nsearch 120\ndump\n'
-    echo "solve"; echo "wait 30"; echo quit
+    echo "solve"; echo "wait 2"; echo quit
   } >"$tmp/big.txt"
   for run in $(seq "$runs"); do
     if measure ten "$run" "$tmp/ten.txt" '"taps"' 0.5; then :; fi
@@ -415,8 +415,8 @@ if has headless; then
     if [ "${n:-0}" -gt "$seen" ]; then
       rss=$(status_kb "$hpid" VmRSS 2>/dev/null || true); anon=$(status_kb "$hpid" RssAnon 2>/dev/null || true)
       hwm=$(status_kb "$hpid" VmHWM 2>/dev/null || true)
-      # The dump after level 60 comes first; the rest every 50 levels.
-      lvl=$(( n == 1 ? 60 : (n - 1) * 50 ))
+      # Dumps after levels 50 and 60 (the last searched), then every 50 levels.
+      lvl=$(( n == 2 ? 60 : (n == 1 ? 50 : (n - 1) * 50) ))
       [ -n "$rss" ] && [ -n "$anon" ] && { seen=$n; echo "$lvl $rss $anon $hwm" >>"$headless_mem"; }
     fi
     sleep 0.05
@@ -545,6 +545,7 @@ if cpus.keys() & {"ten", "big"}:
 pts = [tuple(map(float, l.split())) for l in open(headless) if l.strip()]
 if pts:
     tail = [p for p in pts if p[0] > 200] or pts
+    searched = next((p for p in pts if p[0] == 60), pts[0])
     def slope(i):
         n = len(tail)
         mx = sum(p[0] for p in tail) / n
@@ -552,7 +553,7 @@ if pts:
         den = sum((p[0] - mx) ** 2 for p in tail)
         return sum((p[0] - mx) * (p[i] - my) for p in tail) / den * 1024 if den else float("nan")
     at = lambda lvl: next((p for p in pts if p[0] >= lvl), pts[-1])
-    print(f"\nheadless: VmRSS {pts[0][1] / 1024:.1f} MB (RssAnon {pts[0][2] / 1024:.1f}, peak {pts[0][3] / 1024:.1f}) after levels 1-60"
+    print(f"\nheadless: VmRSS {searched[1] / 1024:.1f} MB (RssAnon {searched[2] / 1024:.1f}, peak {searched[3] / 1024:.1f}) after levels 1-{int(searched[0])}"
           f" with their searches; {at(500)[1] / 1024:.1f} MB at level {int(at(500)[0])}, {pts[-1][1] / 1024:.1f} MB at"
           f" {int(pts[-1][0])}; growth after level 200: {slope(1):.0f} bytes a level (RssAnon {slope(2):.0f})")
 PYEOF
