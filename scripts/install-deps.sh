@@ -24,8 +24,9 @@ TEST=(
   xvfb xdotool python3
   clang libclang-rt-14-dev
 )
-# bench/window_bench.sh: its map timer (libx11-dev, already above), and Fifteen to compare with.
-BENCH=(sgt-puzzles)
+# bench/window_bench.sh: Xvfb and xdotool (with the tests' tools) and its map timer's libx11-dev
+# (already above); nothing of its own.
+BENCH=()
 # scripts/web.sh: the compiler, apt-get source's unpacker, SQLite's amalgamation tools (tclsh
 # and a host compiler), the fonts it packs, the tool that draws the page's icons from the SVG,
 # and the browser its test drives.
@@ -39,7 +40,7 @@ PACKAGES=("${PLAY[@]}")
 case "${1:-}" in
   "") ;;
   --test) PACKAGES+=("${TEST[@]}") ;;
-  --bench) PACKAGES+=("${TEST[@]}" "${BENCH[@]}") ;;
+  --bench) PACKAGES+=("${TEST[@]}" ${BENCH[@]+"${BENCH[@]}"}) ;;
   --web) PACKAGES=("${WEB[@]}") ;;
   --package) PACKAGES+=("${PACKAGE[@]}") ;;
   *) echo "usage: $0 [--test | --bench | --web | --package]" >&2; exit 2 ;;
