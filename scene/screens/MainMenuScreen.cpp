@@ -42,9 +42,10 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
                                      std::nullopt, "", Color::Rgb(40, 52, 66), 40, "circle");
   parts.sounds->iconSound = Icon(e, "IconSound", soundBtn, {0, 0, 0}, 70, 70, "sound", Light);
   parts.sounds->iconNoSound = Icon(e, "IconNoSound", soundBtn, {0, 0, 0}, 70, 70, "soundOff", InkSoft);
-  // Where the game offers one (a browser's page): a phone has no other way to fullscreen.
+  // Where the game offers one (a browser's page): a phone has no other way to fullscreen. It sits
+  // under the top row, which the daily board's button fills.
   if (e.App().FullscreenButton())
-    Ui::Button(e, "BtnFullscreen", mainMenu, {-200, kTop - 90, 0}, 250, 90, "AppServices.ToggleFullscreen",
+    Ui::Button(e, "BtnFullscreen", mainMenu, {0, kTop - 215, 0}, 250, 90, "AppServices.ToggleFullscreen",
                std::nullopt, "Full screen", Color::Rgb(40, 52, 66), 34);
   // The rewards: the daily reward, free coins, and the timed gift with its countdown.
   SceneObject* giftBtn = Ui::Button(e, "BtnGift", mainMenu, {330, -770, 0}, 190, 190, "GiftsController.OpenGiftsPanel2",

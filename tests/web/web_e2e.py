@@ -113,7 +113,7 @@ def to_page(cx, cy, width=TALL_W, height=TALL_H):
 PHONES = [(390, 844, 1), (844, 390, 2), (390, 844, 3), (844, 390, 1), (390, 844, 2), (844, 390, 3)]
 # The main menu's sound button, in canvas units: small, in a corner, and its icon shows its state.
 SOUND_BUTTON = (-420, 870)
-FULLSCREEN_BUTTON = (-200, 870)
+FULLSCREEN_BUTTON = (0, 745)
 
 
 def muted(b):
@@ -424,13 +424,13 @@ def main():
         settle(b, "the level list")
         listed = b.screenshot(os.path.join(work, "levels.png"))
         assert block_diff(blocks(listed), blocks(shuffled)) > MAX_BLOCK_DIFF, f"Escape did not step back ({listed})"
-        page_url = b.evaluate("location.href")
+        here = b.evaluate("location.href")
         entries = b.evaluate("history.length")
         b.evaluate("history.back()")
         settle(b, "the main menu again")
         again = b.screenshot(os.path.join(work, "menu-again.png"))
         compare(again, blocks(menu), "the main menu after the back gesture")
-        assert b.evaluate("location.href") == page_url, "the back gesture left the page"
+        assert b.evaluate("location.href") == here, "the back gesture left the page"
         assert b.evaluate("history.length") == entries, "the back gesture made the history grow"
 
         b.wait_for("the progress to reach the page's storage", "Module.tessaroFlushed()")
@@ -439,9 +439,9 @@ def main():
 
         # At the main menu the back gesture leaves the page; coming back to it loads it afresh.
         b.evaluate("history.back()")
-        b.wait_for("the back gesture at the main menu to leave the page", f"location.href !== '{page_url}'")
+        b.wait_for("the back gesture at the main menu to leave the page", f"location.href !== '{here}'")
         b.page("Page.navigate", url=url)
-        b.wait_for("the first frame after coming back", f"location.href === '{page_url}' && " + FIRST_FRAME)
+        b.wait_for("the first frame after coming back", f"location.href === '{here}' && " + FIRST_FRAME)
         after = b.evaluate(PROBE)
         assert after == before, f"the stored progress did not come back:\n{before}\nbefore the reload, and\n{after}\nafter"
 
