@@ -60,16 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.empty()) continue;
     // The level the parser says the line names, and its best.
     int named = 0;
-    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    // A record is a text in braces. The JSON parser stops at a NUL byte and takes what stands
+    // before it, so a line holding one, or not ending in its brace, is no record at all.
+    const size_t first = line.find_first_not_of(" \t\r");
+    const size_t last = line.find_last_not_of(" \t\r");
+    const bool braced = first != std::string::npos && line[first] == '{' && line[last] == '}' &&
+                        line.find('\0') == std::string::npos;
+    const nlohmann::json j = braced ? nlohmann::json::parse(line, nullptr, false) : nlohmann::json();
     if (!j.is_discarded() && j.is_object() && j.contains("level") && j["level"].is_number_integer() &&
         j["level"].get<int64_t>() >= 1 && j["level"].get<int64_t>() <= maxLevel)
       named = static_cast<int>(j["level"].get<int64_t>());
     int best = 0;
     std::string error;
-    if (!RecordsText::ParseMoves(line, best, error)) best = 0;
-    // Alone in a file, the line is the level it names, or level 1 by its place.
+    if (!braced || !RecordsText::ParseMoves(line, best, error)) best = 0;
+    // Alone in a file, the line is the level it names, or level 1 by its place; a line that
+    // names no level and holds no best is a broken end of the file, and makes no level at all.
     const RecordsText::Arranged alone = RecordsText::Arrange(line, maxLevel, 1);
-    const int level = named ? named : maxLevel >= 1 ? 1 : 0;
+    const int level = named ? named : maxLevel >= 1 && best > 0 ? 1 : 0;
     if (alone.bests.size() != static_cast<size_t>(level) || (level && alone.bests.back() != best))
       Fail("a line is read otherwise than the parser reads it");
     // Among all the lines, its level keeps a best at least as good.
