@@ -108,10 +108,21 @@ class Browser:
             raise RuntimeError(f"{expression}: {r['exceptionDetails'].get('text')}")
         return r["result"].get("value")
 
+    # What the browser answers when the page it was asked about navigated away (or was
+    # replaced by a new document) while the question was in flight: the page is still
+    # there, so a wait asks again.
+    NAVIGATED = ("Inspected target navigated or closed", "Cannot find context with specified id",
+                 "Execution context was destroyed")
+
     def wait_for(self, what, expression, timeout=30.0):
         deadline = time.monotonic() + timeout
         while True:
-            v = self.evaluate(expression)
+            try:
+                v = self.evaluate(expression)
+            except RuntimeError as e:
+                if not any(n in str(e) for n in self.NAVIGATED) or time.monotonic() > deadline:
+                    raise
+                v = None
             if v:
                 return v
             if time.monotonic() > deadline:
