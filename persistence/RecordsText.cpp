@@ -117,10 +117,20 @@ bool CannotBeARecord(std::string_view line) {
   return first == std::string_view::npos || line[first] != '{' || line[last] != '}';
 }
 
+// The parser takes a NUL byte for the end of its text and reads what stands before it, so a
+// damaged line such as {"level":2}<NUL>junk} would pass for a record. No line the game writes
+// holds one.
+constexpr const char* kHoldsNul = "holds a NUL byte";
+bool HoldsNul(std::string_view line) { return line.find('\0') != std::string_view::npos; }
+
 LineSays Read(std::string_view line, int maxLevel, bool why) {
   LineSays s;
   if (ReadWritten(line, maxLevel, s)) return s;
   if (!why && CannotBeARecord(line)) return s;
+  if (HoldsNul(line)) {
+    s.error = kHoldsNul;
+    return s;
+  }
   json j = json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     s.error = "not valid JSON";
@@ -203,6 +213,10 @@ std::vector<std::string> RecordsText::SplitLines(const std::string& text) {
 // Only a whole number of at least one is a best: anything lower would be a best no play could
 // beat.
 bool RecordsText::ParseMoves(const std::string& line, int& moves, std::string& error) {
+  if (HoldsNul(line)) {
+    error = kHoldsNul;
+    return false;
+  }
   json j = json::parse(line, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
     error = "not valid JSON";

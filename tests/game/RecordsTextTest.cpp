@@ -77,6 +77,8 @@ TEST(RecordsText, EachLineFallsToTheLevelItNamesAndTheBetterBestOfALevelIsKept) 
        kLevels, {5}, true, 0},
       {"a best below 1 is none", Lines({R"({"level":1,"_attributes":[{"Key":"Moves","Value":"-4"}]})", Rec(2, 9)}),
        kLevels, {0, 9}, true, 1},
+      {"a line holding a NUL byte is no record, whatever stands before it",
+       Lines({Rec(1, 14), Rec(2, 9) + std::string(1, '\0') + "junk}", Rec(3, 23)}), kLevels, {14, 0, 23}, true, 1},
       {"no levels at all", Lines({Rec(1, 14)}), 0, {}, false, 1},
   };
   for (const auto& c : cases) {
