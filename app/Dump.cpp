@@ -119,9 +119,12 @@ std::string Line(Engine& e) {
   ordered_json stars = ordered_json::array();
   for (int level = 1; gc && level <= gc->MAX_LEVEL; ++level) stars.push_back(e.Prefs().GetInt(BoardPar::StarsKey(level), 0));
   j["stars"] = stars;
+  j["target"] = par && par->Target() ? ordered_json(*par->Target()) : ordered_json(nullptr);
   j["bestMove"] = nullptr;
+  j["goodMove"] = nullptr;
   if (par && gc && par->MarkedTile() >= 0 && static_cast<size_t>(par->MarkedTile()) < gc->tiles.size())
-    if (SceneObject* t = gc->tiles[static_cast<size_t>(par->MarkedTile())].Get()) j["bestMove"] = Label(t);
+    if (SceneObject* t = gc->tiles[static_cast<size_t>(par->MarkedTile())].Get())
+      j[par->Mark() == BoardPar::MarkKind::Best ? "bestMove" : "goodMove"] = Label(t);
   j["tiles"] = gc ? TileList(gc->tiles, true) : ordered_json::array();
   j["fixedTiles"] = gc ? TileList(gc->fixedTiles, true) : ordered_json::array();
   j["bgTiles"] = gc ? TileList(gc->bgTiles, false) : ordered_json::array();

@@ -78,6 +78,8 @@ void InitializeLevel::InitializeHexTiles(const std::vector<int>& blockedCells, i
 
 Routine InitializeLevel::BuildCells(std::vector<BoardCell> cells, bool hexagonLayout) {
   building_ = placing_ = true;
+  // The searches of the board start on its shape while it is built and shuffled.
+  if (BoardPar::self) BoardPar::self->BoardBuilding(boardlogic::FreePositions(cells));
   boardlogic::BoardBounds bounds;
   if (tilesContainer) tilesContainer->SetPosition({0, 0, 0});
   if (bgTilesContainer) bgTilesContainer->SetPosition({0, 0, 0});
@@ -220,6 +222,7 @@ Routine InitializeLevel::CreateFileTiles(int lvlNum) {
   }
   boardRefused_ = false;
   building_ = placing_ = true;
+  if (BoardPar::self) BoardPar::self->BoardBuilding(boardlogic::FreePositions(cells));
   // This step runs at once, before the catalogue computes a per-cell reward, and the shuffle
   // counts its jumps from it: both must follow this board, not the last generated one.
   totalTiles = static_cast<int>(cells.size());

@@ -60,6 +60,8 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   gc->levelTitle = Label(e, "levelTitle", hud, {0, kTop - 90, 0}, "", 68, Light, true, 0, 460);
   // Between the title and the tasks; empty until the search has proved the least slides.
   parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 400);
+  // Above the bulb, whose second tap bought it: which kind of move the mark is.
+  parts.par->hintText = Label(e, "hintText", hud, {0, -kTop + 200, 0}, "", 36, Gold, true, 0, 280);
   gc->levelTask1 = Label(e, "levelTask1", hud, {-250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelTask2 = Label(e, "levelTask2", hud, {250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelDesc = Label(e, "levelDesc", hud, {0, kTop - 290, 0}, "", 38, Color::Rgb(196, 206, 220), false, 0, 1000);
