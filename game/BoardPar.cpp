@@ -36,6 +36,7 @@ boardlogic::BoardSolver::Budgets HintBudgets() {
   b.exactNodes = 6'000'000;
   b.memoryBits = 17;
   b.target.nodeBudget = 3'000'000;
+  b.target.keptBits = 18;
   return b;
 }
 

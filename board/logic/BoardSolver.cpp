@@ -23,8 +23,11 @@ bool BoardSolver::Step(int64_t work) {
   }
   if (!exactTried_) {
     exactTried_ = true;
-    if (tables_ && tables_->Exact())
-      exact_ = std::make_unique<OptimalSearch>(tables_, at_, budgets_.exactNodes, budgets_.memoryBits);
+    // Small boards' searches are short: a memory for millions of arrangements would only be
+    // cleared and given back.
+    const int n = static_cast<int>(cells_.size());
+    const int bits = std::min(budgets_.memoryBits, n <= 10 ? 14 : n <= 13 ? 17 : budgets_.memoryBits);
+    if (tables_ && tables_->Exact()) exact_ = std::make_unique<OptimalSearch>(tables_, at_, budgets_.exactNodes, bits);
   }
   if (exact_) {
     const OptimalSearch::Outcome o = exact_->Run(work);

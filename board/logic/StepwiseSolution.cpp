@@ -11,8 +11,9 @@
 namespace boardlogic {
 namespace {
 
-// The arrangements one step may look at: a step that needs more gives up.
-constexpr size_t kStepArrangements = 300'000;
+// The arrangements one step may look at (about 70 bytes each with their index and queue
+// entry): a step that needs more gives up.
+constexpr size_t kStepArrangements = 120'000;
 
 uint64_t Mix(uint64_t x) {
   x ^= x >> 33;
@@ -21,6 +22,12 @@ uint64_t Mix(uint64_t x) {
   x *= 0xC4CEB9FE1A85EC53ull;
   return x ^ (x >> 33);
 }
+
+struct Visit {
+  int g;
+  int parent;
+  int cell;  // where the empty cell went to get here
+};
 
 }  // namespace
 
@@ -52,34 +59,29 @@ std::optional<std::vector<int>> StepwiseSolution(std::span<const Vec3> cells, st
   for (size_t step = 0; step < order.size(); ++step) {
     minded[static_cast<size_t>(order[step])] = true;
     // Best-first over arrangements told apart only by the minded tiles: slides so far plus
-    // the minded tiles' distances home, fewest first.
-    struct Visit {
-      std::vector<uint8_t> values;
-      int g;
-      int parent;
-      int cell;  // where the empty cell went to get here
-    };
-    auto estimate = [&](const std::vector<uint8_t>& v) {
+    // the minded tiles' distances home, fewest first. Arrangements are kept one after another
+    // in one buffer, n bytes each.
+    auto estimate = [&](const uint8_t* v) {
       int h = 0;
       for (int c = 0; c < n; ++c)
-        if (v[static_cast<size_t>(c)] != n - 1 && minded[v[static_cast<size_t>(c)]])
-          h += graph->distance[v[static_cast<size_t>(c)]][static_cast<size_t>(c)];
+        if (v[c] != n - 1 && minded[v[c]]) h += graph->distance[v[c]][static_cast<size_t>(c)];
       return h;
     };
-    auto keyOf = [&](const std::vector<uint8_t>& v) {
+    auto keyOf = [&](const uint8_t* v) {
       uint64_t k = 0;
       for (int c = 0; c < n; ++c)
-        if (minded[v[static_cast<size_t>(c)]]) k ^= keys[v[static_cast<size_t>(c)] * static_cast<size_t>(n) + static_cast<size_t>(c)];
+        if (minded[v[c]]) k ^= keys[v[c] * static_cast<size_t>(n) + static_cast<size_t>(c)];
       return k;
     };
-    std::vector<uint8_t> first(values.begin(), values.end());
-    std::vector<Visit> visits{{first, 0, -1, -1}};
-    std::unordered_map<uint64_t, int> seen{{keyOf(first), 0}};
+    std::vector<uint8_t> kept(values.begin(), values.end());
+    std::vector<Visit> visits{{0, -1, -1}};
+    std::unordered_map<uint64_t, int> seen{{keyOf(kept.data()), 0}};
     using Entry = std::tuple<int, int, int>;  // slides + estimate, estimate, visit
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    const int h0 = estimate(first);
+    const int h0 = estimate(kept.data());
     open.push({h0, h0, 0});
     int reached = -1;
+    std::vector<uint8_t> w(static_cast<size_t>(n));
     while (!open.empty() && visits.size() < kStepArrangements) {
       const auto [f, h, id] = open.top();
       open.pop();
@@ -87,19 +89,22 @@ std::optional<std::vector<int>> StepwiseSolution(std::span<const Vec3> cells, st
         reached = id;
         break;
       }
-      if (f - h > visits[static_cast<size_t>(id)].g) continue;  // reached more cheaply since
-      const std::vector<uint8_t> v = visits[static_cast<size_t>(id)].values;
       const int g = visits[static_cast<size_t>(id)].g;
-      const int empty = static_cast<int>(std::find(v.begin(), v.end(), n - 1) - v.begin());
+      if (f - h > g) continue;  // reached more cheaply since it was queued
+      const int empty = static_cast<int>(std::find(kept.begin() + static_cast<std::ptrdiff_t>(id) * n,
+                                                   kept.begin() + static_cast<std::ptrdiff_t>(id + 1) * n, n - 1) -
+                                         (kept.begin() + static_cast<std::ptrdiff_t>(id) * n));
       for (int x : graph->neighbours[static_cast<size_t>(empty)]) {
-        std::vector<uint8_t> w = v;
+        const uint8_t* v = &kept[static_cast<size_t>(id) * static_cast<size_t>(n)];
+        std::copy(v, v + n, w.begin());
         std::swap(w[static_cast<size_t>(x)], w[static_cast<size_t>(empty)]);
-        const uint64_t key = keyOf(w);
+        const uint64_t key = keyOf(w.data());
         auto it = seen.find(key);
         if (it != seen.end() && visits[static_cast<size_t>(it->second)].g <= g + 1) continue;
         const int nid = static_cast<int>(visits.size());
-        const int hh = estimate(w);
-        visits.push_back({std::move(w), g + 1, id, x});
+        const int hh = estimate(w.data());
+        visits.push_back({g + 1, id, x});
+        kept.insert(kept.end(), w.begin(), w.end());
         seen[key] = nid;
         open.push({g + 1 + hh, hh, nid});
       }

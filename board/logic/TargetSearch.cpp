@@ -8,7 +8,6 @@
 namespace boardlogic {
 namespace {
 
-constexpr size_t kKeptBits = 20;  // four megabytes of 32-bit checks
 constexpr int kWidestBeam = 8192;  // a way back is a 16-bit index
 constexpr int kCruderWeight = 4;
 
@@ -32,6 +31,7 @@ TargetSearch::TargetSearch(std::span<const Vec3> cells, std::span<const int> at,
                            Limits limits)
     : limits_(limits) {
   limits_.maxWidth = std::min(limits_.maxWidth, kWidestBeam);
+  limits_.keptBits = std::clamp(limits_.keptBits, 10, 24);
   limits_.firstWidth = std::clamp(limits_.firstWidth, 1, limits_.maxWidth);
   auto graph = SlideGraph::Of(cells);
   done_ = true;
@@ -98,16 +98,16 @@ void TargetSearch::StartBeam() {
   for (int c = 0; c < n_; ++c) hash ^= keys_[static_cast<size_t>(start_[static_cast<size_t>(c)]) * static_cast<size_t>(n_) + static_cast<size_t>(c)];
   layerHash_.assign(1, hash);
   way_.clear();
-  kept_.assign(size_t{1} << kKeptBits, 0);
+  kept_.assign(size_t{1} << limits_.keptBits, 0);
   keptCount_ = 0;
-  kept_[hash & ((size_t{1} << kKeptBits) - 1)] = static_cast<uint32_t>(hash >> 32) | 1;
+  kept_[hash & ((size_t{1} << limits_.keptBits) - 1)] = static_cast<uint32_t>(hash >> 32) | 1;
 }
 
 bool TargetSearch::Step() {
   const size_t n = static_cast<size_t>(n_);
   const size_t count = layerHash_.size();
   const uint8_t emptyValue = static_cast<uint8_t>(n_ - 1);
-  const size_t mask = (size_t{1} << kKeptBits) - 1;
+  const size_t mask = (size_t{1} << limits_.keptBits) - 1;
   std::vector<Candidate> candidates;
   std::vector<uint8_t> cellOf(n);
   std::vector<int8_t> groups(static_cast<size_t>(groupCount_));

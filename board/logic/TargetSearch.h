@@ -28,6 +28,9 @@ class TargetSearch {
     int firstWidth = 256;
     int maxWidth = 16384;
     int maxSlides = 1000;
+    // The beam remembers up to 2^keptBits arrangements (four bytes each) so as not to keep one
+    // twice; a beam that has kept more forgets the oldest by chance.
+    int keptBits = 20;
   };
 
   // Same input as the slide solver (SlideSolver.h). `tables` may be null; when given they must
