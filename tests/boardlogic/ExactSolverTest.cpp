@@ -63,7 +63,8 @@ std::optional<int> Least(const std::shared_ptr<SearchTables>& tables, const std:
 const std::vector<Vec3> kRing = {{0, 0, 0},      {1, 0, 0},      {1.5f, -0.86f, 0},
                                  {1, -1.72f, 0}, {0, -1.72f, 0}, {-0.5f, -0.86f, 0}};
 
-TEST(ExactSearch, ParIsTheBreadthFirstMinimumOnEveryCatalogueBoardUpToTenCells) {
+// A sweep of the catalogue: breadth-first search on every board of up to ten cells.
+TEST(ExactSearchSlow, ParIsTheBreadthFirstMinimumOnEveryCatalogueBoardUpToTenCells) {
   const auto boards = BoardsOf(1, kMaxSolverCells);
   ASSERT_GE(boards.size(), 30u);
   for (const CatalogueBoard& b : boards) {
