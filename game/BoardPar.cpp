@@ -18,8 +18,12 @@ const Color kStarDim = Color::Rgb(200, 204, 212, 0.55f);
 // Gold over the proven best move, blue over a good one: the two never look alike.
 const Color kBestMark = Color::Rgb(255, 214, 90, 0.85f);
 const Color kGoodMark = Color::Rgb(110, 190, 255, 0.85f);
-// A frame's share of the search where the build has no thread for it.
-constexpr std::chrono::microseconds kSliceEachFrame{6000};
+// A frame's share of the search where the build has no thread for it: two fifths of the time
+// since the last frame, which is 6 ms at 60 frames a second and more while the page idles
+// between slow frames, within bounds that keep a frame from stalling.
+constexpr double kShareOfFrame = 0.4;
+constexpr std::chrono::microseconds kLeastSlice{4000};
+constexpr std::chrono::microseconds kMostSlice{25000};
 
 // The search of the board as handed over: about three seconds of exact search on the largest
 // boards it applies to, then a couple of seconds for a target.
@@ -91,8 +95,15 @@ void BoardPar::OnDestroy() {
 void BoardPar::Update() {
   if (keptTables_ && engine().FrameCount() != keptAtFrame_) keptTables_.reset();
   if (searchEachBoard) {
-    parSearch_.Pump(kSliceEachFrame);
-    hintSearch_.Pump(kSliceEachFrame);
+    if (!boardlogic::BackgroundSearch::Available()) {
+      const int64_t now = engine().UnscaledTicks();
+      const auto since = std::chrono::microseconds((now - lastFrameTicks_) * 1'000'000 / kTicksPerSecond);
+      lastFrameTicks_ = now;
+      const auto slice = std::clamp(std::chrono::duration_cast<std::chrono::microseconds>(since * kShareOfFrame),
+                                    kLeastSlice, kMostSlice);
+      parSearch_.Pump(slice);
+      hintSearch_.Pump(slice);
+    }
     TakeAnswers();
   }
   FollowSlides();

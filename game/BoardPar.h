@@ -125,4 +125,5 @@ class BoardPar : public Behaviour {
   int markedTile_ = -1;
   MarkKind markKind_ = MarkKind::None;
   int markedAtMove_ = 0;
+  int64_t lastFrameTicks_ = 0;  // where searches run on the main loop: the last frame's time
 };
