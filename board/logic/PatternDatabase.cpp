@@ -60,7 +60,7 @@ struct PatternFill {
 
   // Every neighbour of the state on `cells` (all k tiles) with the empty cell in `region`: a
   // group tile next to the region slides onto one of its cells, the empty cell taking the
-  // tile's old one. `visit(slot)` sees each.
+  // tile's old one. `visit(slot, empty)` sees each, with `cells` as the neighbour has them.
   template <class Visit>
   TESSARO_ALWAYS_INLINE static void Neighbours(const PatternDatabase& db, uint8_t* cells, uint32_t region, Visit&& visit) {
     const FreeRegions& regions = *db.regions_;
@@ -68,7 +68,7 @@ struct PatternFill {
       const uint8_t from = cells[i];
       for (uint32_t to = regions.Neighbours(from) & region; to; to &= to - 1) {
         cells[i] = static_cast<uint8_t>(std::countr_zero(to));
-        visit(db.SlotOf(cells, from));
+        visit(db.SlotOf(cells, from), from);
       }
       cells[i] = from;
     }
@@ -104,10 +104,18 @@ struct PatternFill {
       cells[db.k_ - 1] = static_cast<uint8_t>(NthCell(blockFree, j));
       const uint32_t free = blockFree & ~(1u << cells[db.k_ - 1]);
       const uint32_t region = regions.Cells(free, static_cast<int>(rel - starts[j]));
-      Neighbours(db, cells, region, [&](uint64_t s) __attribute__((always_inline)) {
+      Neighbours(db, cells, region, [&](uint64_t s, int empty) __attribute__((always_inline)) {
         --work;
         if (db.CodeAt(s) != kUnreached) return;
         SetCode(db.codes_, s, nextCode);
+        if (db.trackMean_) {
+          uint32_t used = 0;
+          for (int i = 0; i < db.k_; ++i) used |= 1u << cells[i];
+          const uint32_t open = db.all_ & ~used;
+          const int size = std::popcount(regions.Cells(open, regions.Region(open, empty)));
+          db.weightedSum_ += static_cast<double>(db.depth_ + 1) * size;
+          db.reachedWeight_ += size;
+        }
         db.next_[s >> 6] |= uint64_t{1} << (s & 63);
         ++db.nextCount_;
       });
@@ -154,6 +162,10 @@ struct PatternFill {
           const uint32_t nextRegion = Flood(db.neighbours_.data(), from, nextFree);
           const uint64_t first = db.CellSlotOf(cells, std::countr_zero(nextRegion));
           if (db.CodeAt(first) == kUnreached) {
+            if (db.trackMean_) {
+              db.weightedSum_ += static_cast<double>(db.depth_ + 1) * std::popcount(nextRegion);
+              db.reachedWeight_ += std::popcount(nextRegion);
+            }
             uint64_t s = first;
             for (uint32_t x = nextFree & ((~uint32_t{0}) << std::countr_zero(nextRegion)); x; x &= x - 1, ++s)
               if ((nextRegion >> std::countr_zero(x)) & 1) SetCode(db.codes_, s, nextCode);
@@ -249,6 +261,7 @@ void PatternDatabase::StartCells() {
   for (uint32_t x = free & ((~uint32_t{0}) << std::countr_zero(region)); x; x &= x - 1, ++s)
     if ((region >> std::countr_zero(x)) & 1) SetCode(codes_, s, 0);
   frontier_[first >> 6] |= uint64_t{1} << (first & 63);
+  reachedWeight_ = std::popcount(region);
 }
 
 bool PatternDatabase::Fill(int64_t& work) {
@@ -283,6 +296,9 @@ bool PatternDatabase::Fill(int64_t& work) {
     for (int i = 0; i < k_; ++i) cells[i] = static_cast<uint8_t>(tiles_[static_cast<size_t>(i)]);
     const uint64_t goal = SlotOf(cells, n_ - 1);
     SetCode(codes_, goal, 0);
+    uint32_t open = all_;
+    for (int i = 0; i < k_; ++i) open &= ~(1u << cells[i]);
+    reachedWeight_ = std::popcount(regions_->Cells(open, regions_->Region(open, n_ - 1)));
     frontier_[goal >> 6] |= uint64_t{1} << (goal & 63);
     depth_ = 0;
     cursor_ = 0;
@@ -310,6 +326,12 @@ bool PatternDatabase::Fill(int64_t& work) {
 int PatternDatabase::Value(const uint8_t* cellOf) const {
   if (!full_) return -1;
   return PatternFill::Walk(*this, cellOf);
+}
+
+double PatternDatabase::MeanValue() const {
+  // Each arrangement is one placement of the group and one cell of the empty cell, all alike;
+  // on a board whose sliding does not reach every arrangement, over those it reaches.
+  return full_ && reachedWeight_ > 0 ? weightedSum_ / reachedWeight_ : 0;
 }
 
 size_t PatternDatabase::Bytes() const { return blockStart_.capacity() * sizeof(uint32_t) + codes_.capacity(); }

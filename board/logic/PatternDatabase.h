@@ -57,6 +57,12 @@ class PatternDatabase {
     return before + kDelta[(code - before % 3 + 3) % 3];
   }
 
+  // Asked before the fill: it also sums the values over every arrangement of the board it
+  // reaches, each of them alike, and MeanValue gives their mean once the table is full (0
+  // before).
+  void TrackMean() { trackMean_ = true; }
+  double MeanValue() const;
+
   const std::vector<int>& Tiles() const { return tiles_; }
   uint64_t States() const { return slots_; }
   // What the table keeps once full, and what its fill holds on top of that.
@@ -119,6 +125,9 @@ class PatternDatabase {
   uint64_t block_ = 0;
   std::vector<uint64_t> frontier_, next_;  // a bit a slot: the layer and the one after it
   uint64_t nextCount_ = 0;
+  bool trackMean_ = false;
+  double weightedSum_ = 0;    // values times the arrangements each state stands for
+  double reachedWeight_ = 0;  // the arrangements of the states reached
 };
 
 }  // namespace boardlogic

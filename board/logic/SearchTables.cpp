@@ -8,53 +8,35 @@
 namespace boardlogic {
 namespace {
 
-// How much keeping two tiles in one group adds, on average over shuffles: a database of the
-// pair against those of each alone. Cheap (a pair's database has a few hundred states) and it
-// sees what neighbouring homes do not, such as two tiles that must pass each other through a
-// narrow place, or tiles near the empty cell's home that hardly meet.
+// How much keeping two tiles in one group adds, on average over every arrangement: the mean of
+// the pair's database against those of each alone. Cheap (a pair's database has a few hundred
+// states, and a fill sums its own mean) and it sees what neighbouring homes do not, such as two
+// tiles that must pass each other through a narrow place, or tiles near the empty cell's home
+// that hardly meet.
 std::vector<std::vector<double>> PairWorth(const SlideGraph& graph, const std::shared_ptr<const FreeRegions>& regions) {
   const int n = graph.n;
-  auto make = [&](std::vector<int> tiles) {
-    return regions ? PatternDatabase(regions, std::move(tiles)) : PatternDatabase(graph, std::move(tiles));
+  auto mean = [&](std::vector<int> tiles) {
+    PatternDatabase db = regions ? PatternDatabase(regions, std::move(tiles)) : PatternDatabase(graph, std::move(tiles));
+    db.TrackMean();
+    int64_t work = int64_t{1} << 40;
+    db.Fill(work);
+    return db.MeanValue();
   };
   const int tiles = n - 1;
   std::vector<std::vector<double>> worth(static_cast<size_t>(tiles), std::vector<double>(static_cast<size_t>(tiles), 0.0));
   if (tiles < 2) return worth;
-  constexpr int kShuffles = 600;
   constexpr double kNeighbourWorth = 0.3;
-  std::vector<std::vector<uint8_t>> shuffles;
-  uint32_t x = 2463534242u;
-  for (int s = 0; s < kShuffles; ++s) {
-    std::vector<uint8_t> cellOf(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) cellOf[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
-    for (int i = n - 1; i > 0; --i) {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      std::swap(cellOf[static_cast<size_t>(i)], cellOf[x % static_cast<uint32_t>(i + 1)]);
-    }
-    shuffles.push_back(std::move(cellOf));
-  }
-  std::vector<PatternDatabase> single;
-  for (int t = 0; t < tiles; ++t) {
-    single.push_back(make({t}));
-    int64_t work = int64_t{1} << 40;
-    single.back().Fill(work);
-  }
+  std::vector<double> single;
+  for (int t = 0; t < tiles; ++t) single.push_back(mean({t}));
   for (int a = 0; a < tiles; ++a)
     for (int b = a + 1; b < tiles; ++b) {
-      PatternDatabase pair = make({a, b});
-      int64_t work = int64_t{1} << 40;
-      pair.Fill(work);
-      double sum = 0;
-      for (const auto& s : shuffles)
-        sum += pair.Value(s.data()) - single[static_cast<size_t>(a)].Value(s.data()) - single[static_cast<size_t>(b)].Value(s.data());
+      const double gain = mean({a, b}) - single[static_cast<size_t>(a)] - single[static_cast<size_t>(b)];
       // Neighbouring homes count too: on the boards of the campaign the two together split
       // better than either alone.
       const auto& around = graph.neighbours[static_cast<size_t>(a)];
       const bool neighbours = std::find(around.begin(), around.end(), b) != around.end();
       worth[static_cast<size_t>(a)][static_cast<size_t>(b)] = worth[static_cast<size_t>(b)][static_cast<size_t>(a)] =
-          sum / kShuffles + (neighbours ? kNeighbourWorth : 0.01);
+          gain + (neighbours ? kNeighbourWorth : 0.01);
     }
   return worth;
 }

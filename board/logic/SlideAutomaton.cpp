@@ -2,7 +2,6 @@
 #include "board/logic/SlideAutomaton.h"
 
 #include <array>
-#include <unordered_set>
 
 namespace boardlogic {
 namespace {
@@ -28,6 +27,40 @@ uint64_t Tail(uint64_t code, int length) {
   uint64_t cells = (code & ~(uint64_t{0xF} << 60)) >> 4;
   return WithLength(cells, length - 1);
 }
+// A set of 64-bit values by open addressing; all bits set is never a value here (no
+// arrangement has every cell holding 15, no way is 15 slides long). The standard library's
+// sets spend most of the automaton's build on their nodes.
+class WordSet {
+ public:
+  // Whether `v` is new; it is in the set afterwards.
+  bool Insert(uint64_t v) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    size_t i = Spot(v);
+    if (slots_[i] == v) return false;
+    slots_[i] = v;
+    ++count_;
+    return true;
+  }
+  bool Contains(uint64_t v) const { return !slots_.empty() && slots_[Spot(v)] == v; }
+
+ private:
+  static constexpr uint64_t kEmpty = ~uint64_t{0};
+  size_t Spot(uint64_t v) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (slots_[i] != kEmpty && slots_[i] != v) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<uint64_t> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, kEmpty);
+    for (uint64_t v : old)
+      if (v != kEmpty) slots_[Spot(v)] = v;
+  }
+  std::vector<uint64_t> slots_;
+  size_t count_ = 0;
+};
+
 uint64_t Swap(uint64_t a, int x, int y) {
   const uint64_t vx = (a >> (4 * x)) & 0xF, vy = (a >> (4 * y)) & 0xF;
   a &= ~((uint64_t{0xF} << (4 * x)) | (uint64_t{0xF} << (4 * y)));
@@ -58,15 +91,15 @@ SlideAutomaton SlideAutomaton::Of(const SlideGraph& graph, int maxSlides, size_t
   };
   for (int c = 0; c < n; ++c) addChild(0, c);
 
-  std::vector<std::unordered_set<uint64_t>> seen(static_cast<size_t>(n));  // effects, by start
-  std::unordered_set<uint64_t> kept;                                       // ways not skipped
+  std::vector<WordSet> seen(static_cast<size_t>(n));  // effects, by start
+  WordSet kept;                                       // ways not skipped
   std::vector<Way> layer, next;
   uint64_t identity = 0;
   for (int c = 0; c < n; ++c) identity |= static_cast<uint64_t>(c) << (4 * c);
   for (int c = 0; c < n; ++c) {
     layer.push_back({identity, WithLength(static_cast<uint64_t>(c), 0), c, 0});
-    seen[static_cast<size_t>(c)].insert(identity);
-    kept.insert(layer.back().code);
+    seen[static_cast<size_t>(c)].Insert(identity);
+    kept.Insert(layer.back().code);
   }
   for (int length = 1; length <= maxSlides && !layer.empty(); ++length) {
     next.clear();
@@ -75,12 +108,12 @@ SlideAutomaton SlideAutomaton::Of(const SlideGraph& graph, int maxSlides, size_t
       for (int to : graph.neighbours[static_cast<size_t>(w.empty)]) {
         const uint64_t code = WithLength(w.code | (static_cast<uint64_t>(to) << (4 * length)), length);
         // A way whose tail is skipped is skipped already, by a shorter way it ends in.
-        if (!kept.count(Tail(code, length))) continue;
+        if (!kept.Contains(Tail(code, length))) continue;
         const uint64_t arrangement = Swap(w.arrangement, w.empty, to);
         const int start = CellOfCode(code, 0);
-        if (seen[static_cast<size_t>(start)].insert(arrangement).second) {
+        if (seen[static_cast<size_t>(start)].Insert(arrangement)) {
           next.push_back({arrangement, code, to, length});
-          kept.insert(code);
+          kept.Insert(code);
         } else {
           skip.push_back(code);
         }

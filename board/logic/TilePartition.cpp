@@ -30,24 +30,13 @@ std::vector<std::vector<std::vector<int>>> TilePartitions(const std::vector<std:
   const int tiles = static_cast<int>(pairWorth.size());
   std::vector<std::vector<std::vector<int>>> out;
   if (tiles <= 0 || groupSizes.empty() || std::accumulate(groupSizes.begin(), groupSizes.end(), 0) != tiles) return out;
-  std::vector<std::pair<int, int>> pairs;
-  std::vector<double> worth;
-  for (int a = 0; a < tiles; ++a)
-    for (int b = a + 1; b < tiles; ++b)
-      if (pairWorth[static_cast<size_t>(a)][static_cast<size_t>(b)] > 0) {
-        pairs.emplace_back(a, b);
-        worth.push_back(pairWorth[static_cast<size_t>(a)][static_cast<size_t>(b)]);
-      }
+  // The worth of each pair, lowered for the pairs an earlier split kept together.
+  std::vector<std::vector<double>> worth = pairWorth;
+  const size_t groups = groupSizes.size();
   std::mt19937 rng(20240611u);
   for (int s = 0; s < splits; ++s) {
-    auto score = [&](const std::vector<int>& group) {
-      double v = 0;
-      for (size_t p = 0; p < pairs.size(); ++p)
-        if (group[static_cast<size_t>(pairs[p].first)] == group[static_cast<size_t>(pairs[p].second)]) v += worth[p];
-      return v;
-    };
     std::vector<int> best;
-    double bestScore = -1;
+    double bestScore = 0;
     for (int start = 0; start < kStarts; ++start) {
       std::vector<int> order(static_cast<size_t>(tiles));
       std::iota(order.begin(), order.end(), 0);
@@ -56,33 +45,49 @@ std::vector<std::vector<std::vector<int>>> TilePartitions(const std::vector<std:
       for (int i = tiles - 1; i > 0; --i) std::swap(order[static_cast<size_t>(i)], order[rng() % static_cast<uint32_t>(i + 1)]);
       std::vector<int> group(static_cast<size_t>(tiles));
       size_t at = 0;
-      for (size_t g = 0; g < groupSizes.size(); ++g)
+      for (size_t g = 0; g < groups; ++g)
         for (int i = 0; i < groupSizes[g]; ++i) group[static_cast<size_t>(order[at++])] = static_cast<int>(g);
-      double current = score(group);
+      // toward[t][g]: what tile t is worth with the tiles of group g, so that an exchange is
+      // judged by a few sums instead of every pair.
+      std::vector<std::vector<double>> toward(static_cast<size_t>(tiles), std::vector<double>(groups, 0.0));
+      double current = 0;
+      for (int a = 0; a < tiles; ++a)
+        for (int b = 0; b < tiles; ++b)
+          if (a != b) {
+            toward[static_cast<size_t>(a)][static_cast<size_t>(group[static_cast<size_t>(b)])] += worth[static_cast<size_t>(a)][static_cast<size_t>(b)];
+            if (a < b && group[static_cast<size_t>(a)] == group[static_cast<size_t>(b)]) current += worth[static_cast<size_t>(a)][static_cast<size_t>(b)];
+          }
       for (bool better = true; better;) {
         better = false;
         for (int a = 0; a < tiles; ++a)
           for (int b = a + 1; b < tiles; ++b) {
-            if (group[static_cast<size_t>(a)] == group[static_cast<size_t>(b)]) continue;
-            std::swap(group[static_cast<size_t>(a)], group[static_cast<size_t>(b)]);
-            const double v = score(group);
-            if (v > current + 1e-9) {
-              current = v;
-              better = true;
-            } else {
-              std::swap(group[static_cast<size_t>(a)], group[static_cast<size_t>(b)]);
+            const size_t ga = static_cast<size_t>(group[static_cast<size_t>(a)]), gb = static_cast<size_t>(group[static_cast<size_t>(b)]);
+            if (ga == gb) continue;
+            const auto& ta = toward[static_cast<size_t>(a)];
+            const auto& tb = toward[static_cast<size_t>(b)];
+            const double gain = ta[gb] + tb[ga] - ta[ga] - tb[gb] - 2 * worth[static_cast<size_t>(a)][static_cast<size_t>(b)];
+            if (gain <= 1e-9) continue;
+            current += gain;
+            better = true;
+            group[static_cast<size_t>(a)] = static_cast<int>(gb);
+            group[static_cast<size_t>(b)] = static_cast<int>(ga);
+            for (int t = 0; t < tiles; ++t) {
+              auto& tt = toward[static_cast<size_t>(t)];
+              tt[ga] += worth[static_cast<size_t>(t)][static_cast<size_t>(b)] - worth[static_cast<size_t>(t)][static_cast<size_t>(a)];
+              tt[gb] += worth[static_cast<size_t>(t)][static_cast<size_t>(a)] - worth[static_cast<size_t>(t)][static_cast<size_t>(b)];
             }
           }
       }
-      if (current > bestScore + 1e-9) {
+      if (best.empty() || current > bestScore + 1e-9) {
         bestScore = current;
         best = group;
       }
     }
-    std::vector<std::vector<int>> split(groupSizes.size());
+    std::vector<std::vector<int>> split(groups);
     for (int t = 0; t < tiles; ++t) split[static_cast<size_t>(best[static_cast<size_t>(t)])].push_back(t);
-    for (size_t p = 0; p < pairs.size(); ++p)
-      if (best[static_cast<size_t>(pairs[p].first)] == best[static_cast<size_t>(pairs[p].second)]) worth[p] *= kSharedPairWorth;
+    for (int a = 0; a < tiles; ++a)
+      for (int b = 0; b < tiles; ++b)
+        if (a != b && best[static_cast<size_t>(a)] == best[static_cast<size_t>(b)]) worth[static_cast<size_t>(a)][static_cast<size_t>(b)] *= kSharedPairWorth;
     out.push_back(std::move(split));
   }
   return out;

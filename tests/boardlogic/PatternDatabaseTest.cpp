@@ -119,6 +119,33 @@ TEST(PatternDatabase, BothLayoutsHoldTheSameValues) {
   }
 }
 
+// The mean a fill sums along the way is the mean of the values over every arrangement: what
+// the splits of the tiles are chosen by.
+TEST(PatternDatabase, TheMeanOfAFillIsTheMeanOverEveryArrangement) {
+  const std::vector<Vec3>& cells = CellsOfEntry(-11);  // seven cells
+  ASSERT_EQ(cells.size(), 7u);
+  auto graph = SlideGraph::Of(cells);
+  const std::vector<int> tiles = {0, 3};
+  const int sizes[] = {7 - 2 + 1};
+  PatternDatabase byRegion(std::make_shared<const FreeRegions>(*FreeRegions::Of(*graph, sizes)), tiles);
+  PatternDatabase byCell(*graph, tiles);
+  for (PatternDatabase* db : {&byRegion, &byCell}) {
+    db->TrackMean();
+    int64_t work = int64_t{1} << 40;
+    ASSERT_TRUE(db->Fill(work));
+  }
+  std::vector<uint8_t> cellOf = {0, 1, 2, 3, 4, 5, 6};
+  double sum = 0;
+  int count = 0;
+  do {
+    sum += byRegion.Value(cellOf.data());
+    ++count;
+  } while (std::next_permutation(cellOf.begin(), cellOf.end()));
+  EXPECT_NEAR(byRegion.MeanValue(), sum / count, 1e-9);
+  EXPECT_NEAR(byCell.MeanValue(), sum / count, 1e-9);
+  EXPECT_GT(sum, 0);
+}
+
 TEST(SlideAutomaton, SkipsTheSecondWayRoundATriangleAndStraightBack) {
   // Three cells in a triangle: round it either way does the same.
   const std::vector<Vec3> triangle = {{-0.5f, 0, 0}, {-1, -0.86f, 0}, {0, -0.86f, 0}};
