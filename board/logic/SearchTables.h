@@ -30,7 +30,9 @@ class SearchTables {
     // Tables for the exact search: databases by region and the automaton. Otherwise guides
     // for the target search only, in the layout for large boards.
     bool exact = true;
-    int automatonSlides = 10;
+    // Ways of eight slides: nine would save a twelfth of the search's arrangements for three
+    // times the build's memory (tens of megabytes on the largest boards).
+    int automatonSlides = 8;
     size_t automatonStates = 40000;
   };
   // The plan for a board of `cells` free cells; nullopt beyond kMaxGuideCells or below 2.

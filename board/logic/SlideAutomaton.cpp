@@ -13,9 +13,7 @@ constexpr int kMaxSlides = 14;
 
 struct Way {
   uint64_t arrangement;  // what each cell holds after the way, from cell c holding c
-  uint64_t code;         // the way itself
-  int empty;             // where the empty cell ends
-  int length;
+  uint64_t code;         // the way itself; its last cell is where the empty cell ends
 };
 
 int CellOfCode(uint64_t code, int i) { return static_cast<int>((code >> (4 * i)) & 0xF); }
@@ -97,7 +95,7 @@ SlideAutomaton SlideAutomaton::Of(const SlideGraph& graph, int maxSlides, size_t
   uint64_t identity = 0;
   for (int c = 0; c < n; ++c) identity |= static_cast<uint64_t>(c) << (4 * c);
   for (int c = 0; c < n; ++c) {
-    layer.push_back({identity, WithLength(static_cast<uint64_t>(c), 0), c, 0});
+    layer.push_back({identity, WithLength(static_cast<uint64_t>(c), 0)});
     seen[static_cast<size_t>(c)].Insert(identity);
     kept.Insert(layer.back().code);
   }
@@ -105,14 +103,15 @@ SlideAutomaton SlideAutomaton::Of(const SlideGraph& graph, int maxSlides, size_t
     next.clear();
     std::vector<uint64_t> skip;  // this length's ways to skip
     for (const Way& w : layer) {
-      for (int to : graph.neighbours[static_cast<size_t>(w.empty)]) {
+      const int empty = CellOfCode(w.code, length - 1);
+      for (int to : graph.neighbours[static_cast<size_t>(empty)]) {
         const uint64_t code = WithLength(w.code | (static_cast<uint64_t>(to) << (4 * length)), length);
         // A way whose tail is skipped is skipped already, by a shorter way it ends in.
         if (!kept.Contains(Tail(code, length))) continue;
-        const uint64_t arrangement = Swap(w.arrangement, w.empty, to);
+        const uint64_t arrangement = Swap(w.arrangement, empty, to);
         const int start = CellOfCode(code, 0);
         if (seen[static_cast<size_t>(start)].Insert(arrangement)) {
-          next.push_back({arrangement, code, to, length});
+          next.push_back({arrangement, code});
           kept.Insert(code);
         } else {
           skip.push_back(code);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <queue>
 #include <tuple>
-#include <unordered_map>
+#include <bit>
 
 #include "board/logic/SlideGraph.h"
 
@@ -27,6 +27,29 @@ struct Visit {
   int g;
   int parent;
   int cell;  // where the empty cell went to get here
+};
+
+// From an arrangement's key to its visit, by open addressing in one array: a node-based map
+// would leave its many small blocks behind in the search thread's heap.
+class KeyIndex {
+ public:
+  explicit KeyIndex(size_t most) : slots_(std::bit_ceil(2 * most + 2), Slot{0, -1}) {}
+  // The visit under `key`, or -1.
+  int Find(uint64_t key) const { return slots_[Spot(key)].visit; }
+  void Put(uint64_t key, int visit) { slots_[Spot(key)] = {key, visit}; }
+
+ private:
+  struct Slot {
+    uint64_t key;
+    int visit;  // -1: empty
+  };
+  size_t Spot(uint64_t key) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>(key) & mask;
+    while (slots_[i].visit >= 0 && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  std::vector<Slot> slots_;
 };
 
 }  // namespace
@@ -75,7 +98,8 @@ std::optional<std::vector<int>> StepwiseSolution(std::span<const Vec3> cells, st
     };
     std::vector<uint8_t> kept(values.begin(), values.end());
     std::vector<Visit> visits{{0, -1, -1}};
-    std::unordered_map<uint64_t, int> seen{{keyOf(kept.data()), 0}};
+    KeyIndex seen(kStepArrangements);
+    seen.Put(keyOf(kept.data()), 0);
     using Entry = std::tuple<int, int, int>;  // slides + estimate, estimate, visit
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     const int h0 = estimate(kept.data());
@@ -99,13 +123,13 @@ std::optional<std::vector<int>> StepwiseSolution(std::span<const Vec3> cells, st
         std::copy(v, v + n, w.begin());
         std::swap(w[static_cast<size_t>(x)], w[static_cast<size_t>(empty)]);
         const uint64_t key = keyOf(w.data());
-        auto it = seen.find(key);
-        if (it != seen.end() && visits[static_cast<size_t>(it->second)].g <= g + 1) continue;
+        const int before = seen.Find(key);
+        if (before >= 0 && visits[static_cast<size_t>(before)].g <= g + 1) continue;
         const int nid = static_cast<int>(visits.size());
         const int hh = estimate(w.data());
         visits.push_back({g + 1, id, x});
         kept.insert(kept.end(), w.begin(), w.end());
-        seen[key] = nid;
+        seen.Put(key, nid);
         open.push({g + 1 + hh, hh, nid});
       }
     }
