@@ -25,14 +25,6 @@ constexpr double kShareOfFrame = 0.4;
 constexpr std::chrono::microseconds kLeastSlice{4000};
 constexpr std::chrono::microseconds kMostSlice{25000};
 
-// The search of the board as handed over: about three seconds of exact search on the largest
-// boards it applies to, then a couple of seconds for a target.
-boardlogic::BoardSolver::Budgets ParBudgets() {
-  boardlogic::BoardSolver::Budgets b;
-  b.exactNodes = 20'000'000;
-  b.target.nodeBudget = 8'000'000;
-  return b;
-}
 // A move asked for after the player left the known solution: less of each, and less memory
 // beside the par search's.
 boardlogic::BoardSolver::Budgets HintBudgets() {
@@ -207,7 +199,7 @@ void BoardPar::BoardChanged() {
 void BoardPar::StartParSearch() {
   if (!start_ || parAsked_ || changed_) return;
   parAsked_ = true;
-  parSearch_.Start(std::make_shared<SolveJob>(tables_, *start_, ParBudgets()));
+  parSearch_.Start(std::make_shared<SolveJob>(tables_, *start_, boardlogic::BoardSolver::Budgets{}));
 }
 
 void BoardPar::TakeAnswers() {

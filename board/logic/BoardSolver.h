@@ -23,9 +23,11 @@ class BoardSolver {
  public:
   // Boards of up to this many cells build their own tables when none are given.
   static constexpr int kOwnTablesCells = 10;
+  // The budgets of the search of a board as it is handed over: about three seconds of exact
+  // search on the largest boards it takes, then a couple of seconds for a target.
   struct Budgets {
-    int64_t exactNodes = 20'000'000;  // about three seconds for a 16-cell board on this machine
-    TargetSearch::Limits target;
+    int64_t exactNodes = 20'000'000;
+    TargetSearch::Limits target = {.nodeBudget = 8'000'000};
     int memoryBits = OptimalSearch::kDefaultMemoryBits;
   };
   struct Answer {
