@@ -102,6 +102,16 @@ struct SearchLoop {
     const SlideAutomaton& automaton = t.Automaton();
     const uint8_t emptyValue = static_cast<uint8_t>(o.n_ - 1);
     const size_t n = static_cast<size_t>(o.n_);
+    // The arrangement is written a byte at a time, and byte writes may alias anything: with
+    // the search's arrays reached through its members, every write would make the compiler
+    // read the members again.
+    uint8_t* const values = o.values_.data();
+    uint8_t* const cellOf = o.cellOf_.data();
+    int* const groupValue = o.h_.data();
+    const uint64_t* const keys = o.keys_.data();
+    const int splits = o.splits_;
+    const int weight = o.weight_;
+    const bool useAutomaton = o.automaton_;
     while (work > 0) {
       OptimalSearch::Frame& f = o.stack_.back();
       const std::vector<int>& around = g.neighbours[f.empty];
@@ -119,34 +129,35 @@ struct SearchLoop {
         continue;
       }
       const int i = f.next++;
+      const uint8_t here = f.empty;
       const uint8_t from = static_cast<uint8_t>(around[static_cast<size_t>(i)]);
-      uint16_t state = f.empty;
-      if (o.automaton_) {
+      uint16_t state = here;
+      if (useAutomaton) {
         state = automaton.Next(f.state, i);
         if (state == SlideAutomaton::kSkip) continue;
       } else if (from == f.state) {
         continue;  // straight back
       }
-      const uint8_t tile = o.values_[from];
-      o.hash_ ^= o.keys_[tile * n + from] ^ o.keys_[tile * n + f.empty] ^ o.keys_[(n - 1) * n + from] ^
-                 o.keys_[(n - 1) * n + f.empty];
-      o.values_[f.empty] = tile;
-      o.values_[from] = emptyValue;
-      o.cellOf_[tile] = f.empty;
-      o.cellOf_[emptyValue] = from;
+      const uint8_t tile = values[from];
+      o.hash_ ^= keys[tile * n + from] ^ keys[tile * n + here] ^ keys[(n - 1) * n + from] ^
+                 keys[(n - 1) * n + here];
+      values[here] = tile;
+      values[from] = emptyValue;
+      cellOf[tile] = here;
+      cellOf[emptyValue] = from;
       OptimalSearch::Frame child{from, 0, tile, state, {}};
       int h = 0;
-      for (int s = 0; s < o.splits_; ++s) {
+      for (int s = 0; s < splits; ++s) {
         const int grp = t.GroupOf(s, tile);
-        const int before = o.h_[static_cast<size_t>(grp)];
-        const int after = PatternDatabase::Next(before, t.Group(grp).Code(o.cellOf_.data()));
+        const int before = groupValue[grp];
+        const int after = PatternDatabase::Next(before, t.Group(grp).Code(cellOf));
         child.before[s] = static_cast<int8_t>(before);
-        o.h_[static_cast<size_t>(grp)] = after;
+        groupValue[grp] = after;
         o.sums_[s] += after - before;
         h = std::max(h, o.sums_[s]);
       }
       const int depth = static_cast<int>(o.stack_.size());
-      const int total = depth + o.weight_ * h;
+      const int total = depth + weight * h;
       if (total > o.bound_) {
         o.nextBound_ = std::min(o.nextBound_, total);
         o.Undo(child, f);

@@ -227,7 +227,8 @@ struct PatternFill {
 PatternDatabase::PatternDatabase(std::shared_ptr<const FreeRegions> regions, std::vector<int> tiles)
     : regions_(std::move(regions)), tiles_(std::move(tiles)) {
   n_ = regions_->CellCount();
-  k_ = static_cast<int>(tiles_.size());
+  k_ = std::min(static_cast<int>(tiles_.size()), kMaxTiles);
+  for (int i = 0; i < k_; ++i) tileList_[i] = static_cast<uint8_t>(tiles_[static_cast<size_t>(i)]);
   all_ = regions_->AllCells();
   blocks_ = 1;
   for (int i = 0; i + 1 < k_; ++i) blocks_ *= static_cast<uint64_t>(n_ - i);
@@ -236,7 +237,8 @@ PatternDatabase::PatternDatabase(std::shared_ptr<const FreeRegions> regions, std
 
 PatternDatabase::PatternDatabase(const SlideGraph& graph, std::vector<int> tiles) : tiles_(std::move(tiles)) {
   n_ = graph.n;
-  k_ = static_cast<int>(tiles_.size());
+  k_ = std::min(static_cast<int>(tiles_.size()), kMaxTiles);
+  for (int i = 0; i < k_; ++i) tileList_[i] = static_cast<uint8_t>(tiles_[static_cast<size_t>(i)]);
   all_ = n_ >= 32 ? ~uint32_t{0} : (uint32_t{1} << n_) - 1;
   neighbours_.assign(static_cast<size_t>(n_), 0);
   for (int c = 0; c < n_; ++c)

@@ -45,7 +45,7 @@ class PatternDatabase {
   // Inline: it is the searches' innermost read.
   TESSARO_ALWAYS_INLINE int Code(const uint8_t* cellOf) const {
     uint8_t cells[kMaxTiles];
-    for (int i = 0; i < k_; ++i) cells[i] = cellOf[tiles_[static_cast<size_t>(i)]];
+    for (int i = 0; i < k_; ++i) cells[i] = cellOf[tileList_[i]];
     return CodeAt(SlotOf(cells, cellOf[n_ - 1]));
   }
   // The state's value itself; -1 when it was not reached. Needs a full table.
@@ -109,6 +109,7 @@ class PatternDatabase {
   std::shared_ptr<const FreeRegions> regions_;  // null for the cell layout
   std::vector<uint32_t> neighbours_;            // the cell layout's, by cell
   std::vector<int> tiles_;
+  uint8_t tileList_[kMaxTiles] = {};  // the same, where the innermost read finds it at once
   int n_ = 0;
   int k_ = 0;
   uint32_t all_ = 0;

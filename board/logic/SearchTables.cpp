@@ -125,6 +125,10 @@ bool SearchTables::Build(int64_t work) {
         make({tile});
       }
     }
+    if (groupOf_.size() > kMaxSplits) groupOf_.resize(kMaxSplits);
+    groupByTile_.assign(static_cast<size_t>(n) * kMaxSplits, 0);
+    for (size_t s = 0; s < groupOf_.size(); ++s)
+      for (size_t t = 0; t < groupOf_[s].size(); ++t) groupByTile_[t * kMaxSplits + s] = static_cast<uint8_t>(groupOf_[s][t]);
     peakBytes_ = std::max(peakBytes_, Bytes());
     return false;
   }

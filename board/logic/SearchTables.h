@@ -61,7 +61,8 @@ class SearchTables {
   int GroupCount() const { return static_cast<int>(groups_.size()); }
   const PatternDatabase& Group(int g) const { return groups_[static_cast<size_t>(g)]; }
   // The group, in GroupCount() numbering, of `tile` in split `split`.
-  int GroupOf(int split, int tile) const { return groupOf_[static_cast<size_t>(split)][static_cast<size_t>(tile)]; }
+  int GroupOf(int split, int tile) const { return groupByTile_[static_cast<size_t>(tile) * kMaxSplits + static_cast<size_t>(split)]; }
+  static constexpr int kMaxSplits = 4;
 
   // The bound the tables give for an arrangement: the largest over the splits of the sum of
   // their groups' values; -1 when some value is unknown (cannot be solved, or not ready).
@@ -78,6 +79,7 @@ class SearchTables {
   std::shared_ptr<const FreeRegions> regions_;
   std::vector<PatternDatabase> groups_;
   std::vector<std::vector<int>> groupOf_;  // by split, by tile
+  std::vector<uint8_t> groupByTile_;       // the same, a tile's splits side by side
   SlideAutomaton automaton_;
   bool automatonBuilt_ = false;
   size_t nextGroup_ = 0;
