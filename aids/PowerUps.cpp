@@ -1,8 +1,11 @@
 // Coins added with their count-up; the power-up stocks loaded, shown, bought and used.
 #include "aids/PowerUps.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "board/behaviours/TileScript.h"
-#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "menus/PanelSlides.h"
@@ -25,16 +28,25 @@ void PowerUps::Start() {
 void PowerUps::AddCoins(int num) {
   GameController* gc = GameController::self;
   if (!gc) return;
+  const int before = gc->Coins;
   // The totals of the level list and the level-complete card count up to the new balance.
   gc->AddCoins(num, GameController::CoinTexts::BadgesOnly);
-  StartRoutine(AddCoinsAnim(num));
+  // The balance is held within 0 to StoredRanges::kMaxAmount, so what was added can be less
+  // than asked; the count-up runs over what was added. Both balances lie in that range, so the
+  // difference cannot overflow.
+  const int added = gc->Coins - before;
+  if (added != num)
+    DebugLog::Warn("Coins: adding " + std::to_string(num) + " to " + std::to_string(before) + " would leave the balance outside 0 to " +
+                   std::to_string(StoredRanges::kMaxAmount) + "; it is now " + std::to_string(gc->Coins));
+  StartRoutine(AddCoinsAnim(added));
   if (SoundsManager::self) SoundsManager::self->PlayCoinsSound();
 }
 
 Routine PowerUps::AddCoinsAnim(int num) {
   GameController* gc = GameController::self;
   if (!gc) co_return;
-  int shown = gc->Coins - num;
+  // In 64 bits: the routine may be given any amount, and the balance before it is never below 0.
+  int shown = static_cast<int>(std::max<int64_t>(0, static_cast<int64_t>(gc->Coins) - num));
   if (num <= 0) {
     for (SceneObject* t : gc->txtCoins_M2) SetText(t, std::to_string(gc->Coins));
     co_return;
@@ -101,9 +113,8 @@ void PowerUps::AddStoneBreakers(int num) {
 }
 
 void PowerUps::UseStoneBreaker() {
+  // The stone's break has told the board's listeners (a broken stone opens a cell).
   AddStoneBreakers(-1);
-  // A broken stone opens a cell: the par was of another board.
-  if (BoardPar::self) BoardPar::self->BoardChanged();
 }
 
 void PowerUps::AddPortals(int num) {
@@ -115,7 +126,7 @@ void PowerUps::AddPortals(int num) {
 void PowerUps::UsePortal() {
   AddPortals(-1);
   // A jump through the portal is no slide: the par no longer measures the play.
-  if (BoardPar::self) BoardPar::self->BoardChanged();
+  if (GameController::self) GameController::self->boardEvents.Raise(BoardEvents::Kind::Changed);
 }
 
 void PowerUps::FollowPointer(SceneObject* icon) {
@@ -141,6 +152,7 @@ void PowerUps::HammerBeginDrag() {
     return;
   }
   if (hammerIcon) {
+    Tweens::Complete(hammerIcon);  // a missed drop's way back ends before the next carry
     FollowPointer(hammerIcon);
     hammerIcon->SetActive(true);
   }
@@ -153,11 +165,13 @@ void PowerUps::HammerDrag() {
 
 void PowerUps::HammerEndDrag() {
   if (stoneBreakers <= 0) return;
-  if (hammerIcon) hammerIcon->SetActive(false);
   SceneObject* hit = HitUnderPointer();
-  if (!hit || hit->tag != "stone") return;
-  TileScript* ts = hit->GetBehaviour<TileScript>();
-  if (!ts) return;
+  TileScript* ts = hit && hit->tag == "stone" ? hit->GetBehaviour<TileScript>() : nullptr;
+  if (!ts) {
+    Missed(hammerIcon, hammerWidget, "The hammer breaks stones only");
+    return;
+  }
+  if (hammerIcon) hammerIcon->SetActive(false);
   ts->BreakStone();
   UseStoneBreaker();
   PlayEffect(hammerParticle, hit->Position());
@@ -169,6 +183,7 @@ void PowerUps::PortalBeginDrag() {
     return;
   }
   if (portalIcon) {
+    Tweens::Complete(portalIcon);
     FollowPointer(portalIcon);
     portalIcon->SetActive(true);
   }
@@ -184,9 +199,12 @@ void PowerUps::PortalDrag() {
 
 void PowerUps::PortalEndDrag() {
   if (portals <= 0) return;
-  if (portalIcon) portalIcon->SetActive(false);
   SceneObject* hit = HitUnderPointer();
-  if (!hit || hit->tag != "tile") return;
+  if (!hit || hit->tag != "tile") {
+    Missed(portalIcon, portalWidget, hit && hit->tag == "stone" ? "A stone cannot go through the portal" : "Drop the portal on a tile");
+    return;
+  }
+  if (portalIcon) portalIcon->SetActive(false);
   TileScript* ts = hit->GetBehaviour<TileScript>();
   // A tile already on its way through a portal takes no second one until it is out: two
   // restarts of one animation would spend two portals on one jump.
@@ -204,6 +222,38 @@ void PowerUps::PortalEndDrag() {
     PlayEffect(PortalPArticle, p);
   }
   UsePortal();
+}
+
+void PowerUps::Missed(SceneObject* icon, SceneObject* widget, const std::string& why) {
+  SayLine(why);
+  if (!icon) return;
+  if (!widget || !icon->ActiveSelf()) {
+    icon->SetActive(false);
+    return;
+  }
+  Tweens::Complete(icon);
+  ObjRef carried(icon);
+  Tweens::ShakeScale(icon, 0.3f, 0.3f, 10, 90, true);
+  Tweens::Move(icon, widget->Position(), 0.3f).OnComplete([carried] {
+    if (SceneObject* i = carried.Get()) i->SetActive(false);
+  });
+}
+
+void PowerUps::SayLine(const std::string& line) {
+  if (!missLine) return;
+  if (SceneObject* label = missLine->ChildCount() > 0 ? missLine->Child(0) : nullptr; label && label->text)
+    label->text->text = line;
+  missLine->SetActive(true);
+  // A second miss within the time keeps the line up for its own full time.
+  CancelInvoke("HideMissLine");
+  Invoke("HideMissLine", [this] {
+    if (missLine) missLine->SetActive(false);
+  }, kMissLineSeconds);
+}
+
+void PowerUps::OfferFreeCoins() {
+  SayLine("Not enough coins");
+  if (GameController::self) GameController::self->BtnWatchAnAd();
 }
 
 void PowerUps::HammerAndPortalAnimFalse() {

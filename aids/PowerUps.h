@@ -1,6 +1,7 @@
 // The player's wallet: coins added with a count-up, the hammer and portal stocks with their
 // purchases, and the drags that use them on the board.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -28,6 +29,12 @@ class PowerUps : public Behaviour {
   SceneObject* PortalPArticle = nullptr;
   std::vector<SceneObject*> ShopgpanelTweeningRef;
   SceneObject* ShopPanel = nullptr;
+  // The buttons the drags begin on (a missed drop carries its icon back there), and the short
+  // line that says why nothing happened.
+  SceneObject* hammerWidget = nullptr;
+  SceneObject* portalWidget = nullptr;
+  SceneObject* missLine = nullptr;
+  static constexpr float kMissLineSeconds = 1.6f;
   float Settingtweenpeed = 0.2f;
 
   void Start() override;
@@ -54,6 +61,8 @@ class PowerUps : public Behaviour {
   void PortalEndDrag();
   void HammerAndPortalAnimFalse();
   void OffAllParticles();
+  // A greyed buy button pressed: says so and offers the free coins.
+  void OfferFreeCoins();
 
  private:
   // Spends `cost` for one of a stock (the purchase of either power-up); false when the stored
@@ -66,4 +75,7 @@ class PowerUps : public Behaviour {
   // The board object under the pointer, or null.
   SceneObject* HitUnderPointer();
   void PlayEffect(SceneObject* effect, Vec3 at);
+  // A drop that did nothing: the icon shakes its way back to its button, and the line says why.
+  void Missed(SceneObject* icon, SceneObject* widget, const std::string& why);
+  void SayLine(const std::string& line);
 };

@@ -7,14 +7,17 @@
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
 #include "game/BoardPar.h"
+#include "game/DailyBoard.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
 #include "persistence/ContinueLevel.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "services/Ads_Controller.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftsController.h"
+#include "scene/LiveBehaviour.h"
 
 using nlohmann::ordered_json;
 
@@ -63,12 +66,13 @@ ordered_json Ads(Engine& e) {
     a["rewardedNetwork"] = NetworkListName(ads->rewardedNetwork);
     a["RewardedCondition"] = RewardedName(ads->RewardedCondition);
   }
-  const HouseAdNetwork::Card* card = e.HouseAds().CurrentCard();
+  const HouseAdNetwork* house = e.Adverts().Find<HouseAdNetwork>();
+  const HouseAdNetwork::Card* card = house ? house->CurrentCard() : nullptr;
   if (card) {
     a["card"] = {{"kind", card->kind == HouseAdNetwork::Kind::Interstitial ? "interstitial" : "rewarded"},
                  {"network", card->network},
                  {"shown", card->shown},
-                 {"seconds", e.HouseAds().CardSeconds()}};
+                 {"seconds", house->CardSeconds()}};
   } else {
     a["card"] = nullptr;
   }
@@ -114,7 +118,7 @@ std::string Line(Engine& e) {
   for (const auto& [k, v] : e.Prefs().All()) prefs[k] = v;
   j["prefs"] = prefs;
   j["moves"] = gc ? ordered_json(gc->moves) : ordered_json::array();
-  BoardPar* par = BoardPar::self;
+  BoardPar* par = LiveBehaviour<BoardPar>(e, "BoardPar");
   j["par"] = par && par->Par() ? ordered_json(*par->Par()) : ordered_json(nullptr);
   ordered_json stars = ordered_json::array();
   for (int level = 1; gc && level <= gc->MAX_LEVEL; ++level) stars.push_back(e.Prefs().GetInt(BoardPar::StarsKey(level), 0));
@@ -125,6 +129,18 @@ std::string Line(Engine& e) {
   if (par && gc && par->MarkedTile() >= 0 && static_cast<size_t>(par->MarkedTile()) < gc->tiles.size())
     if (SceneObject* t = gc->tiles[static_cast<size_t>(par->MarkedTile())].Get())
       j[par->Mark() == BoardPar::MarkKind::Best ? "bestMove" : "goodMove"] = Label(t);
+  if (DailyBoard* daily = LiveBehaviour<DailyBoard>(e, "DailyBoard")) {
+    const DailyBoard::Today t = daily->Summary();
+    j["daily"] = {{"date", boardlogic::DateText(t.date)},
+                  {"par", t.par ? ordered_json(*t.par) : ordered_json(nullptr)},
+                  {"best", t.best ? ordered_json(*t.best) : ordered_json(nullptr)},
+                  {"stars", t.stars},
+                  {"streak", t.streak},
+                  {"longestStreak", t.longestStreak},
+                  {"solvedToday", t.solvedToday}};
+  } else {
+    j["daily"] = nullptr;
+  }
   j["tiles"] = gc ? TileList(gc->tiles, true) : ordered_json::array();
   j["fixedTiles"] = gc ? TileList(gc->fixedTiles, true) : ordered_json::array();
   j["bgTiles"] = gc ? TileList(gc->bgTiles, false) : ordered_json::array();
@@ -139,10 +155,7 @@ std::string Line(Engine& e) {
   gifts["dailyRemainingTime"] = calendar ? calendar->remainingTime : 0;
   gifts["dailyRewardOffered"] = gc && gc->btnDailyReward ? gc->btnDailyReward->ActiveSelf() : false;
   j["gifts"] = gifts;
-  ordered_json shown = ordered_json::array();
-  for (const auto& [name, ref] : e.NamedPanels())
-    if (SceneObject* o = ref.Get(); o && o->ActiveInHierarchy()) shown.push_back(name);
-  j["shown"] = shown;
+  j["shown"] = e.Dialogs().Shown();
   if (SceneObject* f = e.FocusedButton())
     j["focus"] = {{"name", f->name}, {"operation", f->button->operation},
                   {"argument", f->button->argument ? ordered_json(*f->button->argument) : ordered_json(nullptr)}};

@@ -14,13 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AdvertCommands.h"
 #include "app/Dump.h"
-#include "board/behaviours/InitializeLevel.h"
-#include "board/behaviours/TileScript.h"
+#include "board/behaviours/BoardStateScene.h"
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
+#include "game/DailyBoard.h"
 #include "game/GameController.h"
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
+#include "scene/LiveBehaviour.h"
 
 namespace {
 std::vector<std::string> Split(const std::string& line) {
@@ -31,7 +34,9 @@ std::vector<std::string> Split(const std::string& line) {
   return words;
 }
 
-bool ParseLong(const std::string& s, long& out) {
+// Any whole-number type: the clock's seconds need 64 bits where a long has 32 (the page's build).
+template <class Whole>
+bool ParseLong(const std::string& s, Whole& out) {
   const char* b = s.data();
   const char* e = b + s.size();
   auto r = std::from_chars(b, e, out);
@@ -86,7 +91,9 @@ SceneObject* FindButton(SceneObject* root, const std::string& op, const int* arg
   SceneObject* found = nullptr;
   std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
     if (!o->ActiveSelf() || o->IsDestroyed()) return;
-    if (o->button && o->button->operation == op && e.IsButtonUsable(o)) {
+    // A greyed button that says what it takes (a purchase short of coins) is pressed as well.
+    const bool pressable = e.IsButtonUsable(o) || (o->button && !o->button->greyedOperation.empty() && o->ActiveInHierarchy());
+    if (o->button && o->button->operation == op && pressable) {
       if (!arg || (o->button->argument && *o->button->argument == *arg)) found = o;
     }
     for (auto& c : o->Children()) visit(c.get());
@@ -165,8 +172,8 @@ struct ScriptCommands {
   };
 
   // Whole seconds since 2017 that keep the device clock within years 1970 to 9999.
-  static constexpr long kMinClock = -DeviceClock::kEpoch2017;
-  static constexpr long kMaxClock = 253402300799L - DeviceClock::kEpoch2017;
+  static constexpr long long kMinClock = -DeviceClock::kEpoch2017;
+  static constexpr long long kMaxClock = 253402300799LL - DeviceClock::kEpoch2017;
   // A day of game time: longer waits are a typing slip, and their frame bound would overflow.
   static constexpr float kMaxWaitSeconds = 86400;
   static constexpr size_t kMaxPrefKeyBytes = 256;
@@ -300,7 +307,7 @@ struct ScriptCommands {
          }},
         {"clock", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
-           long s = 0;
+           long long s = 0;
            if (!ParseLong(a[0], s)) {
              error = "clock needs whole seconds since 2017-01-01";
              return false;
@@ -338,48 +345,10 @@ struct ScriptCommands {
            return true;
          }},
         {"ads", 2, 2,
-         [](ScriptRunner& r, Args a, std::string& error) {
-           static const char* const kNetworks[] = {"Applovin", "CB", "Plaza", "Admob"};
-           if (std::find(std::begin(kNetworks), std::end(kNetworks), a[0]) == std::end(kNetworks)) {
-             error = "ads needs a network (Applovin, CB, Plaza or Admob), got '" + a[0] + "'";
-             return false;
-           }
-           using Fill = HouseAdNetwork::Fill;
-           Fill f;
-           if (a[1] == "ready") f = Fill::Ready;
-           else if (a[1] == "empty") f = Fill::Empty;
-           else if (a[1] == "fail") f = Fill::Fail;
-           else {
-             error = "ads takes ready, empty or fail, got '" + a[1] + "'";
-             return false;
-           }
-           r.engine_.HouseAds().SetFill(a[0], f);
-           return true;
-         }},
+         [](ScriptRunner& r, Args a, std::string& error) { return AdvertCommands::SetFill(r.engine_, a[0], a[1], error); }},
         {"advert", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
-           using End = HouseAdNetwork::End;
-           HouseAdNetwork& house = r.engine_.HouseAds();
-           const HouseAdNetwork::Card* card = house.CurrentCard();
-           if (!card || !card->shown) {
-             error = "no advert card on screen";
-             return false;
-           }
-           if (a[0] == "finish") {
-             house.EndCard(End::Finished);
-           } else if (a[0] == "skip") {
-             house.EndCard(End::Skipped);
-           } else if (a[0] == "close") {
-             // As the card's close button: a tip card only once it may be closed.
-             if (!house.CanClose()) {
-               error = "the card cannot be closed yet";
-               return false;
-             }
-             house.EndCard(End::Closed);
-           } else {
-             error = "advert takes finish, skip or close, got '" + a[0] + "'";
-             return false;
-           }
+           if (!AdvertCommands::EndCard(r.engine_, a[0], error)) return false;
            r.Frames(1);
            return true;
          }},
@@ -390,14 +359,15 @@ struct ScriptCommands {
            return true;
          }},
         {"search", 0, 1,
-         [](ScriptRunner&, Args a, std::string& error) {
+         [](ScriptRunner& r, Args a, std::string& error) {
            float s = kDefaultSearchSeconds;
            if (!a.empty() && (!ParseFloat(a[0], s) || s <= 0 || s > kMaxSearchSeconds)) {
              error = "search takes seconds above 0 and at most " + std::to_string(static_cast<long>(kMaxSearchSeconds)) +
                      ", got '" + a[0] + "'";
              return false;
            }
-           if (BoardPar::self) BoardPar::self->Settle(s);
+           if (DailyBoard* daily = LiveBehaviour<DailyBoard>(r.engine_, "DailyBoard")) daily->Settle(s);
+           if (BoardPar* par = LiveBehaviour<BoardPar>(r.engine_, "BoardPar")) par->Settle(s);
            return true;
          }},
         {"solve", 0, 0,
@@ -408,6 +378,11 @@ struct ScriptCommands {
          }},
         {"screenshot", 1, 1,
          [](ScriptRunner& r, Args a, std::string& error) {
+           // A pipe would hold the run until read, a link would write wherever it points.
+           if (std::string other = DataFolder::OtherThanFile(a[0]); !other.empty()) {
+             error = "screenshot " + a[0] + ": it is " + other + ", not a regular file";
+             return false;
+           }
            if (!r.hooks_.screenshot || !r.hooks_.screenshot(a[0])) {
              error = "could not write screenshot " + a[0];
              return false;
@@ -429,22 +404,12 @@ struct ScriptCommands {
   static std::string SolveLine() {
     nlohmann::json taps = nullptr;
     GameController* gc = GameController::self;
-    std::vector<Vec3> homes, now;
-    std::vector<std::string> labels;
-    if (gc)
-      for (const ObjRef& t : gc->tiles) {
-        SceneObject* o = t.Get();
-        TileScript* ts = o ? o->GetBehaviour<TileScript>() : nullptr;
-        if (!ts) continue;
-        homes.push_back(ts->initPos);
-        now.push_back(ts->targetPos);
-        labels.push_back(TileLabel(o));
-      }
-    if (!labels.empty())
-      if (auto board = boardlogic::BoardFromPositions(homes, now, InitializeLevel::hiddenField))
+    std::optional<boardlogic::BoardState> state = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
+    if (state)
+      if (auto board = state->Slides())
         if (auto found = boardlogic::ShortestSlideTaps(board->cells, board->at, kMaxSolveMoves)) {
           taps = nlohmann::json::array();
-          for (int k : *found) taps.push_back(labels[static_cast<size_t>(k)]);
+          for (int k : *found) taps.push_back(TileLabel(gc->tiles[static_cast<size_t>(k)].Get()));
         }
     return nlohmann::json{{"taps", taps}}.dump();
   }

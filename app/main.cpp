@@ -1,60 +1,24 @@
-// Tessaro's entry point: command line, choice of backend, and the scripted runner.
-#include <unistd.h>
-
-#include <cstdio>
+// Tessaro's entry point on the desktop: the options, the window or headless backend, and the
+// scripted runner.
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
-#include <optional>
-#include <random>
 #include <string>
 
+#include "app/GameServices.h"
+#include "app/Options.h"
 #include "app/ScriptRunner.h"
-#include "platform/DebugLog.h"
-#include "platform/DesktopNotificationScheduler.h"
-#include "platform/Engine.h"
-#include "platform/SqlitePreferenceStore.h"
-#include "scene/Scenes.h"
-#include "scene/art/GameArt.h"
-#include "scene/sounds/GameSounds.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlBackend.h"
+#include "platform/AppServices.h"
+#include "platform/DataFolder.h"
+#include "platform/DesktopNotificationScheduler.h"
+#include "platform/Engine.h"
 
 namespace {
-const char* kUsage =
-    "usage: tessaro [options]\n"
-    "  --headless            run without a window or audio device (needs --script)\n"
-    "  --script FILE         run the commands of FILE ('-' for standard input)\n"
-    "  --data-dir DIR        keep stored progress in DIR (default $XDG_DATA_HOME/tessaro)\n"
-    "  --seed N              seed the random source, for repeatable runs\n"
-    "  --renderer NAME       'software' (default) or 'accelerated'\n"
-    "  --ads house|off       'house' (default): the game's own advert cards; 'off': no adverts\n"
-    "  --unpaced             with --script in a window: run the frames as fast as they are\n"
-    "                        drawn instead of 60 a second\n"
-    "  --verbose             also write the debug log to standard error (it is always kept in\n"
-    "                        tessaro.log in the data folder)\n"
-    "  --help                show this help\n"
-    "  --version             show the version\n";
-
-struct Options {
-  bool headless = false;
-  std::optional<std::string> script;
-  std::optional<std::string> dataDir;
-  std::optional<uint32_t> seed;
-  std::string renderer = "software";
-  bool unpaced = false;
-  bool verbose = false;
-  bool adsOff = false;
-};
-
-int UsageError(const std::string& msg) {
-  std::cerr << "tessaro: " << msg << "\n" << kUsage;
-  return 2;
-}
-
 // Opens a script file. Only a regular file will do: a folder reads as nothing, and a device or
 // pipe may never end or never start.
 bool OpenScript(const std::string& path, std::ifstream& in, std::string& why) {
@@ -79,64 +43,11 @@ bool OpenScript(const std::string& path, std::ifstream& in, std::string& why) {
   }
   return true;
 }
-
-bool ParseSeed(const std::string& s, uint32_t& out) {
-  try {
-    size_t used = 0;
-    long long v = std::stoll(s, &used);
-    if (used != s.size()) return false;
-    out = static_cast<uint32_t>(v);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      std::cout << "Tessaro " << TESSARO_VERSION << ": slide numbered tiles home on hexagonal boards.\n" << kUsage;
-      return 0;
-    } else if (a == "--version") {
-      std::cout << "tessaro " << TESSARO_VERSION << "\n";
-      return 0;
-    } else if (a == "--verbose") {
-      opt.verbose = true;
-    } else if (a == "--headless") {
-      opt.headless = true;
-    } else if (a == "--script") {
-      if (!value(v)) return UsageError("--script needs a file");
-      opt.script = v;
-    } else if (a == "--data-dir") {
-      if (!value(v) || v.empty()) return UsageError("--data-dir needs a folder");
-      opt.dataDir = v;
-    } else if (a == "--seed") {
-      uint32_t s = 0;
-      if (!value(v) || !ParseSeed(v, s)) return UsageError("--seed needs a whole number");
-      opt.seed = s;
-    } else if (a == "--ads") {
-      if (!value(v) || (v != "house" && v != "off")) return UsageError("--ads is 'house' or 'off'");
-      opt.adsOff = v == "off";
-    } else if (a == "--unpaced") {
-      opt.unpaced = true;
-    } else if (a == "--renderer") {
-      if (!value(v) || (v != "software" && v != "accelerated")) return UsageError("--renderer is 'software' or 'accelerated'");
-      opt.renderer = v;
-    } else {
-      return UsageError("unknown option '" + a + "'");
-    }
-  }
-  if (opt.headless && !opt.script) return UsageError("--headless needs --script");
-  if (opt.unpaced && !opt.script) return UsageError("--unpaced needs --script");
+  if (auto rc = ParseOptions(argc, argv, opt, std::cout, std::cerr)) return *rc;
   // Checked before anything starts, so that a bad script leaves the data folder untouched.
   std::ifstream scriptFile;
   if (opt.script && *opt.script != "-") {
@@ -147,79 +58,29 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::string dataDir = opt.dataDir ? *opt.dataDir : DataFolder::DefaultRoot();
-  {
-    // One absolute folder for everything kept in it, whatever the working directory.
-    std::error_code ec;
-    auto abs = std::filesystem::absolute(dataDir, ec);
-    if (!ec) dataDir = abs.lexically_normal().string();
-    while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
-  }
-  auto folder = std::make_unique<DataFolder>(dataDir);
-  folder->Ensure();
-  // Debug lines (the records file's chatter, the sound device's complaints) stay off the
-  // player's terminal unless asked for.
-  DebugLog::SetVerbose(opt.verbose);
-  DebugLog::OpenFile(dataDir + "/tessaro.log");
-  // Two copies on one folder would each overwrite the other's progress.
-  std::string lockWhy;
-  DataFolder::LockResult lock = folder->Lock(lockWhy);
-  if (lock == DataFolder::LockResult::kHeldElsewhere) {
-    std::cerr << "tessaro: another copy of the game is already using the data folder " << dataDir
-              << "; close it first\n";
-    return 1;
-  }
-  if (lock == DataFolder::LockResult::kUnavailable)
-    DebugLog::Log("Data folder '" + dataDir + "' is not locked (" + lockWhy + "); a second copy would not be stopped");
-
-  Engine* enginePtr = nullptr;
-  Engine::Services services;
-  services.folder = std::move(folder);
-  services.store = SqlitePreferenceStore::Open(dataDir + "/prefs.db");
-  uint32_t seed = opt.seed ? *opt.seed : std::random_device{}();
-  services.random = std::make_unique<RandomSource>(seed);
-  // The house network draws from a stream of its own, made from the same seed, so that
-  // adverts loading never shift the board shuffles of a seeded run.
-  services.houseAds = std::make_unique<HouseAdNetwork>(seed ^ 0x9e3779b9u,
-                                                       opt.adsOff ? HouseAdNetwork::Fill::Empty : HouseAdNetwork::Fill::Random);
-  // Reminders are kept in the data folder; only a person's run hands them to the desktop.
-  services.notifications = std::make_unique<DesktopNotificationScheduler>(
-      dataDir + "/pending-reminders.json",
-      [&enginePtr]() -> int64_t { return enginePtr ? enginePtr->Clock().UnixSeconds() : static_cast<int64_t>(std::time(nullptr)); },
-      !opt.script);
-  SimulatedClock* simClock = nullptr;
-  if (opt.script) {
-    // Scripted runs see a clock that advances with the simulated frames.
-    auto clock = std::make_unique<SimulatedClock>(static_cast<int64_t>(std::time(nullptr)), [&enginePtr]() -> int64_t {
-      return enginePtr ? enginePtr->UnscaledTicks() : 0;
-    });
-    simClock = clock.get();
-    services.clock = std::move(clock);
-  }
+  GameServices::Platform platform;
+  platform.defaultDataDir = DataFolder::DefaultRoot();
+  // Reminders are handed to the user service manager, which shows them even with the game closed.
+  platform.reminders = [](const std::string& path, std::function<int64_t()> unixSeconds, bool handOff) {
+    return std::make_unique<DesktopNotificationScheduler>(path, std::move(unixSeconds), handOff);
+  };
   if (!opt.headless) {
-    auto app = std::make_unique<DesktopAppServices>();
-    app->copyToClipboard = [](const std::string& text) { return SdlBackend::SetClipboardText(text); };
-    services.app = std::move(app);
-  }
-
-  // The pictures and sounds are named by the game; the backends draw and play them by name.
-  GameArt::Register();
-  GameSounds::Register();
-  std::unique_ptr<SdlBackend> backend;
-  if (!opt.headless) {
+    platform.app = [] {
+      auto app = std::make_unique<DesktopAppServices>();
+      app->copyToClipboard = [](const std::string& text) { return SdlBackend::SetClipboardText(text); };
+      return app;
+    };
     // The window plays its sounds through the sound device (silently when there is none).
-    services.audio = std::make_unique<SdlAudio>();
-    backend = std::make_unique<SdlBackend>();
+    platform.audio = [] { return std::make_unique<SdlAudio>(); };
   }
+  int exitCode = 0;
+  std::unique_ptr<GameServices> game = GameServices::Build(opt, std::move(platform), exitCode);
+  if (!game) return exitCode;
+  Engine& engine = game->engine();
+  const std::string& dataDir = game->DataDir();
 
-  Engine engine(std::move(services));
-  enginePtr = &engine;
-  if (simClock) simClock->Set(static_cast<int64_t>(std::time(nullptr)));
-  // The analytics events never leave the machine: the newest of them are kept here.
-  engine.AnalyticsOut().AttachLog(dataDir + "/analytics-events.jsonl", [&engine] { return engine.Clock().UnixSeconds(); });
-  Scenes::Register(engine);
-
-  std::unique_ptr<SdlBackend> offscreen;
+  std::unique_ptr<SdlBackend> backend, offscreen;
+  if (!opt.headless) backend = std::make_unique<SdlBackend>();
   // The backends draw for the engine, so they close before it goes.
   struct CloseFirst {
     std::unique_ptr<SdlBackend>& a;
@@ -266,7 +127,7 @@ int main(int argc, char** argv) {
     };
   }
 
-  ScriptRunner runner(engine, simClock, hooks, std::cout, std::cerr);
+  ScriptRunner runner(engine, game->ScriptClock(), hooks, std::cout, std::cerr);
   int rc = *opt.script == "-" ? runner.Run(std::cin) : runner.Run(scriptFile);
   std::cout.flush();
   if (rc != 0) {

@@ -20,6 +20,7 @@
 #include "platform/Engine.h"
 #include "platform/RandomSource.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct MainScene {
     engine->Prefs().SetInt(StaticStrings::M_Tutorial_Key, 1);
     engine->Prefs().SetInt("bulbtutorial_Key", 1);
     engine->Prefs().SetInt("unlockedLevel", 101);
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     engine->StepHeadless();

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::unique_ptr<Engine> OpenMainScene(const std::string& dir) {
   s.clock = std::make_unique<SimulatedClock>(kClock, nullptr);
   s.random = std::make_unique<RandomSource>(7);
   auto engine = std::make_unique<Engine>(std::move(s));
+  NetworkClients::Register(*engine);
   Scenes::Register(*engine);
   engine->LoadScene(1);
   return engine;

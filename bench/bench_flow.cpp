@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/RandomSource.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ struct FlowScene {
     prefs.SetInt("FileCheckKey", 1);
     prefs.SetInt("WriteFileFirstTime", records > 0 ? 1 : 0);
     prefs.SetInt("LevelCountKey", records);
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     engine->StepHeadless();
@@ -83,9 +85,9 @@ struct FlowScene {
   GameController* gc = nullptr;
 };
 
-// One replay's new best over N records: the edit as the completion logic calls it, with the
-// snapshot of the bests handed over first. Each iteration writes a different best for the middle
-// level, so every rewrite changes the file.
+// One replay's new best over N records (the game has 100 levels, so a file holds at most 100):
+// the edit as the completion logic calls it, with the snapshot of the bests handed over first.
+// Each iteration writes a different best for the middle level, so every rewrite changes the file.
 void BM_EditeJsonMoves(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   FlowScene scene(n);
@@ -102,9 +104,8 @@ void BM_EditeJsonMoves(benchmark::State& state) {
     steps = steps % 9 + 1;
   }
   if (scene.gc->moves.size() != static_cast<size_t>(n)) state.SkipWithError("the edit lost records");
-  state.SetComplexityN(n);
 }
-BENCHMARK(BM_EditeJsonMoves)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_EditeJsonMoves)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The check after a slide that does not solve level 60's board. range(0): 0 the board as the
 // shuffle hands it over (the scan stops at the first tile out of place), 1 every tile home but

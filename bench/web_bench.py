@@ -1,6 +1,6 @@
 """The browser build's benchmark: time from the page's start to its first frame on the canvas
 (median of several fresh loads in headless Chromium), the download's size, raw and compressed
-(gzip -9, as a static server would send it), and the page's CPU time while the main menu idles.
+(the build's gzip -9 copies, as scripts/web.sh --serve sends them), and the page's CPU time while the main menu idles.
   python3 bench/web_bench.py [build-web] [loads]   (after bash scripts/web.sh)"""
 import gzip
 import os
@@ -24,7 +24,9 @@ def main():
     for f in FILES:
         data = open(os.path.join(out, f), "rb").read()
         raw += len(data)
-        z = len(gzip.compress(data, 9))
+        # The copy the build made beside it, as the page's server sends it.
+        gz = os.path.join(out, f + ".gz")
+        z = os.path.getsize(gz) if os.path.isfile(gz) else len(gzip.compress(data, 9))
         packed += z
         print(f"{f:14s} {len(data) / 1e6:6.2f} MB, {z / 1e6:6.2f} MB compressed")
     print(f"{'download':14s} {raw / 1e6:6.2f} MB, {packed / 1e6:6.2f} MB compressed")

@@ -12,27 +12,32 @@ set(P ${TESSARO_WEB_PREFIX})
 set(WEB_DATA_DIR "/tessaro")
 set(WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu")
 
-file(GLOB_RECURSE WEB_SRC CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/board/logic/*.cpp ${CMAKE_SOURCE_DIR}/engine/audio/*.cpp
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/board/behaviours/*.cpp ${CMAKE_SOURCE_DIR}/aids/*.cpp
-  ${CMAKE_SOURCE_DIR}/menus/*.cpp ${CMAKE_SOURCE_DIR}/persistence/*.cpp ${CMAKE_SOURCE_DIR}/rewards/*.cpp
-  ${CMAKE_SOURCE_DIR}/services/*.cpp ${CMAKE_SOURCE_DIR}/scene/*.cpp
-  ${CMAKE_SOURCE_DIR}/engine/sdl/*.cpp ${CMAKE_SOURCE_DIR}/engine/web/*.cpp
-  ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
-# Reading PNG files is for the desktop's tests only; writing them for its screenshots.
-list(FILTER WEB_SRC EXCLUDE REGEX "/engine/sdl/PngImage\\.cpp$")
+# The prefix's libraries under the names the desktop finds them by, so that the libraries of
+# cmake/Libraries.cmake link the same way in both builds.
+add_library(SQLite::SQLite3 STATIC IMPORTED)
+set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${P}/lib/libsqlite3.a
+  INTERFACE_INCLUDE_DIRECTORIES ${P}/include)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${P}/include)
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+set_target_properties(PkgConfig::SDL2 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${P}/include;${P}/include/SDL2;${P}/include/freetype2"
+  INTERFACE_LINK_LIBRARIES "${P}/lib/libSDL2_ttf.a;${P}/lib/libfreetype.a;${P}/lib/libSDL2.a")
 
-add_executable(tessaro ${WEB_SRC})
+# Every library of the page: the headers the toolchain lacks, and the page's optimisation.
+include_directories(${CMAKE_SOURCE_DIR}/engine/web/include)
+add_compile_options(-O2)
+set(TESSARO_INSTALL_DATA "${WEB_DATA_DIR}")
+include(cmake/Libraries.cmake)
+
+# The page's own side of the platform: its storage, audio and application services.
+tessaro_sources(WEBPLATFORM_SRC engine/web)
+add_library(tessaro_web STATIC ${WEBPLATFORM_SRC})
+target_link_libraries(tessaro_web PUBLIC tessaro_sdl)
+
+add_executable(tessaro app/web/WebMain.cpp)
 set_target_properties(tessaro PROPERTIES SUFFIX ".html")
-target_include_directories(tessaro PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/engine/web/include
-  ${P}/include ${P}/include/SDL2 ${P}/include/freetype2)
-target_compile_definitions(tessaro PRIVATE
-  TESSARO_INSTALL_DATA="${WEB_DATA_DIR}"
-  TESSARO_VERSION="${PROJECT_VERSION}")
-tessaro_game_settings(tessaro PRIVATE)
-target_compile_options(tessaro PRIVATE -O2)
-target_link_libraries(tessaro PRIVATE ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a ${P}/lib/libSDL2.a ${P}/lib/libsqlite3.a)
+target_link_libraries(tessaro PRIVATE tessaro_app tessaro_web tessaro_sdl)
 target_link_options(tessaro PRIVATE
   -O2
   -lidbfs.js
@@ -44,9 +49,37 @@ target_link_options(tessaro PRIVATE
   -sMINIFY_HTML=0
   # SHELL: keeps the repeated option names, which CMake would otherwise fold into one.
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/engine/web/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/web/tessaro-tabs.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/levels@${WEB_DATA_DIR}/levels"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@${WEB_FONT_DIR}/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@${WEB_FONT_DIR}/DejaVuSans-Bold.ttf")
 set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js)
+  ${CMAKE_SOURCE_DIR}/engine/web/shell.html ${CMAKE_SOURCE_DIR}/engine/web/tessaro-page.js
+  ${CMAKE_SOURCE_DIR}/engine/web/tessaro-tabs.js)
+
+# The icons from the game's own, the manifest and the service worker of an installable page.
+find_program(TESSARO_RSVG rsvg-convert REQUIRED)
+foreach(size 32 192 512)
+  add_custom_command(TARGET tessaro POST_BUILD
+    COMMAND ${TESSARO_RSVG} -w ${size} -h ${size} -o ${CMAKE_BINARY_DIR}/icon-${size}.png ${CMAKE_SOURCE_DIR}/data/tessaro.svg)
+endforeach()
+add_custom_command(TARGET tessaro POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${CMAKE_BINARY_DIR} -DSRC=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/WebFiles.cmake)
+set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/web/tessaro-sw.js.in
+  ${CMAKE_SOURCE_DIR}/engine/web/tessaro.webmanifest ${CMAKE_SOURCE_DIR}/data/tessaro.svg)
+
+# Compressed copies beside each file, for a server that sends them with their Content-Encoding
+# (scripts/web.sh --serve does).
+find_program(TESSARO_GZIP gzip REQUIRED)
+find_program(TESSARO_BROTLI brotli)
+set(WEB_OUT ${CMAKE_BINARY_DIR})
+set(WEB_PACKED tessaro.html tessaro.js tessaro.wasm tessaro.data)
+foreach(f ${WEB_PACKED})
+  add_custom_command(TARGET tessaro POST_BUILD
+    COMMAND ${TESSARO_GZIP} -9 -n -k -f ${WEB_OUT}/${f})
+  if(TESSARO_BROTLI)
+    add_custom_command(TARGET tessaro POST_BUILD
+      COMMAND ${TESSARO_BROTLI} -q 11 -k -f ${WEB_OUT}/${f})
+  endif()
+endforeach()

@@ -1,8 +1,11 @@
 // libFuzzer target for the records file reader: any bytes are read without a crash, every best
-// read is a whole number of at least 1, and a rewrite of one record keeps every other line.
+// read is a whole number of at least 1, a rewrite of one record keeps every other line, each
+// line sorted out by level reads as the JSON parser reads it, no line's best is lost to a worse
+// one, and what a rewrite of the sorted lines writes reads back the same, in order.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (error.empty()) {
       Fail("a line without a best gave no reason");
     }
+  }
+
+  // Sorted out by level, with few levels so that lines also fall past the last one.
+  const int maxLevel = static_cast<int>(size % 6);
+  const RecordsText::Arranged arranged = RecordsText::Arrange(text, maxLevel, 3);
+  if (arranged.lines.size() != arranged.bests.size()) Fail("the levels' lines and bests differ in number");
+  if (arranged.lines.size() > static_cast<size_t>(maxLevel)) Fail("a line fell past the last level");
+  if (arranged.told.size() > 3 || arranged.told.size() > arranged.problems || arranged.problems > lines.size())
+    Fail("the problems are miscounted");
+  if (arranged.inOrder) {
+    const std::string written = RecordsText::JoinLines(arranged.lines);
+    if (written != text && written + "\n" != text) Fail("a file in order is not its own lines");
+  }
+  const RecordsText::Arranged rewritten = RecordsText::Arrange(RecordsText::JoinLines(arranged.lines), maxLevel, 3);
+  if (!rewritten.inOrder || rewritten.bests != arranged.bests || rewritten.lines != arranged.lines)
+    Fail("a rewrite of the sorted lines reads differently");
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    // The level the parser says the line names, and its best.
+    int named = 0;
+    // A record is a text in braces. The JSON parser stops at a NUL byte and takes what stands
+    // before it, so a line holding one, or not ending in its brace, is no record at all.
+    const size_t first = line.find_first_not_of(" \t\r");
+    const size_t last = line.find_last_not_of(" \t\r");
+    const bool braced = first != std::string::npos && line[first] == '{' && line[last] == '}' &&
+                        line.find('\0') == std::string::npos;
+    const nlohmann::json j = braced ? nlohmann::json::parse(line, nullptr, false) : nlohmann::json();
+    if (!j.is_discarded() && j.is_object() && j.contains("level") && j["level"].is_number_integer() &&
+        j["level"].get<int64_t>() >= 1 && j["level"].get<int64_t>() <= maxLevel)
+      named = static_cast<int>(j["level"].get<int64_t>());
+    int best = 0;
+    std::string error;
+    if (!braced || !RecordsText::ParseMoves(line, best, error)) best = 0;
+    // Alone in a file, the line is the level it names, or level 1 by its place; a line that
+    // names no level and holds no best is a broken end of the file, and makes no level at all.
+    const RecordsText::Arranged alone = RecordsText::Arrange(line, maxLevel, 1);
+    const int level = named ? named : maxLevel >= 1 && best > 0 ? 1 : 0;
+    if (alone.bests.size() != static_cast<size_t>(level) || (level && alone.bests.back() != best))
+      Fail("a line is read otherwise than the parser reads it");
+    // Among all the lines, its level keeps a best at least as good.
+    if (named && best > 0 && !(arranged.bests[static_cast<size_t>(named - 1)] >= 1 &&
+                               arranged.bests[static_cast<size_t>(named - 1)] <= best))
+      Fail("a level lost a best to a worse one");
   }
 
   // A new best for one level: that line reads back as the best, and every other stays as it was.

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "board/behaviours/InitializeLevel.h"
-#include "board/behaviours/TileScript.h"
+#include "board/behaviours/BoardStateScene.h"
 #include "board/logic/BoardSolver.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
@@ -18,13 +17,6 @@ const Color kStarDim = Color::Rgb(200, 204, 212, 0.55f);
 // Gold over the proven best move, blue over a good one: the two never look alike.
 const Color kBestMark = Color::Rgb(255, 214, 90, 0.85f);
 const Color kGoodMark = Color::Rgb(110, 190, 255, 0.85f);
-// A frame's share of the search where the build has no thread for it: two fifths of the time
-// since the last frame, which is 6 ms at 60 frames a second and more while the page idles
-// between slow frames, within bounds that keep a frame from stalling.
-constexpr double kShareOfFrame = 0.4;
-constexpr std::chrono::microseconds kLeastSlice{4000};
-constexpr std::chrono::microseconds kMostSlice{25000};
-
 // A move asked for after the player left the known solution: less of each, and less memory
 // beside the par search's.
 boardlogic::BoardSolver::Budgets HintBudgets() {
@@ -76,12 +68,30 @@ int BoardPar::StarsFor(int moves, int par) {
   return 1;
 }
 
-void BoardPar::Awake() { self = this; }
+void BoardPar::Start() {
+  if (GameController* gc = GameController::self)
+    boardEvents_ = gc->boardEvents.Subscribe([this](const BoardEvents::Event& e) { OnBoardEvent(e); });
+}
 
 void BoardPar::OnDestroy() {
+  boardEvents_.Reset();
   parSearch_.Cancel();
   hintSearch_.Cancel();
-  if (self == this) self = nullptr;
+}
+
+void BoardPar::OnBoardEvent(const BoardEvents::Event& e) {
+  switch (e.kind) {
+    case BoardEvents::Kind::Building: BoardBuilding({e.cells.begin(), e.cells.end()}); break;
+    case BoardEvents::Kind::Ready: BoardReady(); break;
+    case BoardEvents::Kind::Cleared: BoardLeft(); break;
+    case BoardEvents::Kind::Changed: BoardChanged(); break;
+    case BoardEvents::Kind::Solved: LevelSolved(e.level, e.moves); break;
+    // A slide, its landing or a skip leaves the arrangement the par is of as it was; the
+    // player's slides along the known solution are followed each frame.
+    case BoardEvents::Kind::Moved:
+    case BoardEvents::Kind::Landed:
+    case BoardEvents::Kind::SentHome: break;
+  }
 }
 
 void BoardPar::Update() {
@@ -91,8 +101,7 @@ void BoardPar::Update() {
       const int64_t now = engine().UnscaledTicks();
       const auto since = std::chrono::microseconds((now - lastFrameTicks_) * 1'000'000 / kTicksPerSecond);
       lastFrameTicks_ = now;
-      const auto slice = std::clamp(std::chrono::duration_cast<std::chrono::microseconds>(since * kShareOfFrame),
-                                    kLeastSlice, kMostSlice);
+      const auto slice = boardlogic::BackgroundSearch::FrameShare(since);
       parSearch_.Pump(slice);
       hintSearch_.Pump(slice);
     }
@@ -117,15 +126,8 @@ void BoardPar::Update() {
 
 std::optional<boardlogic::SlideBoard> BoardPar::CurrentBoard() const {
   GameController* gc = GameController::self;
-  if (!gc || gc->tiles.empty()) return std::nullopt;
-  std::vector<Vec3> homes, now;
-  for (const ObjRef& t : gc->tiles) {
-    TileScript* ts = t ? t->GetBehaviour<TileScript>() : nullptr;
-    if (!ts) return std::nullopt;
-    homes.push_back(ts->initPos);
-    now.push_back(ts->targetPos);
-  }
-  return boardlogic::BoardFromPositions(homes, now, InitializeLevel::hiddenField);
+  std::optional<boardlogic::BoardState> state = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
+  return state ? state->Slides() : std::nullopt;
 }
 
 void BoardPar::BoardBuilding(std::vector<Vec3> cells) {
@@ -154,6 +156,19 @@ void BoardPar::BoardReady() {
   // here; its tables are started with its search.
   if (start_ && (!tables_ || !tables_->Serves(start_->cells))) BoardBuilding(start_->cells);
   if (searchEachBoard) StartParSearch();
+}
+
+void BoardPar::ProvenPar(int slides, std::vector<int> taps) {
+  if (!start_ || changed_) return;
+  parSearch_.Cancel();
+  // The shape's tables still serve the moves asked off that solution: their build goes on.
+  if (tables_ && !tables_->Ready()) parSearch_.Start(std::make_shared<TablesJob>(tables_));
+  parAsked_ = true;
+  par_ = slides;
+  target_.reset();
+  GameController* gc = GameController::self;
+  if (static_cast<int>(taps.size()) == slides && gc) plan_ = Plan{std::move(taps), true, 0, gc->MoveCount, *start_};
+  ShowPar();
 }
 
 void BoardPar::BoardLeft() {

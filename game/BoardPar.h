@@ -8,12 +8,12 @@
 #include "board/logic/BackgroundSearch.h"
 #include "board/logic/SearchTables.h"
 #include "board/logic/SlideSolver.h"
+#include "game/BoardEvents.h"
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 
 class BoardPar : public Behaviour {
  public:
-  static inline BoardPar* self = nullptr;
   // What the bulb's second tap costs: the first slide of a proven shortest solution, or, where
   // nothing is proven, the next slide of the best solution found.
   static constexpr int kBestMoveCost = 10;
@@ -37,7 +37,8 @@ class BoardPar : public Behaviour {
   // the runner's `search` command (Settle).
   static inline bool searchEachBoard = true;
 
-  void Awake() override;
+  // Listens to the board events from here on.
+  void Start() override;
   void OnDestroy() override;
   // Takes finished answers, follows the player's slides along the known solution, keeps the
   // mark over its tile and drops it after the next slide.
@@ -48,6 +49,9 @@ class BoardPar : public Behaviour {
   void BoardBuilding(std::vector<Vec3> cells);
   // The board was handed to the player: its arrangement is the one the par is of.
   void BoardReady();
+  // The par of the board just handed over is known already (proven before the hand-over), with
+  // a shortest solution of it: it shows at once and no search of its own runs.
+  void ProvenPar(int slides, std::vector<int> taps);
   // The board is cleared (a new board, leaving the level): its searches are cancelled, never
   // waited for. The tables of its shape are kept only for a board of the same shape started at
   // once (a replay, the next level of that shape); otherwise they go at the next frame.
@@ -85,6 +89,7 @@ class BoardPar : public Behaviour {
   // The board as the solvers take it, a moving tile counted where it is going; nullopt with
   // no board or one they cannot read.
   std::optional<boardlogic::SlideBoard> CurrentBoard() const;
+  void OnBoardEvent(const BoardEvents::Event& e);
   // Cancels the board's searches and clears what they found; the shape's tables stay.
   void Forget();
   void StartParSearch();
@@ -97,6 +102,7 @@ class BoardPar : public Behaviour {
   void ClearMark();
   void Charge(int tile, MarkKind kind);
 
+  BoardEvents::Subscription boardEvents_;
   boardlogic::BackgroundSearch parSearch_;
   boardlogic::BackgroundSearch hintSearch_;
   // The tables of the board's shape; built by the par search's thread until an answer says

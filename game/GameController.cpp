@@ -1,5 +1,4 @@
 // The game controller's start-up and the road of a level from a tap to a board being built.
-#include "game/BoardPar.h"
 #include "game/GameController.h"
 
 #include <cmath>
@@ -12,7 +11,6 @@
 #include "game/StaticStrings.h"
 #include "menus/MenuController.h"
 #include "menus/SoundsManager.h"
-#include "persistence/ContinueLevel.h"
 #include "persistence/StoredRanges.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
@@ -62,6 +60,7 @@ void GameController::Start() {
   bool tutorialDone = prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) != 0 &&
                       prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) != 0;
   if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = tutorialDone;
+  if (prefs.GetInt(FreeCoinsWithFb_Key) == 1) ShowFbLikePaid();
   if (prefs.GetInt(StaticStrings::First_Time_Tutorial_Complete_Key, 0) == 1) {
     prefs.SetInt(StaticStrings::M_Tutorial_Key, 1);
     if (TutorialBtn && TutorialBtn->button) TutorialBtn->button->interactable = true;
@@ -210,7 +209,7 @@ void GameController::OnClicklevelFromLevelScreen(int levelNum) { BtnStartLevel(l
 
 void GameController::BtnContinue() {
   if (SoundsManager::self) SoundsManager::self->PlayButtonSound();
-  if (ContinueLevel::self) ContinueLevel::self->Continue();
+  if (continueAction) continueAction();
 }
 
 void GameController::LoadLevel(const std::vector<int>& blockedCells, int algoNum) {
@@ -223,14 +222,16 @@ void GameController::CleanScene() {
   // A player who leaves while the board is still being built or shuffled must not find its
   // tiles still arriving behind the menus, nor the shuffle prompt over the next level's build.
   if (initializer) initializer->StopRunning();
-  // Whatever board was stored to continue belongs to the level being left.
-  if (ContinueLevel::self) ContinueLevel::self->BoardCleared();
+  // Whatever board was stored to continue belongs to the level being left, and its searches
+  // are cancelled, not waited for: the next board opens at once.
+  boardEvents.Raise(BoardEvents::Kind::Cleared);
   // The solve's display, the game over and the glow belong to the board being cleared.
   for (uint64_t id : levelTimers_) StopRoutine(id);
   levelTimers_.clear();
   glowInTile = false;
   levelEnded_ = false;
   skipped_ = false;
+  solvedElsewhere = nullptr;
   if (StarthandMoveanim) StarthandMoveanim->SetActive(false);
   if (touchOverlay) touchOverlay->SetActive(false);
   for (auto* list : {&tiles, &fixedTiles, &bgTiles})
@@ -240,8 +241,6 @@ void GameController::CleanScene() {
   fixedTiles.clear();
   bgTiles.clear();
   if (hintObject) hintObject->SetActive(false);
-  // The board's searches are cancelled, not waited for: the next board opens at once.
-  if (BoardPar::self) BoardPar::self->BoardLeft();
   if (powerUps) {
     for (SceneObject* t : {powerUps->stoneBreakerTxt, powerUps->portalTxt}) {
       SceneObject* widget = t && t->Parent() ? t->Parent()->Parent() : nullptr;

@@ -4,9 +4,11 @@
 // Field kinds: stored (mirrors a preference), level-scoped (set by a level start or a board
 // build, cleared by CleanScene) or scene-scoped (references set by the scene content).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/BoardEvents.h"
 #include "game/GameTypes.h"
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
@@ -66,6 +68,10 @@ class GameController : public Behaviour {
   std::vector<int> moves;
   GameEffects* gameEffects = nullptr;
   static inline GameController* self = nullptr;
+  // What happens to the board in play (see BoardEvents); level-scoped in what it carries.
+  BoardEvents boardEvents;
+  // What the main menu's "Continue level N" does: set by whoever keeps the stored board.
+  GeneralFunction continueAction;
   SceneObject* TutorialBtn = nullptr;
   SceneObject* BackBtnFinal = nullptr;
   bool BulbInfoTutorial = false;
@@ -94,8 +100,17 @@ class GameController : public Behaviour {
   // Level-scoped: the board was started by its level number, so it plays as that level even
   // while the guided tutorial is still pending (set by BtnStartLevel, cleared by M_TutorialStart).
   bool levelByNumber = false;
+  // The level in play, or the one just finished, was solved by a skip rather than by hand.
+  bool LevelSkipped() const { return skipped_; }
+  // Level-scoped: a board that is no campaign level (the daily board) takes its own solve, with
+  // the moves made: no reward, unlock, record or level stars follow. Cleared by CleanScene.
+  std::function<void(int moves)> solvedElsewhere;
   bool notification = true;
   std::vector<SceneObject*> notificationImg;  // [0] on, [1] off
+  // The social page's button: it pays once, and then says so instead of looking as if it would
+  // pay again.
+  SceneObject* fbLikeButton = nullptr;
+  void ShowFbLikePaid();
   static constexpr const char* Notification_OFF_Key = "Notification_Key";
 
   // ---- hooks ----
@@ -171,6 +186,13 @@ class GameController : public Behaviour {
 
   // Whether the current board was solved or lost (its end screen is on its way or showing).
   bool LevelEnded() const { return levelEnded_; }
+  // Something holds the board's taps: a feature tutorial card, the bulb's explanation or an
+  // advert card over the level. The level's clock, idle hand and limits wait meanwhile.
+  bool BoardHeld() const;
+  // The free-coins popup's 300 coins are on their way (paid on a timer, watched or not).
+  bool WatchAdPaymentPending() const { return watchAdPaymentPending_; }
+  // The player's answer when a press for a video finds none.
+  static constexpr const char* kNoVideoText = "No video right now, try again in a moment";
   // The game-over card's line that says which limit ran out (set by the scene).
   SceneObject* gameOverReason = nullptr;
 

@@ -5,7 +5,6 @@
 
 #include "aids/PowerUps.h"
 #include "aids/Tutorial_M.h"
-#include "game/BoardPar.h"
 #include "game/BoardTiles.h"
 #include "game/GameController.h"
 #include "game/M_Constants.h"
@@ -35,6 +34,7 @@ void GameController::CompleteCheck() {
   // Every slide counts against the move limit, whatever the level type.
   if (!IsComplete()) {
     --allowedMoves;
+    boardEvents.Raise(BoardEvents::Kind::Landed);
     HintPlacement();
     return;
   }
@@ -43,11 +43,17 @@ void GameController::CompleteCheck() {
   // The move hint's arrows point at slides there are no more of.
   if (hintObject) hintObject->SetActive(false);
   levelTimers_.push_back(StartRoutine(GlowAllTile()));
+  if (solvedElsewhere) {
+    if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
+    solvedElsewhere(MoveCount);
+    return;
+  }
   levelTimers_.push_back(StartRoutine(FunctionWithDelay(
       [this] {
         if (coinsAnimation) coinsAnimation->SetActive(true);
         if (MenuController::self) MenuController::self->ChangeMenu(static_cast<int>(MenuState::LEVEL_COMPLETE));
-        if (ParticleEffect) ParticleEffect->SetActive(true);
+        // A skip is not a win: its card comes without the confetti.
+        if (ParticleEffect && !skipped_) ParticleEffect->SetActive(true);
         if (levelSetParticleEffect) levelSetParticleEffect->SetActive(false);
         Invoke("ParticleEffect_OFF", [this] { ParticleEffect_OFF(); }, 3.0f);
         if (askForRate) {
@@ -64,8 +70,10 @@ void GameController::CompleteCheck() {
     powerUps->AddCoins(reward);
   else
     AddCoins(reward);
-  if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
-  if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
+  if (!skipped_) {
+    if (levelSetParticleEffect) levelSetParticleEffect->SetActive(true);
+    if (SoundsManager::self) SoundsManager::self->LevelCompleteSetParticleSound();
+  }
   // The coin shower tells what was paid, on tutorial levels too (it would show an earlier
   // level's figure), and nothing when nothing was.
   if (coinsAnimation && coinsAnimation->ChildCount() > 0)
@@ -74,7 +82,10 @@ void GameController::CompleteCheck() {
   // A guided tutorial level pays, and that is all; a level started by its number is itself.
   const bool tutorialBoard = prefs.GetInt(StaticStrings::M_Tutorial_Key, 0) == 0 && !levelByNumber;
   // Stars are for a level played to its end: not a tutorial board, not a paid skip.
-  if (BoardPar::self) BoardPar::self->LevelSolved(tutorialBoard || skipped_ ? 0 : lastLevel, MoveCount);
+  BoardEvents::Event solved{BoardEvents::Kind::Solved};
+  solved.level = tutorialBoard || skipped_ ? 0 : lastLevel;
+  solved.moves = MoveCount;
+  boardEvents.Raise(solved);
   if (tutorialBoard) {
     prefs.CommitBatch();
     if (countSteps) countSteps->WarnIfUnsaved();
@@ -120,7 +131,7 @@ void GameController::CompleteCheck() {
   }
   if (countSteps) countSteps->WarnIfUnsaved();
   // A skipped level was not played to its end: no count of moves to show.
-  if (skipped_) SetText(MovesCountText, "Level skipped");
+  if (skipped_) SetText(MovesCountText, "The board was solved for you");
   SetText(textLvltxt, std::to_string(lastLevel));
   LevelUnlocker();
   // With no advert ready the counter stays, so the next solved level asks again.

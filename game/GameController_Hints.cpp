@@ -147,7 +147,12 @@ void GameController::SkipLevelAction() {
 }
 
 void GameController::BtnWatchVideo() {
-  if (AdmobAds::self) AdmobAds::self->ShowRewardVideo();
+  if (AdmobAds::self && AdmobAds::self->IsRewardAvailable()) {
+    AdmobAds::self->ShowRewardVideo();
+    return;
+  }
+  // The button is greyed without a video, but one can go between the dialog opening and the press.
+  if (MenuController::self) MenuController::self->ShowMessage(kNoVideoText);
 }
 
 void GameController::AfterWatchVideo() {

@@ -4,8 +4,10 @@
 
 #include "game/GameController.h"
 #include "game/StaticStrings.h"
+#include "aids/Tutorials.h"
 #include "menus/MenuController.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "services/MyGameAnalytics.h"
 
 namespace {
@@ -34,6 +36,12 @@ void GameController::Update() {
     return;
   }
   if (MenuController::self && MenuController::self->selectedMenu != MenuState::IN_GAME) isReady = false;
+  // A card the player has to read or close first must not cost time (nor nag with the hand).
+  if (BoardHeld()) {
+    timer = 0;
+    if (StarthandMoveanim && StarthandMoveanim->ActiveSelf()) StarthandMoveanim->SetActive(false);
+    return;
+  }
   // The idle reminder is only for players past the guided tutorial.
   if (engine().Prefs().GetInt(StaticStrings::M_Tutorial_Key, 0) == 1) {
     timer += dt;
@@ -44,6 +52,14 @@ void GameController::Update() {
     }
   }
   TickLimits();
+}
+
+bool GameController::BoardHeld() const {
+  if (BulbInfoTutorial) return true;
+  if (tutorials && tutorials->IsTutorialVisible()) return true;
+  const HouseAdNetwork* house = engine().Adverts().Find<HouseAdNetwork>();
+  const HouseAdNetwork::Card* card = house ? house->CurrentCard() : nullptr;
+  return card && card->shown;
 }
 
 void GameController::TickLimits() {

@@ -46,6 +46,13 @@ void GameController::FbLikeBtn() {
   AddCoins(300);
   prefs.SetInt(FreeCoinsWithFb_Key, 1);
   engine().App().OpenURL(FACEBOOK_PAGE_LINK);
+  ShowFbLikePaid();
+}
+
+void GameController::ShowFbLikePaid() {
+  if (!fbLikeButton || !fbLikeButton->button) return;
+  fbLikeButton->button->interactable = false;
+  if (fbLikeButton->ChildCount() > 0) SetText(fbLikeButton->Child(0), "Thanks for the like!");
 }
 
 void GameController::ShareBtn() {

@@ -3,12 +3,14 @@
 
 #include "aids/PowerUps.h"
 #include "game/GameController.h"
+#include "menus/MenuController.h"
 #include "menus/MessageLOG.h"
 #include "menus/PanelSlides.h"
 #include "menus/SoundsManager.h"
 #include "persistence/StoredRanges.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Tween.h"
 #include "rewards/GiftClock.h"
 #include "services/Ads_Controller.h"
@@ -21,6 +23,15 @@ SceneObject* Last(SceneObject* o) { return o && o->ChildCount() > 0 ? o->Child(o
 }  // namespace
 
 void GameController::DailyRewardHandler() {
+  auto& prefs = engine().Prefs();
+  DateTime today = engine().Clock().LocalNow();
+  // Once a day, whatever calls it: the button is hidden after a tap, but not every caller is a tap.
+  if (!GiftClock::DailyRewardOffered(today, prefs.GetInt("rewardDay", 0), prefs.GetInt("rewardYear", 0))) {
+    Show(btnDailyReward, false);
+    return;
+  }
+  // The reward and the day it was taken are stored together.
+  PreferenceBatch batch(prefs);
   Show(dailyRewardDialog, true);
   Show(btnDailyReward, false);
   GiftClock::DailyReward reward = GiftClock::DrawDailyReward(engine().Random());
@@ -46,9 +57,8 @@ void GameController::DailyRewardHandler() {
       if (powerUps) powerUps->AddPortals(reward.amount);
       break;
   }
-  DateTime today = engine().Clock().LocalNow();
-  engine().Prefs().SetInt("rewardDay", today.dayOfYear);
-  engine().Prefs().SetInt("rewardYear", today.year);
+  prefs.SetInt("rewardDay", today.dayOfYear);
+  prefs.SetInt("rewardYear", today.year);
 }
 
 void GameController::BtnWatchAnAd() {
@@ -74,6 +84,7 @@ void GameController::WatchAdConfirm() {
   Ads_Controller* ads = Ads_Controller::instance;
   if (!ads || !ads->Has_Rewarded()) {
     MessageLOG::Log("Has_Rewarded Not Found");
+    if (MenuController::self) MenuController::self->ShowMessage(kNoVideoText);
     return;
   }
   ads->Show_Rewarded(Ads_Controller::Rewarded::Coins);

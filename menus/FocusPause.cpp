@@ -6,12 +6,6 @@
 #include "menus/SoundsManager.h"
 #include "platform/Engine.h"
 
-FocusPause::~FocusPause() {
-  if (self == this) self = nullptr;
-}
-
-void FocusPause::Awake() { self = this; }
-
 void FocusPause::Start() { ShowLabels(); }
 
 bool FocusPause::Enabled() const { return engine().Prefs().GetInt(Key, 0) == 1; }

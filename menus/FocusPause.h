@@ -8,13 +8,10 @@
 
 class FocusPause : public Behaviour {
  public:
-  ~FocusPause() override;
-  static inline FocusPause* self = nullptr;
   static constexpr const char* Key = "pauseOnFocusLoss";
   SceneObject* labelOn = nullptr;
   SceneObject* labelOff = nullptr;
 
-  void Awake() override;
   void Start() override;
   void OnApplicationFocus(bool focused) override;
   void BtnTogglePauseOnFocusLoss();

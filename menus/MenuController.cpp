@@ -1,15 +1,10 @@
 // The menu state machine: panels per state, the back key, dialogs, message box, background fade.
 #include "menus/MenuController.h"
 
-#include "aids/Tutorials.h"
-
 #include "game/GameController.h"
 #include "game/StaticStrings.h"
-#include "menus/ResetProgress.h"
 #include "menus/SoundsManager.h"
 #include "platform/Engine.h"
-#include "rewards/DailyGifts.h"
-#include "rewards/GiftsController.h"
 
 MenuController::~MenuController() {
   if (self == this) self = nullptr;
@@ -82,7 +77,11 @@ void MenuController::Update() {
         break;
       case MenuState::LEVEL_SELECTION: ChangeMenu(static_cast<int>(MenuState::MAIN)); break;
       case MenuState::MAIN:
-        engine().App().Quit();
+        if (quitDialog && engine().App().AsksBeforeQuit()) {
+          quitDialog->SetActive(true);
+        } else {
+          engine().App().Quit();
+        }
         if (gameController) gameController->BackBtnOn_OR_Off(false);
         break;
       default: break;
@@ -98,22 +97,9 @@ void MenuController::Update() {
   }
 }
 
-bool MenuController::DialogHandler() {
-  if (ClosePanelOnTop()) return true;
-  std::vector<SceneObject*> dialogs;
-  if (gameController) {
-    dialogs = {gameController->dailyRewardDialog, gameController->earnCoinsDialog, gameController->levelSkipDialog,
-               gameController->moreGamesDialog};
-  }
-  dialogs.push_back(txtMessage ? txtMessage->Parent() : nullptr);
-  for (SceneObject* d : dialogs) {
-    if (d && d->ActiveSelf()) {
-      d->SetActive(false);
-      return true;
-    }
-  }
-  return false;
-}
+// The panels over a screen close before the game controller's dialogs, and the message box
+// last: the stack keeps that order (DialogPlace.h).
+bool MenuController::DialogHandler() { return engine().Dialogs().CloseTop(); }
 
 void MenuController::BgDark(float _alpha, int i) {
   if (i < 0 || i >= static_cast<int>(LvlComplete.size()) || !LvlComplete[static_cast<size_t>(i)]) return;
@@ -130,61 +116,4 @@ void MenuController::ShowMessage(const std::string& msg) {
 
 void MenuController::CloseMessage() {
   if (txtMessage && txtMessage->Parent()) txtMessage->Parent()->SetActive(false);
-}
-
-bool MenuController::ClosePanelOnTop() {
-  auto open = [](SceneObject* panel) {
-    return panel && panel->ActiveSelf() && (!panel->Child(0) || panel->Child(0)->ActiveSelf());
-  };
-  // Top-most first, as the scene draws them: each is closed the way its own button closes it.
-  if (gameController && gameController->Overlay && gameController->Overlay->ActiveSelf()) {
-    gameController->CancelWatchAnAd();
-    return true;
-  }
-  if (DailyGifts* d = DailyGifts::_Instance; d && d->DailyGiftObject && d->DailyGiftObject->ActiveSelf()) {
-    d->CloseDailyGiftPanel();
-    return true;
-  }
-  if (GiftsController* g = GiftsController::_instance) {
-    if (g->GiftPanel2 && g->GiftPanel2->ActiveSelf()) {
-      // Its timed payment still runs; only the panel goes.
-      g->GiftPanel2->SetActive(false);
-      return true;
-    }
-    if (g->GiftsPanel && g->GiftsPanel->ActiveSelf()) {
-      g->PanelClose();
-      return true;
-    }
-  }
-  if (Tutorials* t = gameController ? gameController->tutorials : nullptr) {
-    if (t->tutorialPortalPanel && t->tutorialPortalPanel->ActiveSelf()) {
-      t->EndPortalTutorial();
-      return true;
-    }
-    if (t->tutorialStoneScene && t->tutorialStoneScene->ActiveSelf()) {
-      t->StoneTutorialEnd();
-      return true;
-    }
-  }
-  if (ShopPanelFinalBg && ShopPanelFinalBg->ActiveSelf()) {
-    CloseShopPanelFinal();
-    return true;
-  }
-  if (open(ShopPanel)) {
-    ShopPanelClose();
-    return true;
-  }
-  if (ResetProgress::self && ResetProgress::self->confirmDialog && ResetProgress::self->confirmDialog->ActiveSelf()) {
-    ResetProgress::self->BtnCancelReset();
-    return true;
-  }
-  if (open(SettingPanel)) {
-    SettingPanelClose();
-    return true;
-  }
-  if (gameController && gameController->rateDialog && gameController->rateDialog->ActiveSelf()) {
-    gameController->rateDialog->SetActive(false);
-    return true;
-  }
-  return false;
 }

@@ -46,6 +46,8 @@ class MenuController : public Behaviour {
   SceneObject* ShopPanel = nullptr;
   float Settingtweenpeed = 0.2f;
   std::vector<SceneObject*> ShopgpanelTweeningRef;
+  // Asked by the back key on the main screen before the game closes; without it the key quits.
+  SceneObject* quitDialog = nullptr;
 
   void Awake() override;
   void Start() override;
@@ -53,10 +55,8 @@ class MenuController : public Behaviour {
 
   void ChangeMenu(int changeMenuTo);
   void ActivateCurrentMenu();
+  // Closes the first open dialog of the dialog stack's close order; true if one was closed.
   bool DialogHandler();
-  // Closes the top-most open panel that shows over a screen (feature tutorial, shop sheet,
-  // shop, reset confirmation, settings, rate dialog); the back key tries it before the dialogs.
-  bool ClosePanelOnTop();
   void BgDark(float _alpha, int i);
   void ShowMessage(const std::string& msg);
   // Closes the message box (its close button).
@@ -67,6 +67,7 @@ class MenuController : public Behaviour {
   void BtnBack();    // the on-screen back button: as the back key, without dialogs
   void BtnHome();    // leave the level for the main screen
   void BtnLevels();  // leave the level for the level list
+  void BtnStay();    // the quit question's "Stay"
 
   // Level selection screen.
   void PrepareLevelList();

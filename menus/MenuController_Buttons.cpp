@@ -28,4 +28,8 @@ void MenuController::BtnLevels() {
   ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
 }
 
+void MenuController::BtnStay() {
+  if (quitDialog) quitDialog->SetActive(false);
+}
+
 // BtnResume: MenuController_Resume.cpp.

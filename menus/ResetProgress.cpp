@@ -5,12 +5,6 @@
 #include "menus/SoundsManager.h"
 #include "platform/Engine.h"
 
-ResetProgress::~ResetProgress() {
-  if (self == this) self = nullptr;
-}
-
-void ResetProgress::Awake() { self = this; }
-
 void ResetProgress::BtnResetProgress() {
   if (confirmDialog) confirmDialog->SetActive(true);
   if (SoundsManager::self) SoundsManager::self->PlayButtonSound();

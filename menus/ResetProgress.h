@@ -7,11 +7,8 @@
 
 class ResetProgress : public Behaviour {
  public:
-  ~ResetProgress() override;
-  static inline ResetProgress* self = nullptr;
   SceneObject* confirmDialog = nullptr;
 
-  void Awake() override;
   void BtnResetProgress();
   void BtnConfirmReset();
   void BtnCancelReset();

@@ -2,13 +2,12 @@
 #include "persistence/ContinueLevel.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "board/behaviours/BoardStateScene.h"
 #include "board/behaviours/InitializeLevel.h"
-#include "board/behaviours/TileScript.h"
-#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "menus/MenuController.h"
 #include "platform/DebugLog.h"
@@ -22,6 +21,7 @@ constexpr const char* kShape = "continueShape";
 constexpr const char* kCells = "continueCells";
 constexpr const char* kPieces = "continuePieces";
 constexpr const char* kPiece = "continuePiece";  // + the piece's index
+constexpr const char* kStart = "continueStart";  // + the piece's index
 constexpr const char* kEmpty = "continueEmpty";
 constexpr const char* kMoves = "continueMoves";
 constexpr const char* kMovesLeft = "continueMovesLeft";
@@ -51,6 +51,7 @@ int Checksum(const ContinueLevel::Board& b) {
   for (int v : {b.level, b.shape, b.cells, static_cast<int>(b.pieces.size()), b.empty, b.moves, b.movesLeft, b.timeLeftMs})
     h.Add(v);
   for (int p : b.pieces) h.Add(p);
+  for (int p : b.start) h.Add(p);
   return h.Value();
 }
 
@@ -64,76 +65,48 @@ bool MoveLimited(LevelType t) { return t == LevelType::MOVES || t == LevelType::
 
 // The level's board as built: its cells, where each piece was placed and what kind it is,
 // and the kind of limit. Nothing the player does changes it.
-int ShapeOf(const GameController& gc) {
+int ShapeOf(const boardlogic::BoardState& board, LevelType type) {
   Hash h;
-  h.Add(static_cast<int>(gc.levelType));
-  for (const ObjRef& c : gc.bgTiles)
-    if (SceneObject* o = c.Get()) h.Add(o->Position());
-  for (const auto* list : {&gc.tiles, &gc.fixedTiles})
-    for (const ObjRef& t : *list)
-      if (TileScript* ts = t ? t->GetBehaviour<TileScript>() : nullptr) h.Add(ts->initPos);
-  h.Add(static_cast<int>(gc.tiles.size()));
+  h.Add(static_cast<int>(type));
+  for (const Vec3& c : board.cells) h.Add(c);
+  for (const auto* list : {&board.tiles, &board.stones})
+    for (const boardlogic::BoardState::Piece& p : *list) h.Add(p.home);
+  h.Add(static_cast<int>(board.tiles.size()));
   return h.Value();
 }
 
-int CellIndex(const GameController& gc, const Vec3& p) {
-  for (size_t i = 0; i < gc.bgTiles.size(); ++i) {
-    SceneObject* o = gc.bgTiles[i].Get();
-    if (o && Vec3::Distance(Vec3(o->Position().x, o->Position().y, 0), Vec3(p.x, p.y, 0)) < kSameCell)
-      return static_cast<int>(i);
-  }
-  return -1;
-}
+int CellIndex(const boardlogic::BoardState& board, const Vec3& p) { return board.CellOf(p, kSameCell); }
 
-// A cheap reading of everything Capture reads that play can change: while it stays the same
-// there is nothing new to store, so a quiet frame does not take the board apart.
-uint64_t Fingerprint(const GameController& gc) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  auto mixPoint = [&mix](const Vec3& p) {
-    uint32_t x, y;
-    std::memcpy(&x, &p.x, sizeof x);
-    std::memcpy(&y, &p.y, sizeof y);
-    mix(static_cast<uint64_t>(x) << 32 | y);
-  };
-  mix(static_cast<uint64_t>(gc.lastLevel));
-  mix(static_cast<uint64_t>(gc.levelType));
-  mix(static_cast<uint64_t>(static_cast<uint32_t>(gc.MoveCount)));
-  mix(static_cast<uint64_t>(static_cast<uint32_t>(gc.allowedMoves)));
-  mix(gc.bgTiles.size());
-  mixPoint(InitializeLevel::hiddenField);
-  for (const auto* list : {&gc.tiles, &gc.fixedTiles}) {
-    mix(list->size());
-    for (const ObjRef& t : *list) {
-      SceneObject* o = t.Get();
-      mix(reinterpret_cast<uintptr_t>(o));
-      if (!o) continue;
-      mix(o->tag == "tile" ? 1 : 2);
-      if (const TileScript* ts = o->GetBehaviour<TileScript>()) mixPoint(ts->targetPos);
-    }
-  }
-  return h;
-}
-
-std::vector<TileScript*> Pieces(const GameController& gc) {
-  std::vector<TileScript*> out;
-  for (const auto* list : {&gc.tiles, &gc.fixedTiles})
-    for (const ObjRef& t : *list) out.push_back(t ? t->GetBehaviour<TileScript>() : nullptr);
+// The pieces in the stored order: the tiles, then the stones.
+std::vector<boardlogic::BoardState::Piece> Pieces(const boardlogic::BoardState& board) {
+  std::vector<boardlogic::BoardState::Piece> out(board.tiles);
+  out.insert(out.end(), board.stones.begin(), board.stones.end());
   return out;
 }
 }  // namespace
 
-void ContinueLevel::Awake() { self = this; }
-
 void ContinueLevel::OnDestroy() {
-  if (self == this) self = nullptr;
+  boardEvents_.Reset();
+  if (GameController* gc = GameController::self) gc->continueAction = nullptr;
+}
+
+void ContinueLevel::OnBoardEvent(const BoardEvents::Event& e) {
+  // Whatever the event, the board is read again at the next frame: a reading that shows no new
+  // arrangement stores nothing.
+  changed_ = true;
+  if (e.kind == BoardEvents::Kind::Ready) BoardReady();
+  if (e.kind == BoardEvents::Kind::Cleared) BoardCleared();
 }
 
 void ContinueLevel::Start() {
+  if (GameController* gc = GameController::self) {
+    boardEvents_ = gc->boardEvents.Subscribe([this](const BoardEvents::Event& e) { OnBoardEvent(e); });
+    gc->continueAction = [this] { Continue(); };
+  }
   std::string why;
   PreferenceStore& prefs = engine().Prefs();
   if (prefs.GetInt(kLevel, 0) != 0 && !Read(prefs, &why)) {
-    DebugLog::Log("ContinueLevel: the stored board is dropped, " + why);
+    DebugLog::Warn("ContinueLevel: the stored board is dropped, " + why);
     Forget(prefs);
   }
   RefreshButton();
@@ -156,14 +129,20 @@ std::optional<ContinueLevel::Board> ContinueLevel::Read(PreferenceStore& prefs, 
     if (!prefs.HasKey(key)) return fail("piece " + std::to_string(i) + " is missing");
     b.pieces.push_back(prefs.GetInt(key, 0));
   }
+  // A board stored before starts were kept has none: what its moves were cannot be judged.
+  for (int i = 0; i < pieces; ++i) {
+    const std::string key = kStart + std::to_string(i);
+    if (!prefs.HasKey(key)) return fail("the starting cell of piece " + std::to_string(i) + " is missing");
+    b.start.push_back(prefs.GetInt(key, 0));
+  }
   b.empty = prefs.GetInt(kEmpty, -1);
   b.moves = prefs.GetInt(kMoves, -1);
   b.movesLeft = prefs.GetInt(kMovesLeft, -1);
   b.timeLeftMs = prefs.GetInt(kTimeMs, -1);
   if (!prefs.HasKey(kCheck) || prefs.GetInt(kCheck, 0) != Checksum(b)) return fail("its values do not add up");
-  if (b.level < 1 || b.cells < 1 || b.empty < 0 || b.empty >= b.cells || b.moves < 0 || b.movesLeft < 0 ||
-      b.timeLeftMs < 0)
+  if (b.level < 1 || b.cells < 1 || b.empty < 0 || b.empty >= b.cells || b.movesLeft < 0 || b.timeLeftMs < 0)
     return fail("a value is out of range");
+  if (b.moves < 0 || b.moves > kMaxMoves) return fail("its count of " + std::to_string(b.moves) + " moves is out of range");
   return b;
 }
 
@@ -174,6 +153,7 @@ void ContinueLevel::Write(PreferenceStore& prefs, const Board& b) {
   prefs.SetInt(kCells, b.cells);
   prefs.SetInt(kPieces, static_cast<int>(b.pieces.size()));
   for (size_t i = 0; i < b.pieces.size(); ++i) prefs.SetInt(kPiece + std::to_string(i), b.pieces[i]);
+  for (size_t i = 0; i < b.start.size(); ++i) prefs.SetInt(kStart + std::to_string(i), b.start[i]);
   prefs.SetInt(kEmpty, b.empty);
   prefs.SetInt(kMoves, b.moves);
   prefs.SetInt(kMovesLeft, b.movesLeft);
@@ -188,25 +168,24 @@ void ContinueLevel::Forget(PreferenceStore& prefs) {
   if (prefs.GetInt(kLevel, 0) != 0) prefs.SetInt(kLevel, 0);
 }
 
-std::optional<ContinueLevel::Board> ContinueLevel::Capture() {
+std::optional<ContinueLevel::Board> ContinueLevel::Capture() const {
   GameController* gc = GameController::self;
-  if (!gc || gc->tiles.empty() || gc->bgTiles.empty()) return std::nullopt;
+  std::optional<boardlogic::BoardState> board = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
+  if (!board) return std::nullopt;
   Board b;
   b.level = gc->lastLevel;
-  b.shape = ShapeOf(*gc);
-  b.cells = static_cast<int>(gc->bgTiles.size());
-  const size_t movable = gc->tiles.size();
-  std::vector<TileScript*> pieces = Pieces(*gc);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    TileScript* ts = pieces[i];
-    if (!ts) return std::nullopt;
-    const int cell = CellIndex(*gc, ts->targetPos);
+  b.shape = ShapeOf(*board, gc->levelType);
+  b.cells = static_cast<int>(board->cells.size());
+  for (const boardlogic::BoardState::Piece& p : Pieces(*board)) {
+    const int cell = CellIndex(*board, p.at);
     if (cell < 0) return std::nullopt;
-    const bool broken = i >= movable && ts->gameObject()->tag == "tile";
-    b.pieces.push_back(cell + (broken ? kBroken : 0));
+    b.pieces.push_back(cell + (p.broken ? kBroken : 0));
   }
-  b.empty = CellIndex(*gc, InitializeLevel::hiddenField);
+  b.empty = CellIndex(*board, board->empty);
   if (b.empty < 0) return std::nullopt;
+  // Without the board as it was handed over, its moves could not be judged when it comes back.
+  if (start_.size() != b.pieces.size()) return std::nullopt;
+  b.start = start_;
   b.moves = gc->MoveCount;
   b.movesLeft = MoveLimited(gc->levelType) ? std::max(0, gc->allowedMoves) : 0;
   b.timeLeftMs = TimeLimited(gc->levelType) ? std::max(0, static_cast<int>(std::lround(gc->levelTime * 1000))) : 0;
@@ -223,42 +202,100 @@ bool ContinueLevel::Fits(const Board& b, std::string& why) {
     why = "it is of level " + std::to_string(b.level) + ", not " + std::to_string(gc->lastLevel);
     return false;
   }
-  if (b.cells != static_cast<int>(gc->bgTiles.size()) || b.pieces.size() != gc->tiles.size() + gc->fixedTiles.size() ||
-      b.shape != ShapeOf(*gc)) {
-    why = "the level's board is not the one it was taken from";
+  std::optional<boardlogic::BoardState> board = BoardStateScene::FromScene(*gc);
+  if (!board || b.cells != static_cast<int>(board->cells.size()) ||
+      b.pieces.size() != board->tiles.size() + board->stones.size() || b.shape != ShapeOf(*board, gc->levelType)) {
+    why = board ? "the level's board is not the one it was taken from" : "the level's board is not whole";
     return false;
   }
-  std::vector<bool> used(static_cast<size_t>(b.cells), false);
-  used[static_cast<size_t>(b.empty)] = true;
-  const size_t movable = gc->tiles.size();
-  std::vector<TileScript*> pieces = Pieces(*gc);
+  Built built;
+  built.cells = static_cast<int>(board->cells.size());
+  built.tiles = board->tiles.size();
+  // A stone's home is kept off the board, so that no stone ever counts as a tile at home; on
+  // the board just built it stands on its cell.
+  const std::vector<boardlogic::BoardState::Piece> pieces = Pieces(*board);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const int home = CellIndex(*board, i < built.tiles ? pieces[i].home : pieces[i].at);
+    if (home < 0) {
+      why = "the level's board is not whole";
+      return false;
+    }
+    built.homes.push_back(home);
+  }
+  built.movesLimited = MoveLimited(gc->levelType);
+  built.moveLimit = gc->allowedMoves;
+  built.timeLimited = TimeLimited(gc->levelType);
+  built.timeLimitMs = static_cast<int>(std::clamp<long>(std::lround(gc->levelTime * 1000), 0, INT_MAX));
+  return WithinReach(b, built, why);
+}
+
+bool ContinueLevel::WithinReach(const Board& b, const Built& built, std::string& why) {
+  auto refuse = [&why](std::string reason) {
+    why = std::move(reason);
+    return false;
+  };
+  const size_t n = built.homes.size();
+  // Every cell of a board but one holds a piece.
+  if (b.cells != built.cells || b.pieces.size() != n || b.start.size() != n || n + 1 != static_cast<size_t>(b.cells))
+    return refuse("the level's board is not the one it was taken from");
+  if (b.empty < 0 || b.empty >= b.cells) return refuse("its empty cell is out of range");
+  const size_t cells = static_cast<size_t>(b.cells);
+  constexpr int kFree = -1;
+  // The piece in each cell now and at the start.
+  std::vector<int> now(cells, kFree), then(cells, kFree);
+  now[static_cast<size_t>(b.empty)] = static_cast<int>(n);
   bool solved = true;
-  for (size_t i = 0; i < b.pieces.size(); ++i) {
+  int displaced = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const bool stone = i >= built.tiles;
     const bool broken = b.pieces[i] >= kBroken;
     const int cell = b.pieces[i] - (broken ? kBroken : 0);
-    if (cell < 0 || cell >= b.cells || used[static_cast<size_t>(cell)] || (broken && i < movable) || !pieces[i]) {
-      why = "piece " + std::to_string(i) + " has no cell of its own";
-      return false;
-    }
-    used[static_cast<size_t>(cell)] = true;
-    const bool home = CellIndex(*gc, pieces[i]->initPos) == cell;
-    if (i >= movable && !broken && !home) {
-      why = "stone " + std::to_string(i - movable) + " has moved";
-      return false;
-    }
-    if (i < movable && !home) solved = false;
+    const int home = built.homes[i];
+    if (cell < 0 || cell >= b.cells || now[static_cast<size_t>(cell)] != kFree || (broken && !stone))
+      return refuse("piece " + std::to_string(i) + " has no cell of its own");
+    now[static_cast<size_t>(cell)] = static_cast<int>(i);
+    if (stone && !broken && cell != home) return refuse("stone " + std::to_string(i - built.tiles) + " has moved");
+    // Nothing is broken before the hand-over, so every stone starts at home.
+    const int from = b.start[i];
+    if (from < 0 || from >= b.cells || then[static_cast<size_t>(from)] != kFree || (stone && from != home))
+      return refuse("piece " + std::to_string(i) + " has no starting cell of its own");
+    then[static_cast<size_t>(from)] = static_cast<int>(i);
+    if (!stone && cell != home) solved = false;
+    if (cell != from) ++displaced;
   }
-  if (solved) {
-    why = "it is solved already";
-    return false;
+  if (solved) return refuse("it is solved already");
+  if (b.moves < 0 || b.moves > kMaxMoves) return refuse("its count of " + std::to_string(b.moves) + " moves is out of range");
+  // A move carries one tile into the empty cell: each piece away from its start took one.
+  if (b.moves < displaced)
+    return refuse(std::to_string(b.moves) + " moves cannot have moved " + std::to_string(displaced) + " pieces");
+  // And each move exchanges two cells' contents, so the arrangement's parity is the moves'.
+  std::vector<int> to(cells, kFree);  // the cell where the content of each starting cell is now
+  std::vector<int> where(n + 1);
+  for (size_t c = 0; c < cells; ++c)
+    if (now[c] != kFree) where[static_cast<size_t>(now[c])] = static_cast<int>(c);
+  for (size_t c = 0; c < cells; ++c) to[c] = where[static_cast<size_t>(then[c] == kFree ? static_cast<int>(n) : then[c])];
+  size_t cycles = 0;
+  std::vector<bool> seen(cells, false);
+  for (size_t c = 0; c < cells; ++c) {
+    if (seen[c]) continue;
+    ++cycles;
+    for (size_t k = c; !seen[k]; k = static_cast<size_t>(to[k])) seen[k] = true;
   }
-  if (MoveLimited(gc->levelType) && (b.movesLeft < 1 || b.movesLeft > gc->allowedMoves)) {
-    why = "its moves left are out of range";
-    return false;
+  if ((cells - cycles) % 2 != static_cast<size_t>(b.moves % 2))
+    return refuse("its count of " + std::to_string(b.moves) + " moves cannot have led to its arrangement");
+  if (built.movesLimited) {
+    if (b.movesLeft < 1 || b.movesLeft > built.moveLimit) return refuse("its moves left are out of range");
+    // Each move lowers the limit once at most.
+    if (b.moves < built.moveLimit - b.movesLeft)
+      return refuse(std::to_string(b.moves) + " moves cannot have used " + std::to_string(built.moveLimit - b.movesLeft) +
+                    " of the level's moves");
+  } else if (b.movesLeft != 0) {
+    return refuse("it has moves left on a level without a move limit");
   }
-  if (TimeLimited(gc->levelType) && (b.timeLeftMs < 1 || b.timeLeftMs > std::lround(gc->levelTime * 1000))) {
-    why = "its time left is out of range";
-    return false;
+  if (built.timeLimited) {
+    if (b.timeLeftMs < 1 || b.timeLeftMs > built.timeLimitMs) return refuse("its time left is out of range");
+  } else if (b.timeLeftMs != 0) {
+    return refuse("it has time left on a level without a time limit");
   }
   return true;
 }
@@ -295,39 +332,54 @@ void ContinueLevel::BoardCleared() {
   if (starting_) return;
   pending_.reset();
   saved_.reset();
+  start_.clear();
   wasPlaying_ = false;
   Forget(engine().Prefs());
 }
 
+void ContinueLevel::BoardReady() {
+  if (restoring_) return;
+  start_.clear();
+  GameController* gc = GameController::self;
+  std::optional<boardlogic::BoardState> board = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
+  if (!board) return;
+  for (const boardlogic::BoardState::Piece& p : Pieces(*board)) {
+    const int cell = CellIndex(*board, p.at);
+    if (cell < 0) {
+      start_.clear();
+      return;
+    }
+    start_.push_back(cell);
+  }
+}
+
 void ContinueLevel::Restore(const Board& b) {
   GameController* gc = GameController::self;
-  std::vector<TileScript*> pieces = Pieces(*gc);
-  const size_t movable = gc->tiles.size();
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    TileScript* ts = pieces[i];
-    const bool broken = b.pieces[i] >= kBroken;
-    SceneObject* cell = gc->bgTiles[static_cast<size_t>(b.pieces[i] - (broken ? kBroken : 0))].Get();
-    const Vec3 at(cell->Position().x, cell->Position().y, 0);
-    ts->targetPos = at;
-    ts->targetOffset = {};
-    ts->isMoving = false;
-    ts->arrivalPending = false;
-    ts->gameObject()->SetPosition(at);
-    if (i >= movable && broken) {
-      ts->gameObject()->tag = "tile";
-      ts->ChangetoOrignaleTile();
-    }
+  // Fits has read this board and checked every cell of `b` against it.
+  boardlogic::BoardState board = *BoardStateScene::FromScene(*gc);
+  auto cellAt = [&board](int cell) {
+    const Vec3& c = board.cells[static_cast<size_t>(cell % kBroken)];
+    return Vec3(c.x, c.y, 0);
+  };
+  for (size_t i = 0; i < b.pieces.size(); ++i) {
+    const bool stone = i >= board.tiles.size();
+    boardlogic::BoardState::Piece& p = stone ? board.stones[i - board.tiles.size()] : board.tiles[i];
+    p.at = cellAt(b.pieces[i]);
+    p.broken = stone && b.pieces[i] >= kBroken;
   }
-  SceneObject* empty = gc->bgTiles[static_cast<size_t>(b.empty)].Get();
-  InitializeLevel::hiddenField = Vec3(empty->Position().x, empty->Position().y, 0);
+  board.empty = cellAt(b.empty);
+  BoardStateScene::ApplyTo(board, *gc);
   gc->MoveCount = b.moves;
   if (MoveLimited(gc->levelType)) gc->allowedMoves = b.movesLeft;
   if (TimeLimited(gc->levelType)) gc->levelTime = static_cast<float>(b.timeLeftMs) / 1000.0f;
   if (gc->touchOverlay) gc->touchOverlay->SetActive(false);
+  start_ = b.start;
+  restoring_ = true;
   if (gc->initializer) gc->initializer->OpenForPlay(false);
+  restoring_ = false;
   // A par is of the board as it was handed over after the shuffle. Taken up after some slides,
   // the board has none, as after a power-up, so no stars are measured from the wrong start.
-  if (b.moves > 0 && BoardPar::self) BoardPar::self->BoardChanged();
+  if (b.moves > 0) gc->boardEvents.Raise(BoardEvents::Kind::Changed);
   DebugLog::Log("ContinueLevel: level " + std::to_string(b.level) + " continues after " + std::to_string(b.moves) +
                 " moves");
 }
@@ -351,7 +403,7 @@ void ContinueLevel::Update() {
         Restore(b);
       } else {
         // The fresh board stays, waiting for its shuffle; nothing of the stored one is used.
-        DebugLog::Log("ContinueLevel: the stored board of level " + std::to_string(b.level) + " is dropped, " + why);
+        DebugLog::Warn("ContinueLevel: the stored board of level " + std::to_string(b.level) + " is dropped, " + why);
         Forget(prefs);
       }
     }
@@ -366,14 +418,13 @@ void ContinueLevel::Update() {
   if (playing || (wasPlaying_ && !gc->LevelEnded())) {
     // While playing every change is stored; when play stops (the pause screen, the window
     // losing focus) the time left is stored too.
-    const uint64_t print = Fingerprint(*gc);
-    if (!playing || !saved_ || print != savedPrint_) {
+    if (!playing || !saved_ || changed_) {
       if (std::optional<Board> now = Capture()) {
         if (!playing || !saved_ || !SameArrangement(*now, *saved_)) {
           Write(prefs, *now);
           saved_ = now;
         }
-        savedPrint_ = print;
+        changed_ = false;
       }
     }
   }

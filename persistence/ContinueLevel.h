@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/BoardEvents.h"
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 
@@ -16,8 +17,6 @@ class PreferenceStore;
 
 class ContinueLevel : public Behaviour {
  public:
-  static inline ContinueLevel* self = nullptr;
-
   // A board as it was left. Cells are indices into the board's cells in build order (the
   // background cells, the empty cell's included); pieces are its tiles, then its stones.
   struct Board {
@@ -25,6 +24,9 @@ class ContinueLevel : public Behaviour {
     int shape = 0;       // a hash of the level's cells, kinds and limits: a changed level reads differently
     int cells = 0;
     std::vector<int> pieces;  // the cell each piece stands in; a broken stone has kBroken added
+    // The cell each piece stood in when the board was handed over after its shuffle: what the
+    // moves made since are measured against.
+    std::vector<int> start;
     int empty = 0;
     int moves = 0;
     int movesLeft = 0;
@@ -34,12 +36,34 @@ class ContinueLevel : public Behaviour {
   static constexpr int kBroken = 1 << 16;
   // More pieces than any board has: a larger count is a damaged value.
   static constexpr int kMaxPieces = 4096;
+  // More moves than a play of one board makes (days of one slide a second), far below where
+  // the move counter would overflow.
+  static constexpr int kMaxMoves = 1000000;
+
+  // A level's board as its build leaves it, which a stored board of that level must fit.
+  // Cells are indices into the board's cells in build order, pieces its tiles then stones.
+  struct Built {
+    int cells = 0;
+    std::vector<int> homes;  // each piece's home cell
+    size_t tiles = 0;        // the pieces before this are tiles, the rest stones
+    bool movesLimited = false;
+    int moveLimit = 0;       // the level's moves
+    bool timeLimited = false;
+    int timeLimitMs = 0;     // the level's time
+  };
+  // Whether `b` is a board that a real play of `built` can reach: every piece in a cell of its
+  // own, stones home unless broken, tiles never broken; from its start, at least one move for
+  // each piece that has left its starting cell and moves of the parity the arrangement shows
+  // (every move, slide or portal, exchanges one tile with the empty cell); moves and time left
+  // within the level's limits, and as many moves made as the limit has lost. False with the
+  // reason otherwise. A solved board is refused too: there is nothing left to continue.
+  static bool WithinReach(const Board& b, const Built& built, std::string& why);
 
   // The main menu's "Continue level N" button, shown while a board is stored.
   SceneObject* continueButton = nullptr;
 
-  void Awake() override;
   void OnDestroy() override;
+  // Listens to the board events, and takes over the main menu's continue button, from here on.
   void Start() override;
   void Update() override;
 
@@ -55,9 +79,11 @@ class ContinueLevel : public Behaviour {
   void Continue();
   // The running board was cleared (another level, a replay, leaving the level).
   void BoardCleared();
+  // The board was handed to the player: its arrangement is the start of the moves counted.
+  void BoardReady();
 
   // The board on the screen now, as it would be stored; nothing when there is no board.
-  static std::optional<Board> Capture();
+  std::optional<Board> Capture() const;
   // Where a level's board would put its pieces back from `b`; false (with the reason) when
   // the board on the screen is not the one `b` was taken from.
   static bool Fits(const Board& b, std::string& why);
@@ -65,15 +91,21 @@ class ContinueLevel : public Behaviour {
  private:
   // Puts `b` on the board on the screen and opens it for play.
   void Restore(const Board& b);
+  void OnBoardEvent(const BoardEvents::Event& e);
   void RefreshButton();
+  BoardEvents::Subscription boardEvents_;
   // A board waiting for its level's build to end before it is put back.
   std::optional<Board> pending_;
   // The level's own start inside Continue clears the board it is about to put back.
   bool starting_ = false;
   // The board last stored from this run (equal boards are not written again).
   std::optional<Board> saved_;
-  // What the board read like when it was last taken (see Fingerprint in the source).
-  uint64_t savedPrint_ = 0;
+  // The running board's start (see Board::start); empty while there is none.
+  std::vector<int> start_;
+  // Restore hands its board over as the shuffle does; its start is the stored one.
+  bool restoring_ = false;
+  // The board may have changed since it was last taken: a board event came.
+  bool changed_ = true;
   bool wasPlaying_ = false;
   int shownLevel_ = -1;
 };

@@ -1,4 +1,4 @@
-// The records file of best move counts: one compact JSON record a line, record i for level i.
+// The records file of best move counts: one compact JSON record a line, line k for level k.
 #include "persistence/CountSteps.h"
 
 #include "persistence/RecordsText.h"
@@ -28,6 +28,15 @@ std::vector<int>& MovesList() {
   static std::vector<int> orphan;
   return GameController::self ? GameController::self->moves : orphan;
 }
+
+// A damaged file may hold any number of bad lines: the first few are told one by one, the
+// rest in one line, so a start never floods standard error.
+constexpr size_t kToldProblems = 5;
+// The levels a line may name. Without a game (a records-only run) any a file could hold in
+// order is one.
+constexpr int kLevelsWithoutGame = 100000;
+
+int MaxLevel() { return GameController::self ? std::max(0, GameController::self->MAX_LEVEL) : kLevelsWithoutGame; }
 
 void Note(const std::string& line) {
   // The on-screen log also writes the debug log; without it the debug log still gets the line.
@@ -86,18 +95,19 @@ void CountSteps::Start() {
   if (DataFolder::FileExists(path)) LoadJson();
 }
 
-bool CountSteps::ReadLines(std::vector<std::string>& lines) {
-  lines.clear();
+bool CountSteps::ReadArranged(RecordsText::Arranged& arranged, size_t tell) {
+  arranged = {};
   if (off_) return false;
   std::string text;
   if (!DataFolder::DirectoryExists(SAVE_FOLDER) || !DataFolder::ReadAll(FilePath(), text)) return false;
-  lines = Text::SplitLines(text);
+  arranged = Text::Arrange(text, MaxLevel(), tell);
   return true;
 }
 
-bool CountSteps::Rewrite(const std::vector<std::string>& lines) {
+bool CountSteps::Rewrite(const RecordsText::Arranged& arranged) {
+  if (!arranged.inOrder) DebugLog::Log("Records file: written anew with each level's record on its own line");
   // The new content replaces the old in one rename: a crash leaves one or the other whole.
-  if (DataFolder::ReplaceAtomically(FilePath(), Text::JoinLines(lines))) return true;
+  if (DataFolder::ReplaceAtomically(FilePath(), Text::JoinLines(arranged.lines))) return true;
   problem_ = "cannot rewrite '" + FilePath() + "'";
   return false;
 }
@@ -118,23 +128,17 @@ void CountSteps::LoadJson() {
   std::vector<int>& moves = MovesList();
   listString.clear();
   moves.clear();
-  std::vector<std::string> lines;
-  if (!ReadLines(lines)) return;
-  // Record i is level i's whatever state its neighbours are in: a bad record costs its own
-  // level's best only.
-  for (size_t i = 0; i < lines.size(); ++i) {
-    listString.push_back(lines[i]);
-    int value = 0;
-    std::string error;
-    if (!Text::ParseMoves(lines[i], value, error)) {
-      if (!(lines[i] == Text::NoBestText(static_cast<int>(i + 1))))
-        DebugLog::Warn("Records file: record " + std::to_string(i + 1) + " is unusable (" + error + "); level " +
-                      std::to_string(i + 1) + " has no best");
-      value = 0;
-    }
-    moves.push_back(value);
-  }
-  MatchCount(lines.size());
+  RecordsText::Arranged arranged;
+  if (!ReadArranged(arranged, kToldProblems)) return;
+  // Each record is its own level's, found by the level it names: a bad, repeated or inserted
+  // line costs no other level its best.
+  listString = std::move(arranged.lines);
+  moves = std::move(arranged.bests);
+  for (const std::string& told : arranged.told) DebugLog::Warn("Records file: " + told);
+  if (arranged.problems > arranged.told.size())
+    DebugLog::Warn("Records file: " + std::to_string(arranged.problems - arranged.told.size()) +
+                   " more records like these, " + std::to_string(arranged.problems) + " in all");
+  MatchCount(listString.size());
   Note("Json Loaded Successfully ");
 }
 
@@ -154,24 +158,27 @@ void CountSteps::SaveLevel(int steps, int levelno) {
   // best, so that every later level keeps its own line and the count keeps up with the unlocks.
   const bool noBest = steps < 1;
   if (noBest) DebugLog::Log("Records file: level " + std::to_string(levelno) + " was solved without a move; no best");
+  if (levelno > MaxLevel()) {
+    DebugLog::Log("Records file: refusing a record for level " + std::to_string(levelno) + ", past the last level");
+    return;
+  }
   std::string existing;
   if (DataFolder::FileExists(path) && !DataFolder::ReadAll(path, existing)) {
     problem_ = "cannot read '" + path + "'";
     return;
   }
-  std::vector<std::string> lines = Text::SplitLines(existing);
+  RecordsText::Arranged arranged = Text::Arrange(existing, MaxLevel(), 0);
+  std::vector<std::string>& lines = arranged.lines;
   const size_t index = static_cast<size_t>(levelno - 1);
   if (index < lines.size()) {
     // The level already has its line (a completion cut off before its preferences were saved).
-    int old = 0;
-    std::string error;
-    if (noBest || (Text::ParseMoves(lines[index], old, error) && old <= steps)) {
+    if (noBest || (arranged.bests[index] > 0 && arranged.bests[index] <= steps)) {
       LoadJson();
       return;
     }
     lines[index] = Text::RecordText(levelno, steps);
-    if (!Rewrite(lines)) return;
-  } else {
+    if (!Rewrite(arranged)) return;
+  } else if (arranged.inOrder) {
     // A line feed goes before the record exactly when the file already has content that does
     // not end with one; the stored flag alone would put one before the first record of a
     // file that was lost and recreated.
@@ -184,6 +191,14 @@ void CountSteps::SaveLevel(int steps, int levelno) {
       DebugLog::Warn("Records file: the record of level " + std::to_string(levelno) + " could not be written");
       return;
     }
+  } else {
+    // Appended to a file out of order, the record would stand on some other level's line.
+    for (size_t k = lines.size() + 1; k < static_cast<size_t>(levelno); ++k) lines.push_back(Text::NoBestText(static_cast<int>(k)));
+    lines.push_back(noBest ? Text::NoBestText(levelno) : Text::RecordText(levelno, steps));
+    if (!Rewrite(arranged)) {
+      DebugLog::Warn("Records file: the record of level " + std::to_string(levelno) + " could not be written");
+      return;
+    }
   }
   prefs.SetInt(WriteFileFirstTime, 1);
   LoadJson();
@@ -192,19 +207,19 @@ void CountSteps::SaveLevel(int steps, int levelno) {
 
 void CountSteps::EditeJsonMoves(int level, int steps) {
   DataString = &listString;
-  std::vector<std::string> lines;
-  if (!ReadLines(lines)) {
+  RecordsText::Arranged arranged;
+  if (!ReadArranged(arranged, 0)) {
     DebugLog::Log("Records file: cannot be read; the edit of level " + std::to_string(level) + " is dropped");
     return;
   }
-  if (level < 1 || static_cast<size_t>(level) > lines.size() || steps < 1) {
+  if (level < 1 || static_cast<size_t>(level) > arranged.lines.size() || steps < 1) {
     DebugLog::Log("Records file: level " + std::to_string(level) + " has no record to edit with " +
                   std::to_string(steps) + " moves");
     return;
   }
-  // Every other line is kept byte for byte, damaged ones and those past the count included.
-  lines[static_cast<size_t>(level - 1)] = Text::RecordText(level, steps);
-  if (!Rewrite(lines)) {
+  // Every other level's line is kept byte for byte, damaged ones included.
+  arranged.lines[static_cast<size_t>(level - 1)] = Text::RecordText(level, steps);
+  if (!Rewrite(arranged)) {
     DebugLog::Warn("Records file: the edit of level " + std::to_string(level) + " could not be written");
     return;
   }
@@ -221,7 +236,12 @@ void CountSteps::WarnIfUnsaved() {
   const std::string folder = engine().Folder().Path();
   if (!told.insert(folder).second) return;
   DebugLog::Warn("Progress can't be saved in '" + folder + "': " + why);
-  if (MenuController::self) MenuController::self->ShowMessage("Progress can't be saved: the data folder is read-only.");
+  // The player is told the cause that applies; a folder that takes writes has something else
+  // in the way (a folder or pipe where a file should be), which the line above names.
+  std::string cause = DataFolder::WhyUnwritable(folder);
+  if (cause.empty()) cause = engine().Prefs().SaveProblemForPlayer();
+  if (cause.empty()) cause = "a file in the data folder can't be written";
+  if (MenuController::self) MenuController::self->ShowMessage("Progress can't be saved: " + cause + ".");
 }
 
 void CountSteps::Save() {

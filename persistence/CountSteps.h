@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/RecordsText.h"
 #include "platform/Behaviour.h"
 
 class CountSteps : public Behaviour {
@@ -22,7 +23,8 @@ class CountSteps : public Behaviour {
   void LoadJson();
   // Record `levelno` takes `steps`: appended (after "no best" lines for any levels between)
   // when the file does not reach that level yet; an existing record is replaced only when it
-  // holds no best or a higher one.
+  // holds no best or a higher one. A file whose lines are out of order is written anew, one
+  // line per level.
   void SaveLevel(int steps, int levelno);
   void EditeJsonMoves(int level, int steps);
   void Save();
@@ -36,9 +38,11 @@ class CountSteps : public Behaviour {
   void WarnIfUnsaved();
 
  private:
-  // Reads the file's lines; false (with problem_ set) when the file cannot be used.
-  bool ReadLines(std::vector<std::string>& lines);
-  bool Rewrite(const std::vector<std::string>& lines);
+  // Reads the file and sorts its lines out by level, describing the first `tell` problems;
+  // false when the file cannot be used.
+  bool ReadArranged(RecordsText::Arranged& arranged, size_t tell);
+  // Writes one line per level, in order.
+  bool Rewrite(const RecordsText::Arranged& arranged);
   // "LevelCountKey" and "WriteFileFirstTime" follow the file, which is the one truth.
   void MatchCount(size_t lines);
 

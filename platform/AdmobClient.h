@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/AdClientTypes.h"
+#include "platform/AdvertClient.h"
 
 class AdmobInterstitial {
  public:
@@ -41,7 +42,7 @@ class AdmobRewardedVideo {
   std::function<void()> OnAdLeavingApplication;
 };
 
-class AdmobClient {
+class AdmobClient : public AdvertClient {
  public:
   virtual ~AdmobClient() = default;
   // Acts only on iOS; kept so the adapter's start-up reads as its network asks.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/DataFolder.h"
+#include "platform/DebugLog.h"
 
 std::string AnalyticsNumber(double value) {
   if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
@@ -34,7 +35,13 @@ void Analytics::Send(AnalyticsEvent event) {
     j["service"] = event.service;
     j["name"] = event.name;
     j["value"] = event.value;
-    if (DataFolder::Append(*logPath_, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) ++logLines_;
+    if (DataFolder::Append(*logPath_, j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
+      ++logLines_;
+    } else {
+      // Said once (the line above): a log that cannot be written is not tried at every event.
+      DebugLog::Log("Analytics: events are not kept in '" + *logPath_ + "' this session");
+      logPath_.reset();
+    }
     // Rewritten in steps of a tenth, not at every event, so that appending stays cheap.
     if (logLines_ >= kMaxEvents + kMaxEvents / 10) Trim();
   }

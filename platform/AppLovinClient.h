@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
-class AppLovinClient {
+#include "platform/AdvertClient.h"
+
+class AppLovinClient : public AdvertClient {
  public:
   virtual ~AppLovinClient() = default;
   virtual void SetSdkKey(const std::string& key) = 0;

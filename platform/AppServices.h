@@ -11,11 +11,19 @@ class AppServices {
   // Opens a link in the browser. Never through a shell.
   virtual void OpenURL(const std::string& url);
   virtual void Share(const std::string& subject, const std::string& text) { Remember(shared, subject + "\n" + text); }
+  // Whether the game itself offers a fullscreen button (a browser's page; a desktop window has
+  // F11), and the switch the button makes.
+  virtual bool FullscreenButton() const { return false; }
+  virtual void ToggleFullscreen() { ++fullscreenToggles; }
+  // Whether the back key on the main menu asks before it quits. A page's back gesture is the
+  // browser's own way out, which the player chose, so there it leaves without a question.
+  virtual bool AsksBeforeQuit() const { return true; }
 
   // The requests are kept for tests and dumps, the latest kKeptRequests of each kind: a player
   // pressing a link all evening must not grow the process.
   static constexpr size_t kKeptRequests = 16;
   bool quitRequested = false;
+  int fullscreenToggles = 0;
   std::vector<std::string> openedUrls;
   std::vector<std::string> shared;
 

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AdvertClient.h"
+
 // One event of the client: handlers added and removed by their owner, called in order.
 template <class... A>
 class ClientEvent {
@@ -25,7 +27,7 @@ class ClientEvent {
   std::vector<std::pair<const void*, Fn>> handlers_;
 };
 
-class ChartboostClient {
+class ChartboostClient : public AdvertClient {
  public:
   static constexpr const char* kDefaultLocation = "Default";
   virtual ~ChartboostClient() = default;

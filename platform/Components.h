@@ -36,6 +36,9 @@ struct Button {
   std::string operation;
   std::optional<int> argument;
   bool interactable = true;
+  // Run when the button is pressed while it cannot be (greyed): what it takes to make it work
+  // (the coins a purchase lacks). Empty: a greyed button takes the press and does nothing.
+  std::string greyedOperation;
   bool pressed = false;  // held down right now (for the pressed look)
   std::function<void()> onClick;  // used when `operation` is empty
   // Operations run by a drag gesture that starts on the button (each empty when unused); a drag

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "platform/DebugLog.h"
+#include "platform/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -47,62 +49,27 @@ bool WriteFully(int fd, const std::string& text) {
   return true;
 }
 
-std::string KindOf(mode_t mode) {
-  if (S_ISREG(mode)) return "";
-  if (S_ISLNK(mode)) return "a symbolic link";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a device";
-}
-
 // Opens without following a final symbolic link and without blocking (a named pipe would
 // otherwise wait for a writer), then makes sure it is a regular file. -1 after a log line.
 int OpenRegular(const std::string& path, int flags, const char* what) {
-  int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    int err = errno;
-    if (err == ELOOP) {
-      LogError(what, path, "it is a symbolic link");
-    } else if (err == ENXIO) {
-      LogError(what, path, "it is a named pipe");
-    } else {
-      LogErrno(what, path, err);
-    }
-    return -1;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    LogErrno(what, path, err);
-    return -1;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    LogError(what, path, "it is " + KindOf(st.st_mode) + ", not a regular file");
-    return -1;
-  }
-  // Regular files ignore the flag, but the descriptor is plain from here on.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string why;
+  int fd = RegularFile::Open(path, flags, why);
+  if (fd < 0) LogError(what, path, why);
   return fd;
 }
 
 // Opens with the given flags and writes everything; close() is checked too, since some file
-// systems report a failed write only there. Truncation waits until the file is known to be
-// a regular file.
+// systems report a failed write only there. An append that fails part-way (a full disk) is
+// cut back to where it began, so the file never ends in half a line.
 bool WriteWithFlags(const std::string& path, const std::string& text, int flags, const char* what) {
-  bool truncate = (flags & O_TRUNC) != 0;
-  int fd = OpenRegular(path, (flags & ~O_TRUNC) | O_WRONLY | O_CREAT, what);
+  int fd = OpenRegular(path, flags | O_WRONLY | O_CREAT, what);
   if (fd < 0) return false;
-  if (truncate && ::ftruncate(fd, 0) != 0) {
-    int err = errno;
-    ::close(fd);
-    LogErrno(what, path, err);
-    return false;
-  }
+  struct stat before {};
+  const bool append = (flags & O_APPEND) != 0;
+  if (append && ::fstat(fd, &before) != 0) before.st_size = -1;
   bool ok = WriteFully(fd, text);
   int err = errno;
+  if (!ok && append && before.st_size >= 0) (void)::ftruncate(fd, before.st_size);
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
@@ -146,45 +113,79 @@ std::string DataFolder::DefaultRoot() {
 
 DataFolder::~DataFolder() {
   if (lockFd_ >= 0) ::close(lockFd_);
+  if (folderFd_ >= 0) ::close(folderFd_);
 }
 
 bool DataFolder::Ensure() const { return CreateDirectories(root_); }
 
 DataFolder::LockResult DataFolder::Lock(std::string& why) {
-  if (lockFd_ >= 0) return LockResult::kLocked;
+  if (lockFd_ >= 0 || folderFd_ >= 0) return LockResult::kLocked;
+  // The folder itself is what is locked: a lock file can be replaced by a folder, a pipe or a
+  // link that cannot be locked, and each copy would then go on alone. Locking a folder needs
+  // only read access, so a read-only folder is kept to one copy as well.
+  int dfd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string folderWhy;
+  if (dfd < 0) {
+    folderWhy = "cannot open '" + root_ + "': " + std::strerror(errno);
+  } else if (::flock(dfd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    ::close(dfd);
+    dfd = -1;
+    if (err == EWOULDBLOCK) {
+      why = "another process holds the lock on '" + root_ + "'";
+      return LockResult::kHeldElsewhere;
+    }
+    // Some network file systems lock only files opened for writing.
+    folderWhy = "cannot lock '" + root_ + "': " + std::strerror(err);
+  }
+
+  // The lock file besides: copies of earlier versions lock only that, and it stands in for the
+  // folder where a folder cannot be locked.
   const std::string path = root_ + "/tessaro.lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  std::string fileWhy;
+  int fd = RegularFile::Open(path, O_RDWR | O_CREAT, fileWhy);
   // A read-only folder may still hold the lock file of an earlier run; a read lock on it
   // still keeps two copies apart.
-  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = "cannot open '" + path + "': " + (errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno));
-    return LockResult::kUnavailable;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = "'" + path + "' is not a regular file";
-    return LockResult::kUnavailable;
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = RegularFile::Open(path, O_RDONLY, fileWhy);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     ::close(fd);
+    fd = -1;
     if (err == EWOULDBLOCK) {
+      if (dfd >= 0) ::close(dfd);
       why = "another process holds '" + path + "'";
       return LockResult::kHeldElsewhere;
     }
-    why = "cannot lock '" + path + "': " + std::strerror(err);
-    return LockResult::kUnavailable;
+    fileWhy = std::string("cannot lock it: ") + std::strerror(err);
   }
+  folderFd_ = dfd;
   lockFd_ = fd;
-  return LockResult::kLocked;
+  if (dfd >= 0 || fd >= 0) {
+    if (fd < 0) DebugLog::Log("DataFolder: '" + path + "' is not used (" + fileWhy + "); the folder itself is locked");
+    return LockResult::kLocked;
+  }
+  why = folderWhy + "; '" + path + "': " + fileWhy;
+  return LockResult::kUnavailable;
+}
+
+std::string DataFolder::WhyUnwritable(const std::string& folder, int err) {
+  static const std::string kReadOnly = "the data folder is read-only", kFull = "the disk is full";
+  if (err == ENOSPC || err == EDQUOT) return kFull;
+  if (err == EROFS || err == EACCES || err == EPERM) return kReadOnly;
+  struct statvfs vs {};
+  const bool known = ::statvfs(folder.c_str(), &vs) == 0;
+  if (known && (vs.f_flag & ST_RDONLY)) return kReadOnly;
+  if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) return kReadOnly;
+  // The blocks kept back for the administrator count for a game run by the administrator.
+  if (known && (::geteuid() == 0 ? vs.f_bfree : vs.f_bavail) == 0) return kFull;
+  if (known && vs.f_files > 0 && (::geteuid() == 0 ? vs.f_ffree : vs.f_favail) == 0) return kFull;
+  return "";
 }
 
 std::string DataFolder::OtherThanFile(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return "";
-  return KindOf(st.st_mode);
+  return RegularFile::KindOf(st.st_mode);
 }
 
 bool DataFolder::DirectoryExists(const std::string& path) {
@@ -274,6 +275,13 @@ bool DataFolder::ReplaceAtomically(const std::string& path, const std::string& t
     LogError("replace", path, "not a file name");
     return false;
   }
+  // A link, pipe or folder in the file's place is left as it stands: the rename would put a file
+  // where the player (or another program) keeps something else.
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+    LogError("replace", path, "it is " + RegularFile::KindOf(old.st_mode) + ", not a regular file");
+    return false;
+  }
   // The temporary lives in the target's own folder: rename is atomic only within one file system.
   std::string tmp = dir + "/." + name + ".tmp-XXXXXX";
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
@@ -288,8 +296,7 @@ bool DataFolder::ReplaceAtomically(const std::string& path, const std::string& t
     return false;
   };
   // mkstemp makes the file private; keep the mode of the file being replaced instead.
-  struct stat old {};
-  mode_t mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+  mode_t mode = S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
   if (::fchmod(fd, mode) != 0) return abandon(errno);
   if (!WriteFully(fd, text)) return abandon(errno);
   if (::fsync(fd) != 0) return abandon(errno);

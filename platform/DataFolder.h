@@ -16,14 +16,19 @@ class DataFolder {
   bool Ensure() const;
 
   enum class LockResult { kLocked, kHeldElsewhere, kUnavailable };
-  // Takes an advisory lock on "tessaro.lock" in the root, held until this object goes (the
-  // kernel drops it when the process dies). kUnavailable (with `why`) when no lock file can
-  // be made, as in a read-only folder, where nothing can be saved anyway.
+  // Takes an advisory lock on the root folder itself and on "tessaro.lock" in it, held until
+  // this object goes (the kernel drops them when the process dies). kHeldElsewhere when another
+  // process holds either; kUnavailable (with `why`) only when neither can be taken.
   LockResult Lock(std::string& why);
+
+  // Why files cannot be written in `folder`, in the words the player is shown: "the data folder
+  // is read-only" or "the disk is full"; empty when neither is the case. `err`, the error a
+  // write met, is taken first when it says which; otherwise the folder is looked at.
+  static std::string WhyUnwritable(const std::string& folder, int err = 0);
 
   // File helpers; every failure returns false and logs a line naming the path. Symbolic links
   // are never followed, and only regular files are read or written: a named pipe, device or
-  // folder in a file's place is refused rather than waited on.
+  // folder in a file's place is refused rather than waited on, and left as it stands.
   static bool DirectoryExists(const std::string& path);
   static bool FileExists(const std::string& path);
   // Empty when `path` is missing or a regular file; otherwise what stands there instead
@@ -45,4 +50,5 @@ class DataFolder {
  private:
   std::string root_;
   int lockFd_ = -1;
+  int folderFd_ = -1;
 };

@@ -2,16 +2,19 @@
 #include "platform/DebugLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "platform/RegularFile.h"
 
 namespace {
 struct LogState {
-  std::ofstream file;
+  int fd = -1;
   std::string path;
   uint64_t maxBytes = DebugLog::kDefaultMaxFileBytes;
   uint64_t written = 0;
@@ -24,21 +27,54 @@ LogState& State() {
   return s;
 }
 
+void Write(std::string_view line, bool toStderr);
+
+void CloseFd(LogState& s) {
+  if (s.fd >= 0) ::close(s.fd);
+  s.fd = -1;
+}
+
+// Opens the log for appending, only as a regular file: a named pipe put there would hold the
+// game at its start until something read it. Says once on standard error when it cannot.
+void OpenFd(LogState& s, int extraFlags) {
+  std::string why;
+  s.fd = RegularFile::Open(s.path, O_WRONLY | O_APPEND | O_CREAT | extraFlags, why);
+  if (s.fd >= 0) return;
+  s.written = 0;
+  Write("Debug log: cannot open '" + s.path + "': " + why + "; debug lines are not kept", true);
+}
+
 void Rotate(LogState& s) {
-  s.file.close();
+  CloseFd(s);
+  // rename() replaces whatever stands at the older name without opening it; when it fails (a
+  // folder there), the current file starts again instead, so the bound still holds.
   std::error_code ec;
   std::filesystem::rename(s.path, s.path + ".1", ec);
-  s.file.open(s.path, std::ios::trunc);
+  OpenFd(s, O_TRUNC);
   s.written = 0;
 }
 
+void WriteFully(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a full disk: the line is lost, the game goes on
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
 void ToFile(LogState& s, std::string_view line) {
-  if (!s.file.is_open()) return;
+  if (s.fd < 0) return;
   // Rotating before the line keeps a file from ever passing its bound by more than one line.
   if (s.written > 0 && s.written + line.size() + 1 > s.maxBytes) Rotate(s);
-  s.file << line << '\n';
-  s.file.flush();
-  s.written += line.size() + 1;
+  if (s.fd < 0) return;
+  std::string text(line);
+  text += '\n';
+  WriteFully(s.fd, text);
+  s.written += text.size();
 }
 
 void ToStderr(std::string_view line) {
@@ -59,45 +95,41 @@ void Log(std::string_view line) { Write(line, State().verbose); }
 void Warn(std::string_view line) { Write(line, true); }
 void OpenFile(const std::string& path, uint64_t maxBytes) {
   auto& s = State();
-  s.file.close();
+  CloseFd(s);
   s.path = path;
   s.maxBytes = maxBytes;
-  std::error_code ec;
-  uint64_t size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
-  s.written = ec ? 0 : size;
-  s.file.open(path, std::ios::app);
+  OpenFd(s, 0);
+  struct stat st {};
+  s.written = s.fd >= 0 && ::fstat(s.fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 void CloseFile() {
   auto& s = State();
-  s.file.close();
+  CloseFd(s);
   s.path.clear();
   s.written = 0;
 }
 void StderrToLogDuring(const std::function<void()>& fn) {
   auto& s = State();
-  if (s.verbose || !s.file.is_open()) {
+  if (s.verbose || s.fd < 0) {
     fn();
     return;
   }
   std::fflush(stderr);
   const int saved = ::dup(STDERR_FILENO);
-  const int fd = ::open(s.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (saved < 0 || fd < 0) {
-    if (saved >= 0) ::close(saved);
-    if (fd >= 0) ::close(fd);
+  if (saved < 0) {
     fn();
     return;
   }
-  ::dup2(fd, STDERR_FILENO);
-  ::close(fd);
+  // The log's own descriptor, so the library writes where the log writes, and nothing in the
+  // folder is opened a second time.
+  ::dup2(s.fd, STDERR_FILENO);
   fn();
   std::fflush(stderr);
   ::dup2(saved, STDERR_FILENO);
   ::close(saved);
   // What the library wrote counts towards the file's bound.
-  std::error_code ec;
-  uint64_t size = std::filesystem::file_size(s.path, ec);
-  if (!ec) s.written = size;
+  struct stat st {};
+  if (::fstat(s.fd, &st) == 0) s.written = static_cast<uint64_t>(st.st_size);
 }
 void SetVerbose(bool verbose) { State().verbose = verbose; }
 void SetQuiet(bool quiet) { State().quiet = quiet; }

@@ -18,6 +18,12 @@ struct Drawing {
   // the tint and nothing else. Such a face that covers the whole screen with that part (a
   // backdrop, a dimmer) is drawn as one filled rectangle instead of its shapes.
   float flatInset = -1;
+  // The outline of the face, for what is drawn around it (the keyboard's focus ring): the radius
+  // of its corners in design units, or negative when it is as round as its box allows (a pill,
+  // a circle).
+  float corner = -1;
+  // Draws nothing: a tap target laid over what shows it (its shown children).
+  bool blank = false;
 };
 
 // One particle: the box is centred on it, turned with it, `size` pixels across; t runs 0..1 over its life.

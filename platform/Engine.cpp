@@ -4,12 +4,6 @@
 #include "platform/DebugLog.h"
 #include "platform/SceneWalk.h"
 #include "platform/ScrollLayout.h"
-#include "platform/HouseAdmobClient.h"
-#include "platform/HouseAppLovinClient.h"
-#include "platform/HouseChartboostClient.h"
-#include "platform/HousePlazaAdsClient.h"
-#include "platform/LocalFacebookClient.h"
-#include "platform/LocalGameAnalyticsClient.h"
 #include "platform/RecordingNotificationScheduler.h"
 
 namespace {
@@ -40,15 +34,6 @@ Engine::Engine(Services s) : services_(std::move(s)) {
     // Routine frames go before their behaviours do.
     routines_.SweepStopped();
   });
-  if (!services_.houseAds) services_.houseAds = std::make_unique<HouseAdNetwork>(0, HouseAdNetwork::Fill::Empty);
-  services_.houseAds->BindClock([this] { return UnscaledTicks(); });
-  HouseAdNetwork& house = *services_.houseAds;
-  if (!services_.applovin) services_.applovin = std::make_unique<HouseAppLovinClient>(house);
-  if (!services_.chartboost) services_.chartboost = std::make_unique<HouseChartboostClient>(house);
-  if (!services_.plaza) services_.plaza = std::make_unique<HousePlazaAdsClient>(house);
-  if (!services_.admob) services_.admob = std::make_unique<HouseAdmobClient>(house);
-  if (!services_.gameAnalytics) services_.gameAnalytics = std::make_unique<LocalGameAnalyticsClient>(*services_.analytics);
-  if (!services_.facebook) services_.facebook = std::make_unique<LocalFacebookClient>(*services_.analytics);
 }
 
 Engine::~Engine() {
@@ -73,6 +58,7 @@ void Engine::TearDownScene() {
   tweens_.Clear();
   input_.Reset();
   names_.Clear();
+  dialogs_.Clear();
   lifecycle_.SetBuilding(true);  // no hooks for objects freed below
   tree_.Reset();
   lifecycle_.SetBuilding(false);
@@ -118,6 +104,7 @@ void Engine::Step(int64_t deltaTicks) {
   clock_.Advance(deltaTicks, timeScale);
   Phase(FramePhase::Input);
   input_.Deliver();
+  if (input_.PressedThisFrame()) lastPressTicks_ = clock_.UnscaledNow();
   if (SceneObject* pressed = focus_.Step(*this, input_.KeysThisFrame(), input_.PointerDownThisFrame()))
     input_.PressNow(pressed);
   Phase(FramePhase::Tick);

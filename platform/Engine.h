@@ -1,6 +1,7 @@
 // The engine behind every behaviour: it owns the parts of a scene (tree and lifecycle, clock,
 // routines, calls, tweens, input, camera, bodies, particles), runs them in the fixed order of a
-// frame, and holds the services from outside (store, folder, clock, random).
+// frame, and holds the services from outside (store, folder, clock, random, and the clients of
+// the ad networks and analytics services, known only by the interfaces they serve).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,17 +12,18 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AdmobClient.h"
+#include "platform/AdvertClient.h"
 #include "platform/Analytics.h"
-#include "platform/AppLovinClient.h"
+#include "platform/AnalyticsClient.h"
 #include "platform/AppServices.h"
 #include "platform/AudioSource.h"
-#include "platform/ChartboostClient.h"
 #include "platform/Behaviour.h"
 #include "platform/CallScheduler.h"
+#include "platform/ClientSet.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceClock.h"
 #include "platform/DiagnosticNames.h"
+#include "platform/DialogStack.h"
 #include "platform/FocusRing.h"
 #include "platform/FrameClock.h"
 #include "platform/HitTests.h"
@@ -30,10 +32,6 @@
 #include "platform/NotificationScheduler.h"
 #include "platform/Operations.h"
 #include "platform/ParticleSystem.h"
-#include "platform/FacebookClient.h"
-#include "platform/GameAnalyticsClient.h"
-#include "platform/HouseAdNetwork.h"
-#include "platform/PlazaAdsClient.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RandomSource.h"
 #include "platform/RigidBodies.h"
@@ -73,21 +71,12 @@ class Engine {
     std::unique_ptr<AudioSource> audio;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<NotificationScheduler> notifications;
-    // The ad network clients; missing ones are served by the house network (declared first,
-    // so that it outlives the clients over it).
-    std::unique_ptr<HouseAdNetwork> houseAds;
-    std::unique_ptr<AppLovinClient> applovin;
-    std::unique_ptr<ChartboostClient> chartboost;
-    std::unique_ptr<PlazaAdsClient> plaza;
-    std::unique_ptr<AdmobClient> admob;
-    // The analytics clients; missing ones write to `analytics`.
-    std::unique_ptr<GameAnalyticsClient> gameAnalytics;
-    std::unique_ptr<FacebookClient> facebook;
   };
 
   // Missing services get in-memory or default forms (memory store, system clock, ...); without
-  // a folder the engine works in a temporary one of its own, removed when the engine goes. Ad clients
-  // missing are served by a house network that fills nothing.
+  // a folder the engine works in a temporary one of its own, removed when the engine goes. No
+  // ad network or analytics client is there until one is registered (Adverts(),
+  // AnalyticsClients()).
   explicit Engine(Services services = {});
   ~Engine();
   Engine(const Engine&) = delete;
@@ -107,13 +96,10 @@ class Engine {
   AudioSource& Audio() { return *services_.audio; }
   Analytics& AnalyticsOut() { return *services_.analytics; }
   NotificationScheduler& Notifications() { return *services_.notifications; }
-  HouseAdNetwork& HouseAds() { return *services_.houseAds; }
-  AppLovinClient& AppLovin() { return *services_.applovin; }
-  ChartboostClient& Chartboost() { return *services_.chartboost; }
-  PlazaAdsClient& PlazaAds() { return *services_.plaza; }
-  AdmobClient& Admob() { return *services_.admob; }
-  GameAnalyticsClient& GameAnalytics() { return *services_.gameAnalytics; }
-  FacebookClient& Facebook() { return *services_.facebook; }
+  // The clients of the ad networks (and what serves them) and of the analytics services, each
+  // registered at start-up under the interface it serves.
+  ClientSet<AdvertClient>& Adverts() { return adverts_; }
+  ClientSet<AnalyticsClient>& AnalyticsClients() { return analyticsClients_; }
   Operations& Ops() { return ops_; }
   void SetClock(std::unique_ptr<DeviceClock> clock) { services_.clock = std::move(clock); }
 
@@ -142,9 +128,10 @@ class Engine {
 
   // Named elements for diagnostics and the scripted runner's dump.
   void NameText(const std::string& field, SceneObject* textObject) { names_.NameText(field, textObject); }
-  void NamePanel(const std::string& name, SceneObject* panel) { names_.NamePanel(name, panel); }
   const std::map<std::string, ObjRef>& NamedTexts() const { return names_.Texts(); }
-  const std::vector<std::pair<std::string, ObjRef>>& NamedPanels() const { return names_.Panels(); }
+  // The scene's panels, dialogs and effects; emptied with the scene.
+  DialogStack& Dialogs() { return dialogs_; }
+  const DialogStack& Dialogs() const { return dialogs_; }
 
   // The frame.
   void Step(int64_t deltaTicks);
@@ -206,6 +193,13 @@ class Engine {
   void QueueWheel(Vec3 screen, float delta) { input_.QueueWheel(screen, delta); }
   void QueueKey(const std::string& name) { input_.QueueKey(name); }
   bool PointerHeld() const { return input_.PointerHeld(); }
+  // Unscaled seconds since the last press, tap or key (very large before the first one), and
+  // whether the player is quiet: nothing held and nothing pressed for `seconds`. Something
+  // that opens by itself waits for a quiet player, or it takes the tap meant for a button.
+  float SecondsSincePress() const {
+    return lastPressTicks_ < 0 ? 1e9f : static_cast<float>(clock_.UnscaledNow() - lastPressTicks_) / kTicksPerSecond;
+  }
+  bool PlayerQuiet(float seconds) const { return !PointerHeld() && SecondsSincePress() >= seconds; }
   Vec3 PointerPosition() const { return input_.PointerPosition(); }
   bool BackPressed() const { return input_.BackPressed(); }
   bool KeyPressed(const std::string& name) const { return input_.KeyPressed(name); }
@@ -269,11 +263,15 @@ class Engine {
   // Declared first so that it goes last: the services may still write into the folder.
   std::unique_ptr<ScratchFolder> scratch_;
   Services services_;
+  // After the services: an analytics client writes into `analytics`.
+  ClientSet<AdvertClient> adverts_;
+  ClientSet<AnalyticsClient> analyticsClients_;
   Operations ops_;
   std::map<int, SceneBuilder> scenes_;
   int sceneIndex_ = -1;
   std::optional<int> pendingScene_;
   bool inFrame_ = false;
+  int64_t lastPressTicks_ = -1;
 
   FrameClock clock_;
   IdCounter ids_;
@@ -286,6 +284,7 @@ class Engine {
   InputDispatcher input_{tree_, viewport_, ops_};
   FocusRing focus_;
   DiagnosticNames names_;
+  DialogStack dialogs_;
   Renderer* renderer_ = nullptr;
   Engine* previous_ = nullptr;
 };

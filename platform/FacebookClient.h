@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-class FacebookClient {
+#include "platform/AnalyticsClient.h"
+
+class FacebookClient : public AnalyticsClient {
  public:
   virtual ~FacebookClient() = default;
   virtual bool IsInitialized() const = 0;

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-class GameAnalyticsClient {
+#include "platform/AnalyticsClient.h"
+
+class GameAnalyticsClient : public AnalyticsClient {
  public:
   enum class ProgressionStatus { Start, Complete, Fail };
   virtual ~GameAnalyticsClient() = default;

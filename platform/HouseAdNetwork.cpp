@@ -50,7 +50,6 @@ void HouseAdNetwork::SetFill(const std::string& network, Fill fill) {
 }
 
 void HouseAdNetwork::SetFillAll(Fill fill) {
-  for (const char* name : {"Applovin", "CB", "Plaza", "Admob"}) Net(name);
   defaultFill_ = fill;
   std::vector<std::string> names;
   for (auto& [name, n] : nets_) names.push_back(name);
@@ -109,7 +108,7 @@ void HouseAdNetwork::Advance() {
       if (s.loading && now >= s.due) due.push_back(&s);
   for (Slot* s : due)
     if (s->loading) Complete(*s, s->willFill, s->willFill ? "" : kNoFill);
-  if (card_ && !card_->shown && !held_) {
+  if (card_ && !card_->shown && (!held_ || card_->kind == Kind::Rewarded)) {
     card_->shown = true;
     card_->shownAt = now;
     if (auto begin = card_->onBegin) begin();
@@ -128,7 +127,8 @@ float HouseAdNetwork::CardSeconds() const {
 }
 
 bool HouseAdNetwork::CanClose() const {
-  return card_ && card_->shown && (card_->kind == Kind::Rewarded || CardSeconds() >= kCloseAfterSeconds);
+  if (!card_ || !card_->shown) return false;
+  return CardSeconds() >= (card_->kind == Kind::Rewarded ? kQuietSeconds : kCloseAfterSeconds);
 }
 
 bool HouseAdNetwork::EndCard(End how) {

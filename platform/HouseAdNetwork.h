@@ -1,5 +1,5 @@
-// The house network behind every ad client of the desktop build: the game's own full-screen
-// cards. Loads complete after a latency with a fill rate per network, drawn from a seeded random
+// The house network behind every ad client of the desktop and browser builds: the game's own
+// full-screen cards. Loads complete after a latency with a fill rate per network, drawn from a seeded random
 // source against the engine's clock, so a seeded run repeats; one card is on screen at a time.
 #pragma once
 #include <cstdint>
@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdvertClient.h"
 #include "platform/RandomSource.h"
 
-class HouseAdNetwork {
+class HouseAdNetwork : public AdvertClient {
  public:
   // How a network answers loads: by its fill rate and latency, at once with an advert, at once
   // with no fill, or at once with a failure.
@@ -25,7 +26,7 @@ class HouseAdNetwork {
   struct Card {
     std::string network;
     Kind kind = Kind::Interstitial;
-    bool shown = false;  // false while held back (a level is being played)
+    bool shown = false;  // false while held back (an interstitial during a level)
     int64_t shownAt = 0;
     std::function<void()> onBegin;
     std::function<void(End)> onEnd;
@@ -35,6 +36,9 @@ class HouseAdNetwork {
   // An interstitial card can be closed this long after it shows; a rewarded card runs this long.
   static constexpr float kCloseAfterSeconds = 2;
   static constexpr float kRewardedSeconds = 5;
+  // A card ignores presses for this long after it shows (a finger already on its way to a
+  // button beneath would close it unseen); a tip card also opens only this long after a press.
+  static constexpr float kQuietSeconds = 0.5f;
   static constexpr const char* kNoFill = "No fill";
   static constexpr const char* kFailure = "Network error";
 
@@ -42,7 +46,11 @@ class HouseAdNetwork {
   HouseAdNetwork(uint32_t seed, Fill fill);
   void BindClock(std::function<int64_t()> nowTicks) { now_ = std::move(nowTicks); }
 
+  // A client over the network names the network it serves as it is made, so that SetFillAll
+  // reaches it before its first load.
+  void AddNetwork(const std::string& network) { Net(network); }
   void SetFill(const std::string& network, Fill fill);
+  // Every network named so far, and every later one.
   void SetFillAll(Fill fill);
   Fill FillOf(const std::string& network) const;
   void SetSettings(const std::string& network, Settings s) { Net(network).settings = s; }
@@ -60,10 +68,12 @@ class HouseAdNetwork {
   // Completes due loads, shows a held card once it may show, and ends a rewarded card when its
   // countdown has run out. The scene calls it every frame; every query calls it too.
   void Advance();
-  // While held (a level is being played), a card waits unshown.
+  // While held (a level is being played), an interstitial waits unshown. A rewarded card is
+  // never held: the player asked for it, and a card that waited would pay over a later screen.
   void SetHeld(bool held);
   const Card* CurrentCard() const { return card_ ? &*card_ : nullptr; }
   float CardSeconds() const;
+  // Whether the card's close button (and the back key) would close it now.
   bool CanClose() const;
   // Ends the shown card; false when none is shown. A rewarded card closed before its end is
   // skipped; an interstitial ends as closed.

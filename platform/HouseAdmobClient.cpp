@@ -14,24 +14,25 @@ void Fire(const F& f, A&&... a) {
 
 class HouseAdmobClient::Interstitial final : public AdmobInterstitial {
  public:
-  Interstitial(HouseAdNetwork& net, std::string adUnitId) : net_(net), adUnitId_(std::move(adUnitId)) {}
+  Interstitial(HouseAdNetwork& net, const std::string& network, std::string adUnitId)
+      : net_(net), network_(network), adUnitId_(std::move(adUnitId)) {}
   void LoadAd(const AdRequest&) override {
     if (destroyed_) return;
     std::weak_ptr<int> alive = alive_;
-    net_.Load(kNetwork, Kind::Interstitial, [this, alive](bool filled, const std::string& error) {
+    net_.Load(network_, Kind::Interstitial, [this, alive](bool filled, const std::string& error) {
       if (alive.expired() || destroyed_) return;
       loaded_ = filled;
       if (filled) Fire(OnAdLoaded);
       else Fire(OnAdFailedToLoad, error);
     });
   }
-  bool IsLoaded() const override { return !destroyed_ && loaded_ && net_.IsLoaded(kNetwork, Kind::Interstitial); }
+  bool IsLoaded() const override { return !destroyed_ && loaded_ && net_.IsLoaded(network_, Kind::Interstitial); }
   void Show() override {
     if (!IsLoaded()) return;
     std::weak_ptr<int> alive = alive_;
     loaded_ = false;
     net_.Show(
-        kNetwork, Kind::Interstitial,
+        network_, Kind::Interstitial,
         [this, alive] {
           if (!alive.expired()) Fire(OnAdOpening);
         },
@@ -47,6 +48,7 @@ class HouseAdmobClient::Interstitial final : public AdmobInterstitial {
 
  private:
   HouseAdNetwork& net_;
+  std::string network_;
   std::string adUnitId_;
   bool loaded_ = false, destroyed_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
@@ -54,20 +56,20 @@ class HouseAdmobClient::Interstitial final : public AdmobInterstitial {
 
 class HouseAdmobClient::RewardedVideo final : public AdmobRewardedVideo {
  public:
-  explicit RewardedVideo(HouseAdNetwork& net) : net_(net) {}
+  RewardedVideo(HouseAdNetwork& net, const std::string& network) : net_(net), network_(network) {}
   void LoadAd(const AdRequest&, const std::string&) override {
     std::weak_ptr<int> alive = alive_;
-    net_.Load(kNetwork, Kind::Rewarded, [this, alive](bool filled, const std::string& error) {
+    net_.Load(network_, Kind::Rewarded, [this, alive](bool filled, const std::string& error) {
       if (alive.expired()) return;
       if (filled) Fire(OnAdLoaded);
       else Fire(OnAdFailedToLoad, error);
     });
   }
-  bool IsLoaded() const override { return net_.IsLoaded(kNetwork, Kind::Rewarded); }
+  bool IsLoaded() const override { return net_.IsLoaded(network_, Kind::Rewarded); }
   void Show() override {
     std::weak_ptr<int> alive = alive_;
     net_.Show(
-        kNetwork, Kind::Rewarded,
+        network_, Kind::Rewarded,
         [this, alive] {
           if (alive.expired()) return;
           Fire(OnAdOpening);
@@ -82,13 +84,17 @@ class HouseAdmobClient::RewardedVideo final : public AdmobRewardedVideo {
 
  private:
   HouseAdNetwork& net_;
+  std::string network_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-HouseAdmobClient::HouseAdmobClient(HouseAdNetwork& net) : net_(net), rewarded_(std::make_unique<RewardedVideo>(net)) {}
+HouseAdmobClient::HouseAdmobClient(HouseAdNetwork& net, std::string network)
+    : net_(net), network_(std::move(network)), rewarded_(std::make_unique<RewardedVideo>(net, network_)) {
+  net_.AddNetwork(network_);
+}
 
 std::unique_ptr<AdmobInterstitial> HouseAdmobClient::CreateInterstitial(const std::string& adUnitId) {
-  return std::make_unique<Interstitial>(net_, adUnitId);
+  return std::make_unique<Interstitial>(net_, network_, adUnitId);
 }
 
 HouseAdmobClient::~HouseAdmobClient() = default;

@@ -23,30 +23,30 @@ std::function<void(const std::string&)> HouseAppLovinClient::Sender() {
 
 void HouseAppLovinClient::PreloadInterstitial() {
   auto send = Sender();
-  net_.Load(kNetwork, Kind::Interstitial,
+  net_.Load(network_, Kind::Interstitial,
             [send](bool filled, const std::string&) { send(filled ? "LOADEDINTER" : "LOADINTERFAILED"); });
 }
 
-bool HouseAppLovinClient::HasPreloadedInterstitial() { return net_.IsLoaded(kNetwork, Kind::Interstitial); }
+bool HouseAppLovinClient::HasPreloadedInterstitial() { return net_.IsLoaded(network_, Kind::Interstitial); }
 
 void HouseAppLovinClient::ShowInterstitial() {
   auto send = Sender();
   net_.Show(
-      kNetwork, Kind::Interstitial, [send] { send("DISPLAYEDINTER"); }, [send](End) { send("HIDDENINTER"); });
+      network_, Kind::Interstitial, [send] { send("DISPLAYEDINTER"); }, [send](End) { send("HIDDENINTER"); });
 }
 
 void HouseAppLovinClient::LoadIncentInterstitial() {
   auto send = Sender();
-  net_.Load(kNetwork, Kind::Rewarded,
+  net_.Load(network_, Kind::Rewarded,
             [send](bool filled, const std::string&) { send(filled ? "LOADEDREWARDED" : "LOADREWARDEDFAILED"); });
 }
 
-bool HouseAppLovinClient::IsIncentReady() { return net_.IsLoaded(kNetwork, Kind::Rewarded); }
+bool HouseAppLovinClient::IsIncentReady() { return net_.IsLoaded(network_, Kind::Rewarded); }
 
 void HouseAppLovinClient::ShowRewardedInterstitial() {
   auto send = Sender();
   net_.Show(
-      kNetwork, Kind::Rewarded, [send] { send("VIDEOBEGAN"); },
+      network_, Kind::Rewarded, [send] { send("VIDEOBEGAN"); },
       [send](End how) {
         send("VIDEOSTOPPED");
         if (how == End::Finished) send("REWARDAPPROVEDINFO");

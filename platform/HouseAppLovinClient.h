@@ -7,7 +7,10 @@
 
 class HouseAppLovinClient final : public AppLovinClient {
  public:
-  explicit HouseAppLovinClient(HouseAdNetwork& net) : net_(net) {}
+  // `network`: the network's name on the house network.
+  HouseAppLovinClient(HouseAdNetwork& net, std::string network) : net_(net), network_(std::move(network)) {
+    net_.AddNetwork(network_);
+  }
   void SetSdkKey(const std::string& key) override { sdkKey_ = key; }
   void InitializeSdk() override { initialized_ = true; }
   void SetUnityAdListener(const std::string& objectName, std::function<void(const std::string&)> deliver) override;
@@ -18,7 +21,6 @@ class HouseAppLovinClient final : public AppLovinClient {
   bool IsIncentReady() override;
   void ShowRewardedInterstitial() override;
 
-  static constexpr const char* kNetwork = "Applovin";
   const std::string& SdkKey() const { return sdkKey_; }
   bool Initialized() const { return initialized_; }
 
@@ -28,6 +30,7 @@ class HouseAppLovinClient final : public AppLovinClient {
   std::function<void(const std::string&)> Sender();
 
   HouseAdNetwork& net_;
+  std::string network_;
   std::string sdkKey_, listener_;
   bool initialized_ = false;
   std::function<void(const std::string&)> deliver_;

@@ -5,13 +5,13 @@
 using Kind = HouseAdNetwork::Kind;
 using End = HouseAdNetwork::End;
 
-void HouseChartboostClient::CacheInterstitial(const std::string&) { net_.Load(kNetwork, Kind::Interstitial, nullptr); }
+void HouseChartboostClient::CacheInterstitial(const std::string&) { net_.Load(network_, Kind::Interstitial, nullptr); }
 
-bool HouseChartboostClient::HasInterstitial(const std::string&) { return net_.IsLoaded(kNetwork, Kind::Interstitial); }
+bool HouseChartboostClient::HasInterstitial(const std::string&) { return net_.IsLoaded(network_, Kind::Interstitial); }
 
 void HouseChartboostClient::ShowInterstitial(const std::string& location) {
   std::weak_ptr<int> alive = alive_;
-  net_.Show(kNetwork, Kind::Interstitial, nullptr, [this, alive, location](End) {
+  net_.Show(network_, Kind::Interstitial, nullptr, [this, alive, location](End) {
     if (alive.expired()) return;
     didDismissInterstitial.Raise(location);
     didCloseInterstitial.Raise(location);
@@ -19,14 +19,14 @@ void HouseChartboostClient::ShowInterstitial(const std::string& location) {
   });
 }
 
-void HouseChartboostClient::CacheRewardedVideo(const std::string&) { net_.Load(kNetwork, Kind::Rewarded, nullptr); }
+void HouseChartboostClient::CacheRewardedVideo(const std::string&) { net_.Load(network_, Kind::Rewarded, nullptr); }
 
-bool HouseChartboostClient::HasRewardedVideo(const std::string&) { return net_.IsLoaded(kNetwork, Kind::Rewarded); }
+bool HouseChartboostClient::HasRewardedVideo(const std::string&) { return net_.IsLoaded(network_, Kind::Rewarded); }
 
 void HouseChartboostClient::ShowRewardedVideo(const std::string& location) {
   std::weak_ptr<int> alive = alive_;
   net_.Show(
-      kNetwork, Kind::Rewarded,
+      network_, Kind::Rewarded,
       [this, alive, location] {
         if (!alive.expired()) willDisplayVideo.Raise(location);
       },

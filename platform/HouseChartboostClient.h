@@ -7,7 +7,10 @@
 
 class HouseChartboostClient final : public ChartboostClient {
  public:
-  explicit HouseChartboostClient(HouseAdNetwork& net) : net_(net) {}
+  // `network`: the network's name on the house network.
+  HouseChartboostClient(HouseAdNetwork& net, std::string network) : net_(net), network_(std::move(network)) {
+    net_.AddNetwork(network_);
+  }
   void SetAutoCacheAds(bool on) override { autoCache_ = on; }
   void CacheInterstitial(const std::string& location) override;
   bool HasInterstitial(const std::string& location) override;
@@ -16,12 +19,12 @@ class HouseChartboostClient final : public ChartboostClient {
   bool HasRewardedVideo(const std::string& location) override;
   void ShowRewardedVideo(const std::string& location) override;
 
-  static constexpr const char* kNetwork = "CB";
   // The reward a completed house video reports.
   static constexpr int kReward = 1;
 
  private:
   HouseAdNetwork& net_;
+  std::string network_;
   bool autoCache_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

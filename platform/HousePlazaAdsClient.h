@@ -8,14 +8,20 @@
 
 class HousePlazaAdsClient final : public PlazaAdsClient {
  public:
-  explicit HousePlazaAdsClient(HouseAdNetwork& net) : net_(net) {}
+  // `network`: the network's name on the house network.
+  HousePlazaAdsClient(HouseAdNetwork& net, std::string network) : net_(net), network_(std::move(network)) {
+    net_.AddNetwork(network_);
+    // It starts with the app: both placements are loading before anything asks for them, so
+    // the first press of a run can find a video.
+    net_.Load(network_, HouseAdNetwork::Kind::Interstitial, nullptr);
+    net_.Load(network_, HouseAdNetwork::Kind::Rewarded, nullptr);
+  }
   bool IsReady(const std::string& placement = "") override;
   void Show(const std::string& placement = "", std::function<void(ShowResult)> resultCallback = nullptr) override;
-
-  static constexpr const char* kNetwork = "Plaza";
 
  private:
   static HouseAdNetwork::Kind KindOf(const std::string& placement);
   HouseAdNetwork& net_;
+  std::string network_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -33,6 +33,7 @@ void InputDispatcher::Reset() {
   keysThisFrame_.clear();
   lastPressed_ = {};
   pressedButton_ = {};
+  pressedGreyed_ = {};
   dragCandidate_ = {};
   dragButton_ = {};
   dragging_ = false;
@@ -56,6 +57,18 @@ void InputDispatcher::Click(SceneObject* b) {
   }
 }
 
+bool InputDispatcher::Greyed(const SceneObject* b) {
+  return b && !b->IsDestroyed() && b->button && !b->button->interactable && !b->button->greyedOperation.empty() &&
+         b->ActiveInHierarchy();
+}
+
+void InputDispatcher::ClickGreyed(SceneObject* b) {
+  if (!Greyed(b)) return;
+  lastPressed_ = b;
+  std::string err;
+  if (!ops_.Call(b->button->greyedOperation, {}, &err)) DebugLog::Log("Greyed button " + b->name + ": " + err);
+}
+
 void InputDispatcher::RunDragOperation(SceneObject* b, const std::string& op) {
   if (op.empty()) return;
   std::string err;
@@ -65,15 +78,18 @@ void InputDispatcher::RunDragOperation(SceneObject* b, const std::string& op) {
 void InputDispatcher::Deliver() {
   backThisFrame_ = false;
   pointerDownThisFrame_ = false;
+  pressedThisFrame_ = false;
   keysThisFrame_.clear();
   while (!queue_.empty()) {
     Event ev = queue_.front();
     queue_.pop_front();
+    if (ev.kind != Event::Move && ev.kind != Event::Up && ev.kind != Event::Wheel) pressedThisFrame_ = true;
     switch (ev.kind) {
       case Event::Back: backThisFrame_ = true; break;
       case Event::Key: keysThisFrame_.push_back(ev.key); break;
       case Event::Press:
         if (HitTests::IsButtonUsable(ev.target.Get())) Click(ev.target.Get());
+        else ClickGreyed(ev.target.Get());
         break;
       case Event::Down: Down(ev.point); break;
       case Event::Move: Move(ev.point); break;
@@ -93,10 +109,12 @@ void InputDispatcher::Down(Vec3 point) {
   dragging_ = false;
   SceneObject* hit = UiHit(point);
   pressedButton_ = {};
+  pressedGreyed_ = {};
   dragCandidate_ = {};
   dragButton_ = {};
   if (hit) {
     SceneObject* b = HitTests::OwningButton(hit);
+    if (Greyed(b)) pressedGreyed_ = b;
     if (HitTests::IsButtonUsable(b)) {
       pressedButton_ = b;
       b->button->pressed = true;
@@ -144,7 +162,14 @@ void InputDispatcher::Up(Vec3 point) {
     bool scrolled = dragging_ && ScrollLayout::Enclosing(pb) != nullptr;
     if (inside && !scrolled && !(dragging_ && db == pb) && HitTests::IsButtonUsable(pb)) Click(pb);
   }
+  if (SceneObject* g = pressedGreyed_.Get(); g && !dragging_) {
+    bool inside = false;
+    for (SceneObject* h = UiHit(point); h; h = h->Parent())
+      if (h == g) inside = true;
+    if (inside) ClickGreyed(g);
+  }
   pressedButton_ = {};
+  pressedGreyed_ = {};
   dragCandidate_ = {};
   dragButton_ = {};
   dragging_ = false;
@@ -156,6 +181,7 @@ void InputDispatcher::TapWorld(Vec3 world) {
   if (SceneObject* hit = UiHit(screen)) {
     SceneObject* b = HitTests::OwningButton(hit);
     if (HitTests::IsButtonUsable(b)) Click(b);
+    else ClickGreyed(b);
   } else if (SceneObject* w = HitTests::WorldHit(tree_.World(), world)) {
     PointerDownOn(w);
   }

@@ -37,6 +37,9 @@ class InputDispatcher {
   }
   // Whether a finger or the mouse went down in this frame's input phase.
   bool PointerDownThisFrame() const { return pointerDownThisFrame_; }
+  // Whether anything a player does to choose (a finger down, a button press, a tap, a key)
+  // arrived in this frame's input phase.
+  bool PressedThisFrame() const { return pressedThisFrame_; }
   const std::vector<std::string>& KeysThisFrame() const { return keysThisFrame_; }
   // Forgets the queue and every gesture in progress (a new scene).
   void Reset();
@@ -65,6 +68,9 @@ class InputDispatcher {
   void Up(Vec3 screen);
   void TapWorld(Vec3 world);
   void Click(SceneObject* button);
+  // A press on a shown button that cannot be pressed now: its greyed operation, if it has one.
+  void ClickGreyed(SceneObject* button);
+  static bool Greyed(const SceneObject* button);
   // Runs one of a dragged button's operations (none when `op` is empty).
   void RunDragOperation(SceneObject* button, const std::string& op);
   // A press on a collider of the board: its started, enabled behaviours hear it.
@@ -81,9 +87,11 @@ class InputDispatcher {
   Vec3 pointerPos_{};
   bool backThisFrame_ = false;
   bool pointerDownThisFrame_ = false;
+  bool pressedThisFrame_ = false;
   std::vector<std::string> keysThisFrame_;
   ObjRef lastPressed_;
   ObjRef pressedButton_;
+  ObjRef pressedGreyed_;
   ObjRef dragCandidate_;
   ObjRef dragButton_;  // the draggable button the press began on
   bool dragging_ = false;

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "platform/AdClientTypes.h"
+#include "platform/AdvertClient.h"
 
-class PlazaAdsClient {
+class PlazaAdsClient : public AdvertClient {
  public:
   virtual ~PlazaAdsClient() = default;
   // An empty placement names the default placement.

@@ -19,6 +19,9 @@ class PreferenceStore {
   virtual StoreOrigin Origin() const { return StoreOrigin::kOpened; }
   // Why values are not being saved this session, or empty while every write has succeeded.
   virtual std::string SaveProblem() const { return {}; }
+  // What the player is told of it where the store knows better than the data folder's state
+  // (a browser's storage for the page), or empty.
+  virtual std::string SaveProblemForPlayer() const { return {}; }
   // Sets between BeginBatch and the matching CommitBatch become durable together or not at
   // all; batches nest, and only the outermost commit writes.
   virtual void BeginBatch() {}

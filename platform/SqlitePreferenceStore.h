@@ -15,9 +15,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Opens or creates the database at dbPath. A file that is not a usable preference
   // database is renamed to "<dbPath>.corrupt-<UTC time>" (never deleted) and a fresh one
   // is started; when no database can be used at all, an in-memory store is returned.
-  // A path that is a symbolic link or anything but a regular file is never opened (a named
-  // pipe would block the open). Every outcome other than a clean open is logged. Never
-  // returns null.
+  // A database that holds values but cannot be written (a read-only folder, a full disk) is
+  // read without writing a byte beside it, and those values are kept in memory from then on,
+  // SaveProblem saying why. A path that is a symbolic link or anything but a regular file is
+  // never opened (a named pipe would block the open). Every outcome other than a clean open
+  // is logged. Never returns null.
   static std::unique_ptr<PreferenceStore> Open(const std::string& dbPath);
 
   ~SqlitePreferenceStore() override;
@@ -43,7 +45,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void NoteFailure(const std::string& what, int rc);
 
   std::string path_;
-  sqlite3* db_;
+  sqlite3* db_;  // null for a database read as it stands, which is never written
   sqlite3_stmt* upsert_;
   sqlite3_stmt* deleteAll_;
   std::map<std::string, int> cache_;

@@ -15,10 +15,14 @@ std::vector<std::string> TextResources::DefaultRoots() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     // Found relative to the executable first, so a moved or copied install keeps its levels:
-    // the build tree has them beside it, an install in <prefix>/share/tessaro.
+    // the build tree has them beside it, an install as far from its executable as the build's
+    // install folders are apart (bin/../share/tessaro, or games/../share/games/tessaro for the
+    // Debian package), so that a package unpacked anywhere plays its own levels.
     fs::path dir = exe.parent_path();
     roots.push_back(dir.string());
-    roots.push_back((dir.parent_path() / "share" / "tessaro").string());
+#ifdef TESSARO_DATA_FROM_BINARY  // the browser build has no install folders
+    roots.push_back((dir / TESSARO_DATA_FROM_BINARY).lexically_normal().string());
+#endif
   }
   roots.push_back(TESSARO_INSTALL_DATA);
   return roots;

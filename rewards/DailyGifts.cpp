@@ -6,6 +6,7 @@
 #include "menus/PanelSlides.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Tween.h"
 #include "rewards/GiftClock.h"
 
@@ -35,11 +36,12 @@ void DailyGifts::Start() {
   _Instance = this;
   auto& prefs = engine().Prefs();
   int32_t now = engine().Clock().SecondsSince2017();
+  // A clock set back leaves more than a day to wait, and the calendar stays closed until the
+  // clock passes the stored time again. The stored time is not moved to such a clock: put right,
+  // it would make the next day due early.
   remainingTime = GiftClock::Remaining(prefs.GetInt(DailyGiftCollect_Key, 0), now, DEFAULT_GIFT_TIME);
-  if (GiftClock::ClockSetBack(remainingTime, DEFAULT_GIFT_TIME)) {
-    prefs.SetInt(DailyGiftCollect_Key, now);
-    remainingTime = DEFAULT_GIFT_TIME;
-  }
+  // Nothing to collect this run unless a day is offered below.
+  GiftIsReady = false;
   switch (GiftClock::CalendarAt(remainingTime)) {
     case GiftClock::CalendarStart::Reset:
       ResetDailyGifts();
@@ -89,7 +91,8 @@ Routine DailyGifts::Shake(SceneObject* image) {
 }
 
 void DailyGifts::GetYourGiftBtn(int i) {
-  if (i != day || !GiftIsReady) return;
+  // `day` is 0 on a run with no gift due.
+  if (i < 1 || i > 8 || i != day || !GiftIsReady) return;
   GiftIsReady = false;
   StartRoutine(Collect());
 }
@@ -100,7 +103,6 @@ Routine DailyGifts::Collect() {
   SceneObject* opened = button ? button->Child(1) : nullptr;
   SceneObject* state = button ? button->Child(2) : nullptr;
   SceneObject* effect = button ? button->Child(3) : nullptr;
-  prefs.SetInt(DailyGiftCollect_Key, engine().Clock().SecondsSince2017());
   Show(Confetti, true);
   Show(state, false);
   Show(effect, true);
@@ -109,13 +111,19 @@ Routine DailyGifts::Collect() {
   Show(effect, false);
   Show(SmokeParticle, false);
   Show(opened, true);
-  prefs.SetInt(DailyGift_Day_Key, day + 1);
   co_await WaitSeconds{1.0f};
-  GiftClock::Gift gift = GiftClock::CalendarGift(day, prefs.GetInt("unlockedLevel", 0));
-  if (_powerUps) {
-    if (gift.coins) _powerUps->AddCoins(gift.coins);
-    if (gift.portals) _powerUps->AddPortals(gift.portals);
-    if (gift.hammers) _powerUps->AddStoneBreakers(gift.hammers);
+  {
+    // The collection time, the next day and the gift are stored together when the gift is paid:
+    // a run ended during the opening keeps the day due, one ended after it has it paid.
+    PreferenceBatch batch(prefs);
+    prefs.SetInt(DailyGiftCollect_Key, engine().Clock().SecondsSince2017());
+    prefs.SetInt(DailyGift_Day_Key, day + 1);
+    GiftClock::Gift gift = GiftClock::CalendarGift(day, prefs.GetInt("unlockedLevel", 0));
+    if (_powerUps) {
+      if (gift.coins) _powerUps->AddCoins(gift.coins);
+      if (gift.portals) _powerUps->AddPortals(gift.portals);
+      if (gift.hammers) _powerUps->AddStoneBreakers(gift.hammers);
+    }
   }
   co_await WaitSeconds{2.0f};
   Show(opened, false);

@@ -2,7 +2,8 @@
 // start-up; the streak restarts after 48 hours without a collection and after day 8.
 //
 // Stored: "DailyGiftCollect_Time_Key" (clock value of the last collection) and
-// "DailyGift_Day_Key" (the day of the next gift, 1 to 9). The rest is scene-scoped.
+// "DailyGift_Day_Key" (the day of the next gift, 1 to 9), stored in one batch with the day's
+// gift when it is paid. The rest is scene-scoped.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -32,10 +32,14 @@ Gift CalendarGift(int day, int unlockedLevel) {
   }
 }
 
+int32_t TimedGiftWait(int32_t remaining, int32_t period, int32_t counting) {
+  if (!ClockSetBack(remaining, period)) return remaining;
+  return counting < period ? counting : period;
+}
+
 bool DailyRewardOffered(const DateTime& today, int rewardDay, int rewardYear) {
-  int dayDiff = today.dayOfYear - rewardDay;
-  int yearDiff = today.year - rewardYear;
-  return !(dayDiff <= 0 && yearDiff <= 0);
+  if (today.year != rewardYear) return today.year > rewardYear;
+  return today.dayOfYear > rewardDay;
 }
 
 DailyReward DrawDailyReward(RandomSource& random) {

@@ -13,9 +13,16 @@ namespace GiftClock {
 // (clock values); negative when overdue. The sum is taken in 32 bits as the stored values are.
 int32_t Remaining(int32_t collected, int32_t now, int32_t period);
 
-// A stored collection later than now (the device clock was set back) would hold the gift for
-// longer than its period; such a collection counts as one made now.
+// More left than a whole period: the clock reads earlier than the stored collection, so it was
+// set back (or it was ahead when the gift was collected).
 inline bool ClockSetBack(int32_t remaining, int32_t period) { return remaining > period; }
+
+// The timed gift's countdown from the clock's `remaining`. A clock that reads earlier than the
+// stored collection says nothing about how much time has really passed, so the wait is then the
+// period counted by the game's own ticker from `counting` (the period at start-up, the countdown
+// in progress on a resume): time the game has seen pass has really passed. The stored time is
+// never moved to such a clock; put right, the clock alone decides again.
+int32_t TimedGiftWait(int32_t remaining, int32_t period, int32_t counting);
 
 // What a start of the calendar does with the seconds left on it.
 enum class CalendarStart {
@@ -36,8 +43,9 @@ struct Gift {
 // The calendar's gift of `day` (1 to 8); day 3 pays power-ups only to a player from level 14 on.
 Gift CalendarGift(int day, int unlockedLevel);
 
-// Whether the daily reward button is offered today: unless today's day of the year and the year
-// are both not past the stored ones (local time).
+// Whether the daily reward button is offered today: only when today (local time) comes after the
+// stored day, (year, day of the year) compared as one date, so a clock set back, across a new
+// year or not, hides the button until the stored day has passed.
 bool DailyRewardOffered(const DateTime& localToday, int rewardDay, int rewardYear);
 
 // The daily reward from its draw: `r` in 0 to 14 picks the kind (0-4 coins, 5-9 stone breakers,

@@ -8,6 +8,7 @@
 #include "menus/SoundsManager.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Tween.h"
 #include "rewards/GiftClock.h"
 
@@ -25,21 +26,23 @@ GiftsController::~GiftsController() {
 
 void GiftsController::Awake() { _instance = this; }
 
-int32_t GiftsController::ComputeRemaining() {
+int32_t GiftsController::ComputeRemaining(int32_t counting) {
   auto& prefs = engine().Prefs();
   int32_t now = engine().Clock().SecondsSince2017();
   if (!prefs.HasKey(kCollectionKey)) prefs.SetInt(kCollectionKey, static_cast<int32_t>(static_cast<uint32_t>(now) - DEFAULT_GIFT_TIME));
   int32_t left = GiftClock::Remaining(prefs.GetInt(kCollectionKey, 0), now, DEFAULT_GIFT_TIME);
-  if (GiftClock::ClockSetBack(left, DEFAULT_GIFT_TIME)) {
-    prefs.SetInt(kCollectionKey, now);
-    left = DEFAULT_GIFT_TIME;
-  }
-  return left;
+  // Writing a clock that was set back over the stored time would let the gift fall due early
+  // once the clock is put right again.
+  return GiftClock::TimedGiftWait(left, DEFAULT_GIFT_TIME, counting);
+}
+
+void GiftsController::StoreCollection() {
+  engine().Prefs().SetInt(kCollectionKey, engine().Clock().SecondsSince2017());
 }
 
 void GiftsController::Start() {
   _instance = this;
-  remainingTime = ComputeRemaining();
+  remainingTime = ComputeRemaining(DEFAULT_GIFT_TIME);
   if (remainingTime <= 0) {
     ActivateGift();
     return;
@@ -88,15 +91,17 @@ std::string GiftsController::ConvertToMS(int seconds) {
 }
 
 void GiftsController::OpenGiftsPanel() {
-  if (!isActivated) return;
+  if (!isActivated || claimed_) return;
   Show(GiftsPanel, true);
   Show(GiftPanelCloseBtn, true);
   StartRoutine(PanelSlides::BounceOpen(giftPanelPopup, giftpanelTweeningRef, 0.1f));
 }
 
 void GiftsController::getGift(int gift) {
-  // The panel stays on screen after a collection; a second tap must not pay again.
-  if (!isActivated) return;
+  // The panel stays on screen after a collection; a second tap must not pay again. Nor may a
+  // gift the second panel has taken be paid here too.
+  if (!isActivated || claimed_) return;
+  PreferenceBatch batch(engine().Prefs());
   if (_PowerUps) {
     if (gift == 0)
       _PowerUps->AddCoins(200);
@@ -106,6 +111,8 @@ void GiftsController::getGift(int gift) {
       _PowerUps->AddPortals(1);
   }
   CollectGift();
+  // Paid: the panel goes, and the main menu's gift button shows the countdown again.
+  PanelClose();
 }
 
 void GiftsController::PanelClose() { StartRoutine(CloseSlide()); }
@@ -125,7 +132,10 @@ Routine GiftsController::CloseSlide() {
 }
 
 void GiftsController::OpenGiftsPanel2() {
-  if (!isActivated) return;
+  // The payment below is not cancelled when the panel is hidden early, so the gift is taken
+  // from this press on: a second press would schedule a second payment.
+  if (!isActivated || claimed_) return;
+  claimed_ = true;
   Show(GiftPanel2, true);
   Invoke("getGiftCall", [this] { getGiftCall(); }, 2.0f);
   ShowFeatureIcons();
@@ -135,25 +145,34 @@ void GiftsController::OpenGiftsPanel2() {
 void GiftsController::getGiftCall() { getGift2(RandomGiftNo); }
 
 void GiftsController::getGift2(int gift) {
+  if (!isActivated || paid_) return;
+  claimed_ = true;
   auto picture = [this](size_t i) {
     if (i < GiftNo2.size()) Show(GiftNo2[i], true);
   };
   int highlight = 0;
-  if (gift == 0) {
-    picture(2);
-    numberOfCoinsAd = engine().Random().Range(50, 101);
-    SetText(Highlight(CoinsIconGiftScreen, 2), std::to_string(numberOfCoinsAd) + "+");
-    if (_PowerUps) _PowerUps->AddCoins(numberOfCoinsAd);
-    highlight = 0;
-  } else if (gift == 1) {
-    picture(1);
-    if (_PowerUps) _PowerUps->AddPortals(1);
-    highlight = 1;
-  } else {
-    picture(0);
-    if (_PowerUps) _PowerUps->AddStoneBreakers(1);
-    highlight = 2;
+  {
+    // The collection is stored with the payment, not 3 s later with the collection's look: a
+    // run ended in between would otherwise keep the coins and the gift both.
+    PreferenceBatch batch(engine().Prefs());
+    if (gift == 0) {
+      picture(2);
+      numberOfCoinsAd = engine().Random().Range(50, 101);
+      SetText(Highlight(CoinsIconGiftScreen, 2), std::to_string(numberOfCoinsAd) + "+");
+      if (_PowerUps) _PowerUps->AddCoins(numberOfCoinsAd);
+      highlight = 0;
+    } else if (gift == 1) {
+      picture(1);
+      if (_PowerUps) _PowerUps->AddPortals(1);
+      highlight = 1;
+    } else {
+      picture(0);
+      if (_PowerUps) _PowerUps->AddStoneBreakers(1);
+      highlight = 2;
+    }
+    StoreCollection();
   }
+  paid_ = true;
   StartRoutine(HighlightAfter(highlight));
   Show(Confetti, true);
   Invoke("CollectGift", [this] { CollectGift(); }, 3.0f);
@@ -178,7 +197,8 @@ void GiftsController::StopIconsAnim() {
 
 void GiftsController::CollectGift() {
   if (!isActivated) return;
-  engine().Prefs().SetInt(kCollectionKey, engine().Clock().SecondsSince2017());
+  if (!paid_) StoreCollection();
+  paid_ = claimed_ = false;
   Show(timeText, true);
   Show(giftImage, false);
   isActivated = false;
@@ -192,7 +212,9 @@ void GiftsController::CollectGift() {
 }
 
 void GiftsController::UpdateTimeReference() {
-  remainingTime = ComputeRemaining();
+  // A gift taken by the second panel runs its own timeline to the collection.
+  if (claimed_) return;
+  remainingTime = ComputeRemaining(DEFAULT_GIFT_TIME);
   if (remainingTime <= 0) {
     ActivateGift();
     return;
@@ -204,7 +226,7 @@ void GiftsController::UpdateTimeReference() {
 void GiftsController::OnApplicationPause(bool paused) {
   MessageLOG::Log(std::string("OnApplicationPause :  ") + (paused ? "True" : "False"));
   // The ticker keeps running; its next tick shows the corrected countdown.
-  if (!paused) remainingTime = ComputeRemaining();
+  if (!paused) remainingTime = ComputeRemaining(remainingTime);
 }
 
 void GiftsController::OnApplicationFocus(bool focused) {

@@ -3,7 +3,9 @@
 // game controller.
 //
 // Stored: "lastGiftCollectionTime" (clock value of the last collection), "HammerActiveKey" and
-// "PortalActiveKey". Everything else is scene-scoped and recomputed at start-up.
+// "PortalActiveKey". Everything else is scene-scoped and recomputed at start-up. A gift's
+// payment and its collection time are stored in one batch, so a run cut off at any moment has
+// either both or neither.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -66,10 +68,19 @@ class GiftsController : public Behaviour {
 
  private:
   // Seconds left from the stored collection time, writing it first when absent (a first run
-  // starts with the gift ready) or when it lies in the future.
-  int32_t ComputeRemaining();
+  // starts with the gift ready). A stored time ahead of the clock is left as it is; the wait is
+  // then bounded by the game's own countdown, from `counting`.
+  int32_t ComputeRemaining(int32_t counting);
+  void StoreCollection();
   void StartTicker();
   void ShowFeatureIcons();
   Routine CloseSlide();
   Routine HighlightAfter(int highlight);
+
+  // From the press that opens the second panel until the gift's collection: the gift is taken,
+  // so neither panel gives it again, even once the back key has hidden the panel.
+  bool claimed_ = false;
+  // The second panel's gift is paid and its collection time stored; the collection that follows
+  // only changes what the button shows.
+  bool paid_ = false;
 };

@@ -1,5 +1,6 @@
 // The advert objects of the main scene: the mediation wired to its four adapters, and the
 // AdMob component of the menus and the level-unlock video.
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/HouseAdCards.h"
 #include "scene/Scenes.h"
@@ -40,7 +41,13 @@ void BuildHouseAdCard(Engine& e) {
     cards->labelOn = tips->Child(0);
     cards->labelOff = tips->Child(1);
   }
-  e.NamePanel("houseAdCard", root);
+  // The back key is the close button: while the card may not close yet, the key closes nothing
+  // beneath it either.
+  ObjRef owner(cards->gameObject());
+  AddLayer(e, DialogPlace::HouseAdCard, "houseAdCard", root, [owner] {
+    if (SceneObject* o = owner.Get())
+      if (auto* c = o->GetBehaviour<HouseAdCards>()) c->BtnCloseCard();
+  });
   root->SetActive(false);
 }
 }  // namespace Scenes

@@ -12,8 +12,8 @@ void BulbControl::Update() {
   const int64_t now = engine().UnscaledTicks();
   if (wasShown_ && !shown) hiddenAt_ = now;
   if (!wasShown_ && shown && hiddenAt_ >= 0) {
-    if (now - hiddenAt_ <= static_cast<int64_t>(kSecondTapSeconds * kTicksPerSecond) && BoardPar::self)
-      BoardPar::self->BtnBestMove();
+    if (now - hiddenAt_ <= static_cast<int64_t>(kSecondTapSeconds * kTicksPerSecond) && par)
+      par->BtnBestMove();
     hiddenAt_ = -1;
   }
   wasShown_ = shown;

@@ -7,11 +7,14 @@
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 
+class BoardPar;
+
 class BulbControl : public Behaviour {
  public:
   SceneObject* tilesContainer = nullptr;
   SceneObject* hideButton = nullptr;
   SceneObject* showButton = nullptr;
+  BoardPar* par = nullptr;  // answers the second tap with the best move
   // The longest time between the two taps of a best-move request.
   static constexpr float kSecondTapSeconds = 0.4f;
   void Update() override;

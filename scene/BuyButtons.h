@@ -1,5 +1,5 @@
-// The shop's buy buttons: each can be pressed only while the balance pays its price, and looks
-// greyed (still showing the price) while it cannot.
+// The shop's buy buttons: each buys only while the balance pays its price, and looks greyed
+// (still showing the price) while it cannot; pressed then, it offers free coins.
 #pragma once
 #include <vector>
 

@@ -1,12 +1,17 @@
 // The card of the level-complete screen names what was completed: a level (with its number
-// below), or a tutorial level, which has no number and no move count to show.
+// below), or a tutorial level, which has no number and no move count to show; a level solved by a
+// paid skip has a title of its own.
 #pragma once
 
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 
+class GameController;
+
 class CompleteCard : public Behaviour {
  public:
+  GameController* gameController = nullptr;
+  SceneObject* title = nullptr;  // the regular panel's title
   SceneObject* regularPanel = nullptr;  // LvlComplete[0]
   SceneObject* caption = nullptr;
   SceneObject* tutorialLine = nullptr;

@@ -1,6 +1,6 @@
 // The house network's cards on screen: a tip about the game between levels, closable after two
-// seconds, and a five-second countdown card for a rewarded video. Held back while a level is
-// being played.
+// seconds, held back while a level is being played; and a five-second countdown card for a
+// rewarded video, which shows at once, over a level too.
 #pragma once
 #include "platform/Behaviour.h"
 
@@ -8,8 +8,6 @@ class SceneObject;
 
 class HouseAdCards : public Behaviour {
  public:
-  static inline HouseAdCards* self = nullptr;
-  ~HouseAdCards() override;
   SceneObject* card = nullptr;
   SceneObject* title = nullptr;
   SceneObject* body = nullptr;
@@ -20,7 +18,6 @@ class HouseAdCards : public Behaviour {
   SceneObject* labelOn = nullptr;
   SceneObject* labelOff = nullptr;
 
-  void Awake() override;
   void Start() override;
   void Update() override;
   // Tip cards off: every interstitial comes back with no fill (reward videos stay).
@@ -30,6 +27,8 @@ class HouseAdCards : public Behaviour {
 
  private:
   void ApplyTipCards();
+  // A dialog the back key would close is open (the card itself aside).
+  bool DialogOpenBeneath() const;
   int tip_ = 0;
   bool wasShown_ = false;
 };

@@ -1,5 +1,6 @@
 // The main scene: its behaviours with their references and tuning values, then every screen,
-// panel and dialog from its own builder (scene/screens/), in drawing order.
+// panel and dialog from its own builder (scene/screens/), in drawing order; each builder puts its
+// panels on the dialog stack.
 #include <string>
 
 #include "aids/PowerUps.h"
@@ -130,27 +131,29 @@ void BuildMainScene(Engine& e) {
   SceneObject* hud = BuildPlayingScreen(e, parts);
   SceneObject* pause = BuildPauseScreen(e, parts);
   SceneObject* complete = BuildLevelCompleteScreen(e, parts);
-  SceneObject* gameOver = BuildGameOverScreen(e, parts);
+  BuildGameOverScreen(e, parts);
   menu->menus = {{MenuState::MAIN, mainMenu},
                  {MenuState::LEVEL_SELECTION, levelList},
                  {MenuState::IN_GAME, hud},
                  {MenuState::PAUSE, pause},
                  {MenuState::LEVEL_COMPLETE, complete}};
+  BuildDailyBoard(e, parts, mainMenu, hud);
 
-  SceneObject* skip = BuildSkipDialog(e, parts);
-  SceneObject* earn = BuildEarnCoinsDialog(e, parts);
-  SceneObject* rate = BuildRateDialog(e, parts);
-  SceneObject* more = BuildMoreGamesDialog(e, parts);
-  SceneObject* dailyReward = BuildDailyRewardDialog(e, parts);
-  SceneObject* msgBox = BuildMessageBox(e, parts);
-  SceneObject* settings = BuildSettingsPanel(e, parts);
-  SceneObject* confirm = BuildResetConfirmDialog(e, parts);
-  SceneObject* shop = BuildShopPanel(e, parts);
+  BuildSkipDialog(e, parts);
+  BuildEarnCoinsDialog(e, parts);
+  BuildRateDialog(e, parts);
+  BuildMoreGamesDialog(e, parts);
+  BuildDailyRewardDialog(e, parts);
+  BuildMessageBox(e, parts);
+  BuildQuitDialog(e, parts);
+  BuildSettingsPanel(e, parts);
+  BuildResetConfirmDialog(e, parts);
+  BuildShopPanel(e, parts);
   BuildTutorialPanel(e, parts);
-  SceneObject* giftsPanel = BuildGiftsPanel(e, parts);
-  SceneObject* giftPanel2 = BuildGiftPanel2(e, parts);
-  SceneObject* calendar = BuildDailyGiftPanel(e, parts);
-  SceneObject* watchAnAd = BuildWatchAnAdPopup(e, parts);
+  BuildGiftsPanel(e, parts);
+  BuildGiftPanel2(e, parts);
+  BuildDailyGiftPanel(e, parts);
+  BuildWatchAnAdPopup(e, parts);
 
   // The coin shower plays over whatever screen or dialog paid the coins.
   gc->coinsAnimation->SetParent(e.Canvas(), false);
@@ -158,49 +161,11 @@ void BuildMainScene(Engine& e) {
   // The log draws over everything.
   logText->SetParent(e.Canvas(), false);
 
-  // The runner's dump lists the shown panels in this order.
-  e.NamePanel("mainMenu", mainMenu);
-  e.NamePanel("levelSelection", levelList);
-  e.NamePanel("gameHud", hud);
-  e.NamePanel("pause", pause);
-  e.NamePanel("levelComplete", complete);
-  for (int i = 0; i < 3; ++i) e.NamePanel("LvlComplete" + std::to_string(i), menu->LvlComplete[static_cast<size_t>(i)]);
-  e.NamePanel("gameOver", gameOver);
-  e.NamePanel("touchOverlay", gc->touchOverlay);
-  e.NamePanel("continueButton", parts.continues->continueButton);
-  e.NamePanel("undoButton", parts.keyboard->undoButton);
-  e.NamePanel("levelSkipDialog", skip);
-  e.NamePanel("earnCoinsDialog", earn);
-  e.NamePanel("rateDialog", rate);
-  e.NamePanel("moreGamesDialog", more);
-  e.NamePanel("messageBox", msgBox);
-  e.NamePanel("settingsPanel", settings->Child(0));
-  e.NamePanel("resetConfirmDialog", confirm);
-  e.NamePanel("shopPanel", shop->Child(0));
-  e.NamePanel("shopSheet", menu->ShopPanelFinalBg);
-  e.NamePanel("coinsAnimation", gc->coinsAnimation);
-  e.NamePanel("hintObject", gc->hintObject);
-  e.NamePanel("idleHand", gc->StarthandMoveanim);
-  e.NamePanel("bulbTutorialLine", parts.init->bulbTutorial.back());
-  e.NamePanel("hammerWidget", parts.powerUps->stoneBreakerTxt->Parent()->Parent());
-  e.NamePanel("portalWidget", parts.powerUps->portalTxt->Parent()->Parent());
-  e.NamePanel("hammerIcon", parts.powerUps->hammerIcon);
-  e.NamePanel("portalIcon", parts.powerUps->portalIcon);
-  e.NamePanel("hammerBought", parts.powerUps->HammerAnim);
-  e.NamePanel("portalBought", parts.powerUps->PortalAnim);
-  e.NamePanel("hammerEffect", parts.powerUps->hammerParticle);
-  e.NamePanel("portalEffect", parts.powerUps->PortalPArticle);
-  e.NamePanel("portalTutorial", parts.tutorials->tutorialPortalPanel);
-  e.NamePanel("stoneTutorial", parts.tutorials->tutorialStoneScene);
-  e.NamePanel("bestMoveMark", parts.world.bestMoveMark);
+  // Last of all, over the log.
   BuildHouseAdCard(e);
-  e.NamePanel("dailyRewardDialog", dailyReward);
-  e.NamePanel("giftsPanel", giftsPanel);
-  e.NamePanel("giftPanel2", giftPanel2);
-  e.NamePanel("dailyGifts", calendar);
-  e.NamePanel("watchAnAdPopup", watchAnAd);
   NameTexts(e, gc);
   e.NameText("timeText", parts.gifts->timeText);
+  e.NameText("giftAmount", parts.gifts->CoinsIconGiftScreen->Child(2));
   e.NameText("dailyRewardMessage", gc->dailyRewardDialog->Child(2)->Child(1));
   e.NameText("parText", parts.par->parText);
   e.NameText("cardPar", parts.par->cardPar);

@@ -16,12 +16,14 @@
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "scene/HouseAdCards.h"
+#include "scene/LiveBehaviour.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftsController.h"
 #include "scene/Scenes.h"
 #include "services/AdmobAds.h"
 #include "services/Admob_Controller.h"
 #include "services/Ads_Controller.h"
+#include "game/DailyBoard.h"
 #include "services/Applovin_Controller.h"
 #include "services/CB_Controller.h"
 #include "services/NotificationController.h"
@@ -46,13 +48,15 @@ NotificationController* Live<NotificationController>(const char*) { return Notif
 template <>
 Tutorial_M* Live<Tutorial_M>(const char*) { return Tutorial_M::instance; }
 template <>
-FocusPause* Live<FocusPause>(const char*) { return FocusPause::self; }
+FocusPause* Live<FocusPause>(const char* cls) { return LiveBehaviour<FocusPause>(Engine::Current(), cls); }
 template <>
-ResetProgress* Live<ResetProgress>(const char*) { return ResetProgress::self; }
+ResetProgress* Live<ResetProgress>(const char* cls) { return LiveBehaviour<ResetProgress>(Engine::Current(), cls); }
 template <>
 GiftsController* Live<GiftsController>(const char*) { return GiftsController::_instance; }
 template <>
 DailyGifts* Live<DailyGifts>(const char*) { return DailyGifts::_Instance; }
+template <>
+DailyBoard* Live<DailyBoard>(const char* cls) { return LiveBehaviour<DailyBoard>(Engine::Current(), cls); }
 template <>
 InitializeLevel* Live<InitializeLevel>(const char*) { return GameController::self ? GameController::self->initializer : nullptr; }
 template <>
@@ -78,14 +82,14 @@ Admob_Controller* Live<Admob_Controller>(const char*) {
   return Ads_Controller::instance ? Ads_Controller::instance->Admob : nullptr;
 }
 template <>
-HouseAdCards* Live<HouseAdCards>(const char*) { return HouseAdCards::self; }
+HouseAdCards* Live<HouseAdCards>(const char* cls) { return LiveBehaviour<HouseAdCards>(Engine::Current(), cls); }
 template <>
-BoardPar* Live<BoardPar>(const char*) { return BoardPar::self; }
+BoardPar* Live<BoardPar>(const char* cls) { return LiveBehaviour<BoardPar>(Engine::Current(), cls); }
 template <>
 CountSteps* Live<CountSteps>(const char*) { return GameController::self ? GameController::self->countSteps : nullptr; }
 
 template <>
-KeyboardPlay* Live<KeyboardPlay>(const char*) { return KeyboardPlay::self; }
+KeyboardPlay* Live<KeyboardPlay>(const char* cls) { return LiveBehaviour<KeyboardPlay>(Engine::Current(), cls); }
 
 template <class T, class F>
 void Op(Operations& ops, const char* cls, const char* name, int arity, F body) {
@@ -122,6 +126,13 @@ void RegisterOperations(Engine& e) {
   Operations& ops = e.Ops();
   // Game controller.
   OP0(GameController, BtnPlay);
+  OP0(DailyBoard, BtnPlayDaily);
+  OP0(DailyBoard, BtnShareDaily);
+  OP0(DailyBoard, BtnDailyMenu);
+  OP0(DailyBoard, BtnDailyCalendar);
+  OP0(DailyBoard, CloseDailyCalendar);
+  // The page's fullscreen button, on the main menu and in the settings.
+  ops.Register("AppServices.ToggleFullscreen", 0, [&e](std::span<const int>) { e.App().ToggleFullscreen(); });
   Op<GameController>(ops, "GameController", "BtnStartLevel", 2,
                      [](GameController& g, std::span<const int> a) { g.BtnStartLevel(a[0], a[1] != 0); });
   OP1(GameController, OnClicklevelFromLevelScreen);
@@ -186,6 +197,7 @@ void RegisterOperations(Engine& e) {
   OP0(MenuController, BtnBack);
   OP0(MenuController, BtnHome);
   OP0(MenuController, BtnLevels);
+  OP0(MenuController, BtnStay);
   OP1(MenuController, StartLevelEvent);
   OP0(MenuController, SettingPanelOpen);
   OP0(MenuController, SettingPanelClose);
@@ -205,6 +217,7 @@ void RegisterOperations(Engine& e) {
   OP0(PowerUps, FirstLoad);
   OP0(PowerUps, ShopPanelOpen);
   OP0(PowerUps, ShopPanelClose);
+  OP0(PowerUps, OfferFreeCoins);
   OP0(PowerUps, BuyHammer);
   OP0(PowerUps, BuyPortal);
   OP1(PowerUps, AddStoneBreakers);

@@ -1,5 +1,6 @@
 // The start scene: the title over the backdrop while the main scene loads.
 #include "game/LoadMainScene.h"
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Scenes.h"
 #include "scene/Ui.h"
@@ -14,7 +15,7 @@ void BuildStartScene(Engine& e) {
                             "rect", false);
   Label(e, "Title", root, {0, 120, 0}, "Tessaro", 170, Light, true);
   Label(e, "Subtitle", root, {0, -20, 0}, "slide every tile home", 48, Gold);
-  e.NamePanel("startScreen", root);
+  AddLayer(e, DialogPlace::StartScreen, "startScreen", root);
   SceneObject* loader = e.Create("LoadMainScene");
   loader->AddBehaviour<LoadMainScene>();
 }

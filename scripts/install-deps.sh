@@ -8,6 +8,9 @@
 #   scripts/install-deps.sh --web     what the browser build needs (Emscripten, the tools that
 #                                     unpack and prepare Debian's source packages, Chromium for
 #                                     its test), and a deb-src line for the machine's archive
+#   scripts/install-deps.sh --package also what the Debian package's build and its checks need
+#                                     (debhelper, rsvg-convert for the icons, lintian, the
+#                                     desktop-file and AppStream validators)
 set -euo pipefail
 
 PLAY=(
@@ -21,19 +24,26 @@ TEST=(
   xvfb xdotool python3
   clang libclang-rt-14-dev
 )
-# bench/window_bench.sh: its map timer (libx11-dev, already above), and Fifteen to compare with.
-BENCH=(sgt-puzzles)
+# bench/window_bench.sh: Xvfb and xdotool (with the tests' tools) and its map timer's libx11-dev
+# (already above); nothing of its own.
+BENCH=()
 # scripts/web.sh: the compiler, apt-get source's unpacker, SQLite's amalgamation tools (tclsh
-# and a host compiler), the fonts it packs, and the browser its test drives.
-WEB=(emscripten dpkg-dev tcl gcc make cmake fonts-dejavu-core chromium python3)
+# and a host compiler), the fonts it packs, the tool that draws the page's icons from the SVG,
+# and the browser its test drives.
+WEB=(emscripten dpkg-dev tcl gcc make cmake fonts-dejavu-core librsvg2-bin chromium python3)
+# scripts/package.sh: dpkg-buildpackage with debhelper (its CMake support included), the tool
+# that draws the PNG icons from the SVG, and the checks the package's test runs (fakeroot
+# installs the package there for a user who is not root).
+PACKAGE=(build-essential dpkg-dev debhelper fakeroot librsvg2-bin lintian desktop-file-utils appstream python3)
 
 PACKAGES=("${PLAY[@]}")
 case "${1:-}" in
   "") ;;
   --test) PACKAGES+=("${TEST[@]}") ;;
-  --bench) PACKAGES+=("${TEST[@]}" "${BENCH[@]}") ;;
+  --bench) PACKAGES+=("${TEST[@]}" ${BENCH[@]+"${BENCH[@]}"}) ;;
   --web) PACKAGES=("${WEB[@]}") ;;
-  *) echo "usage: $0 [--test | --bench | --web]" >&2; exit 2 ;;
+  --package) PACKAGES+=("${PACKAGE[@]}") ;;
+  *) echo "usage: $0 [--test | --bench | --web | --package]" >&2; exit 2 ;;
 esac
 
 # The browser build compiles SDL2, SDL2_ttf, FreeType and SQLite from Debian's source

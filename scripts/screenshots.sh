@@ -3,22 +3,24 @@
 #   scripts/screenshots.sh [--binary PATH] [--dumps DIR] [OUT_DIR]
 # OUT_DIR defaults to docs/screenshots/. With --dumps, the runner's JSON dump taken on the frame
 # of each screenshot is written to DIR/NAME.json (the screenshot test reads the camera and cells).
+# PATH defaults to the test command's build/tessaro, else scripts/play.sh's build-play/tessaro.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 binary=build/tessaro
+[ -x "$binary" ] || [ ! -x build-play/tessaro ] || binary=build-play/tessaro
 dumps=""
 out=docs/screenshots
 while [ $# -gt 0 ]; do
   case "$1" in
     --binary) binary="$2"; shift 2 ;;
     --dumps) dumps="$2"; shift 2 ;;
-    -h|--help) sed -n 2,5p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,6p "$0"; exit 0 ;;
     *) out="$1"; shift ;;
   esac
 done
 if [ ! -x "$binary" ]; then
-  echo "no game binary at $binary (build it: cmake --build build --target tessaro)" >&2
+  echo "no game binary at $binary (bash scripts/play.sh or scripts/test.sh builds one)" >&2
   exit 1
 fi
 mkdir -p "$out"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tessaro and runs every test: once in a normal build
 # (build/) and once built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
-# then fuzzes the level text reader for a short bounded time.
+# then fuzzes the level text reader for a short bounded time. scripts/play.sh builds the game
+# alone in build-play/, so the two never reconfigure each other's folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test

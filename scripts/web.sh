@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version of Tessaro into build-web/ (tessaro.html, .js, .wasm, .data),
-# and on request serves it on this machine.
+# Builds the browser version of Tessaro into build-web/ (tessaro.html, .js, .wasm, .data, each
+# with a .gz copy, and .br where Debian's brotli is installed), and on request serves it on
+# this machine with the compressed copies.
 #   scripts/web.sh            install what is missing, build the libraries once, build the page
 #   scripts/web.sh --serve    the same, then serve build-web/ on http://127.0.0.1:${PORT:-8080}/
 set -euo pipefail
@@ -25,5 +26,5 @@ echo "web: built build-web/tessaro.html"
 if [ "$serve" -eq 1 ]; then
   port="${PORT:-8080}"
   echo "web: serving on http://127.0.0.1:$port/tessaro.html (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+  exec python3 scripts/web-serve.py build-web "$port"
 fi

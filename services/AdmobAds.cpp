@@ -6,6 +6,7 @@
 #include "menus/MenuController.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/PlazaAdsClient.h"
 #include "platform/SceneObject.h"
 
 AdmobAds::~AdmobAds() {
@@ -16,7 +17,9 @@ void AdmobAds::Awake() { self = this; }
 
 void AdmobAds::Start() {
   self = this;
-  AdmobClient& c = engine().Admob();
+  AdmobClient* client = engine().Adverts().Find<AdmobClient>();
+  if (!client) return;
+  AdmobClient& c = *client;
   c.Initialize(appId);
   interstitial = c.CreateInterstitial(adUnitId);
   interstitial->OnAdLoaded = [this] { HandleAdLoaded(); };
@@ -35,10 +38,16 @@ void AdmobAds::OnDestroy() {
 void AdmobAds::Update() {
   if (!interstitial) return;
   bool inGame = MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME;
+  if (MenuController::self && static_cast<int>(MenuController::self->selectedMenu) != lastScreen_) {
+    lastScreen_ = static_cast<int>(MenuController::self->selectedMenu);
+    sinceScreenChange_ = 0;
+  } else {
+    sinceScreenChange_ += engine().UnscaledDeltaTime();
+  }
   if (interstitial->IsLoaded()) {
     GameController* gc = GameController::self;
     if (inGame || (gc && gc->rateDialog && gc->rateDialog->ActiveInHierarchy())) return;
-    if (showWait > 0.3f) {
+    if (showWait > 0.3f && CardMayOpen()) {
       interstitial->Show();
       showWait = 0;
     }
@@ -53,11 +62,23 @@ void AdmobAds::Update() {
   }
 }
 
-bool AdmobAds::IsRewardAvailable() { return engine().PlazaAds().IsReady("rewardedVideo"); }
+// A card of its own accord only where the player has just arrived on a screen and is not
+// choosing anything on it yet: a card that opens later, over a menu being used, catches the tap
+// meant for a button there. A card that finds no such moment waits for the next screen.
+bool AdmobAds::CardMayOpen() const {
+  return sinceScreenChange_ <= kScreenChangeSeconds && engine().PlayerQuiet(kQuietSeconds) &&
+         !engine().Dialogs().TopOpen();
+}
+
+bool AdmobAds::IsRewardAvailable() {
+  PlazaAdsClient* plaza = engine().Adverts().Find<PlazaAdsClient>();
+  return plaza && plaza->IsReady("rewardedVideo");
+}
 
 void AdmobAds::ShowRewardVideo() {
-  if (!engine().PlazaAds().IsReady("rewardedVideo")) return;
-  engine().PlazaAds().Show("rewardedVideo", [](ShowResult r) {
+  PlazaAdsClient* plaza = engine().Adverts().Find<PlazaAdsClient>();
+  if (!plaza || !plaza->IsReady("rewardedVideo")) return;
+  plaza->Show("rewardedVideo", [](ShowResult r) {
     // A result that arrives after the scene is gone reaches nobody.
     if (self) self->HandleShowResult(r);
   });

@@ -39,4 +39,13 @@ class AdmobAds : public Behaviour {
   void HandleAdOpened();
   void HandleAdClosed();
   void HandleAdLeavingApplication();
+
+ private:
+  // A menu card may open this long after the screen changed, once nothing was pressed for
+  // kQuietSeconds and no dialog is open.
+  static constexpr float kScreenChangeSeconds = 1.5f;
+  static constexpr float kQuietSeconds = 0.5f;
+  bool CardMayOpen() const;
+  int lastScreen_ = -1;  // the menu state, none before the first frame
+  float sinceScreenChange_ = 0;
 };

@@ -5,8 +5,12 @@
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 
+AdmobClient* Admob_Controller::Client() const { return engine().Adverts().Find<AdmobClient>(); }
+
 void Admob_Controller::Start() {
-  AdmobClient& c = engine().Admob();
+  AdmobClient* client = Client();
+  if (!client) return;
+  AdmobClient& c = *client;
   c.SetiOSAppPauseOnBackground(true);
   c.Initialize(Android_app_ID);
   rewardBasedVideo = &c.RewardBasedVideo();
@@ -54,7 +58,9 @@ void Admob_Controller::CacheRewarded() { RequestRewardBasedVideo(); }
 
 void Admob_Controller::RequestInterstitial() {
   if (interstitial) interstitial->Destroy();
-  interstitial = engine().Admob().CreateInterstitial(Android_interstitial_ID);
+  AdmobClient* c = Client();
+  interstitial = c ? c->CreateInterstitial(Android_interstitial_ID) : nullptr;
+  if (!interstitial) return;
   interstitial->OnAdLoaded = [this] { HandleInterstitialLoaded(); };
   interstitial->OnAdFailedToLoad = [this](const std::string& m) { HandleInterstitialFailedToLoad(m); };
   interstitial->OnAdOpening = [this] { HandleInterstitialOpened(); };

@@ -6,8 +6,9 @@
 
 #include "platform/AdmobClient.h"
 #include "platform/Behaviour.h"
+#include "services/AdNetworkAdapter.h"
 
-class Admob_Controller : public Behaviour {
+class Admob_Controller : public Behaviour, public AdNetworkAdapter {
  public:
   std::unique_ptr<AdmobInterstitial> interstitial;
   AdmobRewardedVideo* rewardBasedVideo = nullptr;
@@ -21,12 +22,12 @@ class Admob_Controller : public Behaviour {
   void Start() override;
   void OnDestroy() override;
 
-  bool HasInterstiatial();
-  void CacheInterstitial();
-  bool HasRewarded();
-  void CacheRewarded();
-  void ShowInterstitial();
-  void ShowRewarded();
+  bool HasInterstiatial() override;
+  void CacheInterstitial() override;
+  bool HasRewarded() override;
+  void CacheRewarded() override;
+  void ShowInterstitial() override;
+  void ShowRewarded() override;
   void RequestInterstitial();
   void RequestRewardBasedVideo();
   void ShowRewardBasedVideo();
@@ -44,4 +45,8 @@ class Admob_Controller : public Behaviour {
   void HandleRewardBasedVideoRewarded(double amount, const std::string& type);
   void HandleRewardBasedVideoClosed();
   void HandleRewardBasedVideoLeftApplication();
+
+ private:
+  // Null when no AdMob client was registered: the network then has nothing to show.
+  AdmobClient* Client() const;
 };

@@ -1,9 +1,13 @@
 // The one door to full-screen adverts: which network is asked first for an interstitial or a
 // rewarded video, which one falls back, and the rotation of the first choice after every show.
 #pragma once
+#include <optional>
+#include <span>
+#include <string_view>
 
 #include "platform/Behaviour.h"
 
+class AdNetworkAdapter;
 class Applovin_Controller;
 class CB_Controller;
 class PlazaAds_Controller;
@@ -45,15 +49,19 @@ class Ads_Controller : public Behaviour {
   void ShowChartBostRewardedl();
   void ShowPlazaRewarded();
 
+  // One check of the rotation: the first network's adapter, on a miss a load request and the
+  // fallback's adapter, each step traced.
+  struct Check;
+
  private:
-  bool ApplovinInters();
-  bool CBInters();
-  bool PlazaInters();
-  bool AdmobInters();
-  bool ApplovinRewarded();
-  bool CBRewarded();
-  bool PlazaRewarded();
+  bool RunCheck(const Check& check, bool rewarded, NetworkList& chosen);
+  AdNetworkAdapter* Adapter(NetworkList n) const;
 };
 
+// The enumeration's name of a network ("Applovin", "CB", "Plaza", "Admob"): how the traces,
+// the runner and the house network name it.
 const char* NetworkListName(Ads_Controller::NetworkList n);
+std::optional<Ads_Controller::NetworkList> NetworkListFromName(std::string_view name);
+// Every network, in the enumeration's order.
+std::span<const Ads_Controller::NetworkList> AllNetworkLists();
 const char* RewardedName(Ads_Controller::Rewarded r);

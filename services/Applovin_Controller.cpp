@@ -2,46 +2,57 @@
 #include "services/Applovin_Controller.h"
 
 #include "menus/MessageLOG.h"
+#include "platform/AppLovinClient.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "services/Ads_Controller.h"
 
+AppLovinClient* Applovin_Controller::Client() const { return engine().Adverts().Find<AppLovinClient>(); }
+
 void Applovin_Controller::Start() {
-  AppLovinClient& c = engine().AppLovin();
-  c.SetSdkKey(SDK_KEY);
-  c.InitializeSdk();
-  c.SetUnityAdListener(gameObject()->name, [this](const std::string& ev) { onAppLovinEventReceived(ev); });
+  if (AppLovinClient* c = Client()) {
+    c->SetSdkKey(SDK_KEY);
+    c->InitializeSdk();
+    c->SetUnityAdListener(gameObject()->name, [this](const std::string& ev) { onAppLovinEventReceived(ev); });
+  }
   CacheInterstitial();
   CacheRewarded();
 }
 
 void Applovin_Controller::OnDestroy() {
-  if (Engine::HasCurrent()) engine().AppLovin().SetUnityAdListener("", nullptr);
+  if (!Engine::HasCurrent()) return;
+  if (AppLovinClient* c = Client()) c->SetUnityAdListener("", nullptr);
 }
 
 bool Applovin_Controller::HasInterstiatial() {
-  if (engine().AppLovin().HasPreloadedInterstitial()) return true;
+  AppLovinClient* c = Client();
+  if (c && c->HasPreloadedInterstitial()) return true;
   CacheInterstitial();
   return false;
 }
 
-void Applovin_Controller::CacheInterstitial() { engine().AppLovin().PreloadInterstitial(); }
+void Applovin_Controller::CacheInterstitial() {
+  if (AppLovinClient* c = Client()) c->PreloadInterstitial();
+}
 
 bool Applovin_Controller::HasRewarded() {
-  if (engine().AppLovin().IsIncentReady()) return true;
+  AppLovinClient* c = Client();
+  if (c && c->IsIncentReady()) return true;
   CacheRewarded();
   return false;
 }
 
-void Applovin_Controller::CacheRewarded() { engine().AppLovin().LoadIncentInterstitial(); }
+void Applovin_Controller::CacheRewarded() {
+  if (AppLovinClient* c = Client()) c->LoadIncentInterstitial();
+}
 
 void Applovin_Controller::ShowInterstitial() {
-  engine().AppLovin().ShowInterstitial();
+  if (AppLovinClient* c = Client()) c->ShowInterstitial();
   Invoke("CacheInterstitial", [this] { CacheInterstitial(); }, 1.0f);
 }
 
 void Applovin_Controller::ShowRewarded() {
-  engine().AppLovin().ShowRewardedInterstitial();
+  if (AppLovinClient* c = Client()) c->ShowRewardedInterstitial();
   Invoke("CacheRewarded", [this] { CacheRewarded(); }, 1.0f);
 }
 

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "services/AdNetworkAdapter.h"
 
-class Applovin_Controller : public Behaviour {
+class AppLovinClient;
+
+class Applovin_Controller : public Behaviour, public AdNetworkAdapter {
  public:
   // Build setting: the AppLovin SDK key.
   static inline std::string SDK_KEY = TESSARO_APPLOVIN_SDK_KEY;
@@ -13,12 +16,16 @@ class Applovin_Controller : public Behaviour {
   void Start() override;
   void OnDestroy() override;
 
-  bool HasInterstiatial();
-  void CacheInterstitial();
-  bool HasRewarded();
-  void CacheRewarded();
-  void ShowInterstitial();
-  void ShowRewarded();
+  bool HasInterstiatial() override;
+  void CacheInterstitial() override;
+  bool HasRewarded() override;
+  void CacheRewarded() override;
+  void ShowInterstitial() override;
+  void ShowRewarded() override;
   // The client's event messages arrive here, on the object named "Applovin_Controller".
   void onAppLovinEventReceived(const std::string& ev);
+
+ private:
+  // Null when no AppLovin client was registered: the network then has nothing to show.
+  AppLovinClient* Client() const;
 };

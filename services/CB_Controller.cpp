@@ -2,6 +2,7 @@
 #include "services/CB_Controller.h"
 
 #include "menus/MessageLOG.h"
+#include "platform/ChartboostClient.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 #include "services/Ads_Controller.h"
@@ -10,14 +11,18 @@ namespace {
 const std::string kLocation = ChartboostClient::kDefaultLocation;
 }
 
+ChartboostClient* CB_Controller::Client() const { return engine().Adverts().Find<ChartboostClient>(); }
+
 void CB_Controller::Start() {
-  engine().Chartboost().SetAutoCacheAds(true);
+  if (ChartboostClient* c = Client()) c->SetAutoCacheAds(true);
   CacheInterstitial();
   CacheRewarded();
 }
 
 void CB_Controller::OnEnable() {
-  ChartboostClient& c = engine().Chartboost();
+  ChartboostClient* client = Client();
+  if (!client) return;
+  ChartboostClient& c = *client;
   // Removed first, so that enabling twice never subscribes a handler twice.
   Unsubscribe();
   c.didCompleteRewardedVideo.Add(this, [this](const std::string& l, int r) { didCompleteRewardedVideo(l, r); });
@@ -28,12 +33,13 @@ void CB_Controller::OnEnable() {
 }
 
 void CB_Controller::Unsubscribe() {
-  ChartboostClient& c = engine().Chartboost();
-  c.didCompleteRewardedVideo.Remove(this);
-  c.didCloseInterstitial.Remove(this);
-  c.didCloseRewardedVideo.Remove(this);
-  c.didDismissInterstitial.Remove(this);
-  c.willDisplayVideo.Remove(this);
+  ChartboostClient* c = Client();
+  if (!c) return;
+  c->didCompleteRewardedVideo.Remove(this);
+  c->didCloseInterstitial.Remove(this);
+  c->didCloseRewardedVideo.Remove(this);
+  c->didDismissInterstitial.Remove(this);
+  c->willDisplayVideo.Remove(this);
 }
 
 void CB_Controller::OnDisable() { Unsubscribe(); }
@@ -43,29 +49,35 @@ void CB_Controller::OnDestroy() {
 }
 
 bool CB_Controller::HasInterstiatial() {
-  if (engine().Chartboost().HasInterstitial(kLocation)) return true;
+  ChartboostClient* c = Client();
+  if (c && c->HasInterstitial(kLocation)) return true;
   CacheInterstitial();
   return false;
 }
 
-void CB_Controller::CacheInterstitial() { engine().Chartboost().CacheInterstitial(kLocation); }
+void CB_Controller::CacheInterstitial() {
+  if (ChartboostClient* c = Client()) c->CacheInterstitial(kLocation);
+}
 
 bool CB_Controller::HasRewarded() {
-  if (engine().Chartboost().HasRewardedVideo(kLocation)) return true;
+  ChartboostClient* c = Client();
+  if (c && c->HasRewardedVideo(kLocation)) return true;
   CacheRewarded();
   return false;
 }
 
-void CB_Controller::CacheRewarded() { engine().Chartboost().CacheRewardedVideo(kLocation); }
+void CB_Controller::CacheRewarded() {
+  if (ChartboostClient* c = Client()) c->CacheRewardedVideo(kLocation);
+}
 
 void CB_Controller::ShowInterstitial() {
   MessageLOG::Log("ShowInterstitial()");
-  engine().Chartboost().ShowInterstitial(kLocation);
+  if (ChartboostClient* c = Client()) c->ShowInterstitial(kLocation);
   Invoke("CacheInterstitial", [this] { CacheInterstitial(); }, 1.0f);
 }
 
 void CB_Controller::ShowRewarded() {
-  engine().Chartboost().ShowRewardedVideo(kLocation);
+  if (ChartboostClient* c = Client()) c->ShowRewardedVideo(kLocation);
   Invoke("CacheRewarded", [this] { CacheRewarded(); }, 1.0f);
 }
 

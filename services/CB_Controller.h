@@ -3,20 +3,23 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "services/AdNetworkAdapter.h"
 
-class CB_Controller : public Behaviour {
+class ChartboostClient;
+
+class CB_Controller : public Behaviour, public AdNetworkAdapter {
  public:
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
-  bool HasInterstiatial();
-  void CacheInterstitial();
-  bool HasRewarded();
-  void CacheRewarded();
-  void ShowInterstitial();
-  void ShowRewarded();
+  bool HasInterstiatial() override;
+  void CacheInterstitial() override;
+  bool HasRewarded() override;
+  void CacheRewarded() override;
+  void ShowInterstitial() override;
+  void ShowRewarded() override;
 
   void didCompleteRewardedVideo(const std::string& location, int reward);
   void Chartboost_didCloseInterstitial(const std::string& location);
@@ -26,4 +29,6 @@ class CB_Controller : public Behaviour {
 
  private:
   void Unsubscribe();
+  // Null when no Chartboost client was registered: the network then has nothing to show.
+  ChartboostClient* Client() const;
 };

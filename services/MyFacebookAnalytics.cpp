@@ -3,6 +3,7 @@
 
 #include "game/StaticStrings.h"
 #include "platform/Engine.h"
+#include "platform/FacebookClient.h"
 
 MyFacebookAnalytics::~MyFacebookAnalytics() {
   if (_myFacebookAnalytics == this) _myFacebookAnalytics = nullptr;
@@ -10,12 +11,20 @@ MyFacebookAnalytics::~MyFacebookAnalytics() {
 
 void MyFacebookAnalytics::Awake() { _myFacebookAnalytics = this; }
 
-void MyFacebookAnalytics::StartGameRound() { engine().Facebook().LogAppEvent("Level Start"); }
+namespace {
+// Null when no Facebook client was registered: the reports then go nowhere.
+FacebookClient* Client(Engine& e) { return e.AnalyticsClients().Find<FacebookClient>(); }
+}  // namespace
+
+void MyFacebookAnalytics::StartGameRound() {
+  if (FacebookClient* fb = Client(engine())) fb->LogAppEvent("Level Start");
+}
 
 void MyFacebookAnalytics::EndGameRound(int score) {
-  engine().Facebook().LogAppEvent("Level End Score", static_cast<float>(score));
+  if (FacebookClient* fb = Client(engine())) fb->LogAppEvent("Level End Score", static_cast<float>(score));
 }
 
 void MyFacebookAnalytics::Event_Level(int levelnum) {
-  engine().Facebook().LogAppEvent(StaticStrings::Event_Level_Num, static_cast<float>(levelnum));
+  if (FacebookClient* fb = Client(engine()))
+    fb->LogAppEvent(StaticStrings::Event_Level_Num, static_cast<float>(levelnum));
 }

@@ -3,19 +3,21 @@
 
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/FacebookClient.h"
 
 void My_FB_Initializer::Awake() {
-  FacebookClient& fb = engine().Facebook();
-  if (fb.IsInitialized()) {
-    fb.ActivateApp();
+  FacebookClient* fb = engine().AnalyticsClients().Find<FacebookClient>();
+  if (!fb) return;
+  if (fb->IsInitialized()) {
+    fb->ActivateApp();
     return;
   }
-  fb.Init([this] { InitCallback(); }, [this](bool shown) { OnHidePlaza(shown); });
+  fb->Init([this] { InitCallback(); }, [this](bool shown) { OnHidePlaza(shown); });
 }
 
 void My_FB_Initializer::InitCallback() {
-  FacebookClient& fb = engine().Facebook();
-  if (fb.IsInitialized()) fb.ActivateApp();
+  FacebookClient* fb = engine().AnalyticsClients().Find<FacebookClient>();
+  if (fb && fb->IsInitialized()) fb->ActivateApp();
   else DebugLog::Log("Failed to Initialize the Facebook SDK");
 }
 

@@ -4,20 +4,28 @@
 #include "menus/MessageLOG.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
+#include "platform/PlazaAdsClient.h"
 #include "services/Ads_Controller.h"
 
-bool PlazaAds_Controller::HasInterstiatial() { return engine().PlazaAds().IsReady(); }
+PlazaAdsClient* PlazaAds_Controller::Client() const { return engine().Adverts().Find<PlazaAdsClient>(); }
+
+bool PlazaAds_Controller::HasInterstiatial() {
+  PlazaAdsClient* c = Client();
+  return c && c->IsReady();
+}
 
 bool PlazaAds_Controller::HasRewarded() { return HasInterstiatial(); }
 
-void PlazaAds_Controller::ShowInterstitial() { engine().PlazaAds().Show(); }
+void PlazaAds_Controller::ShowInterstitial() {
+  if (PlazaAdsClient* c = Client()) c->Show();
+}
 
 void PlazaAds_Controller::ShowRewarded() {
   auto onResult = [](ShowResult r) {
     if (live_) live_->HandleShowResult(r);
   };
   if (Ads_Controller::instance) Ads_Controller::instance->VIDEO_BEGAN();
-  engine().PlazaAds().Show("rewardedVideo", onResult);
+  if (PlazaAdsClient* c = Client()) c->Show("rewardedVideo", onResult);
 }
 
 void PlazaAds_Controller::HandleShowResult(ShowResult result) {

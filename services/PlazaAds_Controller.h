@@ -3,13 +3,16 @@
 #pragma once
 #include "platform/AdClientTypes.h"
 #include "platform/Behaviour.h"
+#include "services/AdNetworkAdapter.h"
 
-class PlazaAds_Controller : public Behaviour {
+class PlazaAdsClient;
+
+class PlazaAds_Controller : public Behaviour, public AdNetworkAdapter {
  public:
-  bool HasInterstiatial();
-  bool HasRewarded();
-  void ShowInterstitial();
-  void ShowRewarded();
+  bool HasInterstiatial() override;
+  bool HasRewarded() override;
+  void ShowInterstitial() override;
+  void ShowRewarded() override;
   void HandleShowResult(ShowResult result);
 
   void Awake() override { live_ = this; }
@@ -18,6 +21,8 @@ class PlazaAds_Controller : public Behaviour {
   }
 
  private:
+  // Null when no Plaza client was registered: the network then has nothing to show.
+  PlazaAdsClient* Client() const;
   // A result that arrives after the adapter is gone reaches nobody.
   static inline PlazaAds_Controller* live_ = nullptr;
 };

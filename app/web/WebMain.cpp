@@ -3,29 +3,28 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "app/Dump.h"
+#include "app/GameServices.h"
+#include "app/Options.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/web/FlushingPreferenceStore.h"
 #include "engine/web/PageStorage.h"
 #include "engine/web/WebAppServices.h"
 #include "engine/web/WebAudio.h"
 #include "platform/DataFolder.h"
-#include "platform/DebugLog.h"
 #include "platform/Engine.h"
-#include "platform/SqlitePreferenceStore.h"
-#include "scene/Scenes.h"
-#include "scene/art/GameArt.h"
-#include "scene/sounds/GameSounds.h"
 
 namespace {
 // Mounted on IndexedDB by the page script before main runs.
 constexpr const char* kDataDir = "/data/tessaro";
 
 struct Game {
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<GameServices> services;
+  Engine* engine = nullptr;
   std::unique_ptr<SdlBackend> backend;
   bool idle = false;
   bool shown = false;
@@ -58,6 +57,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tessaro_back() {
   if (game) game->engine->QueueBack();
 }
+// The canvas's size in device pixels, from the page script at start and on every resize,
+// rotation or change of pixel density.
+EMSCRIPTEN_KEEPALIVE void tessaro_resize(int width, int height) {
+  if (game && width > 0 && height > 0) game->backend->ResizeWindow(width, height);
+}
 // Every stored key and value as "key=value" lines, for the page's tests.
 EMSCRIPTEN_KEEPALIVE const char* tessaro_stored() {
   static std::string text;
@@ -68,6 +72,13 @@ EMSCRIPTEN_KEEPALIVE const char* tessaro_stored() {
 }
 // The scene on show (0 the start scene, 1 the main one), for the page's tests.
 EMSCRIPTEN_KEEPALIVE int tessaro_scene() { return game ? game->engine->ActiveScene() : -1; }
+// The scripted runner's dump of the game now (docs/scripting.md), for the page's tests.
+EMSCRIPTEN_KEEPALIVE const char* tessaro_dump() {
+  static std::string text;
+  text = game ? Dump::Line(*game->engine) : std::string();
+  return text.c_str();
+}
+
 // The current text of the text element the game writes under `name` (as the scripted runner's
 // dump names them), or "" for none: for the page's tests.
 EMSCRIPTEN_KEEPALIVE const char* tessaro_text(const char* name) {
@@ -82,32 +93,43 @@ EMSCRIPTEN_KEEPALIVE const char* tessaro_text(const char* name) {
 EMSCRIPTEN_KEEPALIVE int tessaro_redraws() { return game ? static_cast<int>(game->backend->RedrawCount()) : 0; }
 }
 
-int main() {
+int main(int argc, char** argv) {
+  Options opt;
+  if (auto rc = ParseOptions(argc, argv, opt, std::cout, std::cerr)) {
+    EM_ASM({ if (Module.tessaroFailed) Module.tessaroFailed(); });
+    return *rc;
+  }
   // The window backend looks for a display in the environment, which a page does not have.
   setenv("SDL_VIDEODRIVER", "emscripten", 0);
   DataFolder::SetChangeListener(&PageStorage::RequestFlush);
-  auto folder = std::make_unique<DataFolder>(kDataDir);
-  folder->Ensure();
-  DebugLog::OpenFile(std::string(kDataDir) + "/tessaro.log");
 
-  Engine::Services services;
-  services.folder = std::move(folder);
-  services.store =
-      std::make_unique<FlushingPreferenceStore>(SqlitePreferenceStore::Open(std::string(kDataDir) + "/prefs.db"));
-  services.random = std::make_unique<RandomSource>(std::random_device{}());
-  services.app = std::make_unique<WebAppServices>();
-  services.audio = std::make_unique<WebAudio>();
+  GameServices::Platform platform;
+  platform.defaultDataDir = kDataDir;
+  // The folder belongs to this page alone; the page has no service to hand reminders to, so
+  // they are kept in memory only.
+  platform.lockDataFolder = false;
+  platform.wrapStore = [](std::unique_ptr<PreferenceStore> store) -> std::unique_ptr<PreferenceStore> {
+    return std::make_unique<FlushingPreferenceStore>(std::move(store));
+  };
+  platform.app = [] { return std::make_unique<WebAppServices>(); };
+  platform.audio = [] { return std::make_unique<WebAudio>(); };
+  int exitCode = 0;
+  std::unique_ptr<GameServices> services = GameServices::Build(opt, std::move(platform), exitCode);
+  if (!services) {
+    EM_ASM({ if (Module.tessaroFailed) Module.tessaroFailed(); });
+    return exitCode;
+  }
 
-  GameArt::Register();
-  GameSounds::Register();
   // Lives as long as the page: main returns to the browser while the frames go on.
   game = new Game;
-  game->engine = std::make_unique<Engine>(std::move(services));
-  Scenes::Register(*game->engine);
+  game->services = std::move(services);
+  game->engine = &game->services->engine();
   game->backend = std::make_unique<SdlBackend>();
   SdlOptions so;
-  so.dataDir = kDataDir;
+  so.dataDir = game->services->DataDir();
   so.hostPaced = true;
+  so.hostSized = true;
+  so.pauseWhenHidden = true;
   so.pauseOnFocusLoss = false;
   if (!game->backend->Open(*game->engine, so)) {
     EM_ASM({ if (Module.tessaroFailed) Module.tessaroFailed(); });

@@ -10,11 +10,11 @@
 #include "aids/Tutorial_M.h"
 #include "aids/Tutorials.h"
 #include "board/behaviours/BgScaleToScreenSize.h"
+#include "board/behaviours/BoardStateScene.h"
 #include "board/behaviours/TileScript.h"
 #include "board/logic/BoardLayout.h"
 #include "board/logic/LevelText.h"
 #include "board/logic/SlideSolver.h"
-#include "game/BoardPar.h"
 #include "game/GameController.h"
 #include "game/StaticStrings.h"
 #include "menus/MenuController.h"
@@ -76,10 +76,19 @@ void InitializeLevel::InitializeHexTiles(const std::vector<int>& blockedCells, i
   if (building_) buildRoutine_ = id;
 }
 
+void InitializeLevel::RaiseBuilding(const std::vector<BoardCell>& cells) {
+  GameController* gc = gameController;
+  if (!gc) return;
+  const std::vector<Vec3> free = boardlogic::FreePositions(cells);
+  BoardEvents::Event e{BoardEvents::Kind::Building};
+  e.cells = free;
+  gc->boardEvents.Raise(e);
+}
+
 Routine InitializeLevel::BuildCells(std::vector<BoardCell> cells, bool hexagonLayout) {
   building_ = placing_ = true;
   // The searches of the board start on its shape while it is built and shuffled.
-  if (BoardPar::self) BoardPar::self->BoardBuilding(boardlogic::FreePositions(cells));
+  RaiseBuilding(cells);
   boardlogic::BoardBounds bounds;
   if (tilesContainer) tilesContainer->SetPosition({0, 0, 0});
   if (bgTilesContainer) bgTilesContainer->SetPosition({0, 0, 0});
@@ -222,7 +231,7 @@ Routine InitializeLevel::CreateFileTiles(int lvlNum) {
   }
   boardRefused_ = false;
   building_ = placing_ = true;
-  if (BoardPar::self) BoardPar::self->BoardBuilding(boardlogic::FreePositions(cells));
+  RaiseBuilding(cells);
   // This step runs at once, before the catalogue computes a per-cell reward, and the shuffle
   // counts its jumps from it: both must follow this board, not the last generated one.
   totalTiles = static_cast<int>(cells.size());
@@ -259,6 +268,9 @@ void InitializeLevel::HideTiles() {
 }
 
 void InitializeLevel::PulseBulb() {
+  // The pointers' line turns from what the bulb does to what the player must do now.
+  for (SceneObject* b : bulbTutorial)
+    if (b && b->ChildCount() > 0 && b->Child(0)->text) b->Child(0)->text->text = "Tap the bulb first";
   if (!bulbButton) return;
   // A pulse still running ends first, so pulses in a row never leave the button grown.
   Tweens::Complete(bulbButton);
@@ -319,29 +331,12 @@ int InitializeLevel::TilesHome() const {
 
 bool InitializeLevel::WithinMoveLimit() const {
   if (gameController->levelType != LevelType::MOVES) return true;
-  // Free cells: every tile's home, then the cell the empty one comes back to when solved (the
-  // one cell of the current arrangement that is nobody's home).
-  std::vector<Vec3> cells;
-  std::vector<Vec3> now;
-  for (const ObjRef& t : gameController->tiles) {
-    TileScript* ts = Script(t);
-    if (!ts) return true;
-    cells.push_back(ts->initPos);
-    now.push_back(ts->targetPos);
-  }
-  now.push_back(hiddenField);
-  auto isHome = [&](const Vec3& p) { return std::find(cells.begin(), cells.end(), p) != cells.end(); };
-  auto emptyHome = std::find_if(now.begin(), now.end(), [&](const Vec3& p) { return !isHome(p); });
-  if (emptyHome == now.end()) return true;
-  cells.push_back(*emptyHome);
-  if (static_cast<int>(cells.size()) > boardlogic::kMaxSolverCells) return true;
-  std::vector<int> at(cells.size(), -2);
-  for (size_t c = 0; c < cells.size(); ++c) {
-    if (cells[c] == hiddenField) at[c] = -1;
-    for (size_t k = 0; k + 1 < now.size(); ++k)
-      if (now[k] == cells[c]) at[c] = static_cast<int>(k);
-  }
-  return boardlogic::ShortestSlideSolution(cells, at, gameController->allowedMoves).has_value();
+  // A board that cannot be read is not judged; one the solver cannot search is let through.
+  std::optional<boardlogic::BoardState> state = BoardStateScene::FromScene(*gameController);
+  if (!state) return true;
+  if (static_cast<int>(state->tiles.size()) + 1 > boardlogic::kMaxSolverCells) return true;
+  std::optional<boardlogic::SlideBoard> board = state->Slides();
+  return board && boardlogic::ShortestSlideSolution(board->cells, board->at, gameController->allowedMoves).has_value();
 }
 
 Routine InitializeLevel::ShuffleRoutine() {
@@ -431,8 +426,8 @@ void InitializeLevel::OpenForPlay(bool tutorialBoard) {
   for (const ObjRef& t : gc->tiles)
     if (TileScript* ts = Script(t)) ts->InPositionAction();
   gc->isReady = true;
-  // The par is of the arrangement handed over; its search starts now, off this thread.
-  if (BoardPar::self) BoardPar::self->BoardReady();
+  // The par's search and a stored board's moves are of the arrangement handed over.
+  gc->boardEvents.Raise(BoardEvents::Kind::Ready);
   // The pointer's tick hid it while the tiles settled (the board was not ready yet); a
   // tutorial board shows it again now that it is.
   if (tutorialBoard && Tutorial_M::instance) Tutorial_M::instance->TutorialIsActive();

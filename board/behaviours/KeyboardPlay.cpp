@@ -8,8 +8,6 @@
 #include "menus/SoundsManager.h"
 #include "platform/Engine.h"
 
-KeyboardPlay* KeyboardPlay::self = nullptr;
-
 namespace {
 // Cells are 1.0 apart along a row and rows 0.86 apart, neighbouring rows shifted by half; world y
 // grows upwards, so the row above is +0.86.
@@ -31,11 +29,15 @@ const std::vector<KeyboardPlay::DirectionKey>& KeyboardPlay::DirectionKeys() {
   return keys;
 }
 
-void KeyboardPlay::Awake() { self = this; }
-
-void KeyboardPlay::OnDestroy() {
-  if (self == this) self = nullptr;
+void KeyboardPlay::Start() {
+  GameController* gc = GameController::self;
+  if (!gc) return;
+  boardEvents_ = gc->boardEvents.Subscribe([this](const BoardEvents::Event& e) {
+    if (e.kind == BoardEvents::Kind::Moved && e.byPlayer) Record(e.tile, e.from);
+  });
 }
+
+void KeyboardPlay::OnDestroy() { boardEvents_.Reset(); }
 
 void KeyboardPlay::Update() {
   GameController* gc = GameController::self;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "game/BoardEvents.h"
 #include "platform/Behaviour.h"
 #include "platform/SceneObject.h"
 #include "platform/Vec3.h"
 
 class KeyboardPlay : public Behaviour {
  public:
-  static KeyboardPlay* self;
   // The playing screen's undo button (scene-scoped): shown on levels that allow undo, pressable
   // while there is a slide to take back.
   SceneObject* undoButton = nullptr;
@@ -22,14 +22,15 @@ class KeyboardPlay : public Behaviour {
   // Keypad 7 9 4 6 1 3 and Q E A D Z C: up-left, up-right, left, right, down-left, down-right.
   static const std::vector<DirectionKey>& DirectionKeys();
 
-  void Awake() override;
+  // Hears the player's slides from here on.
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
 
   // The tile a direction key slides now: the one whose cell lies `offset` from the empty cell;
   // null when no tile stands there.
   SceneObject* TileAt(Vec3 offset) const;
-  // Called by a tile the player slid (tap or key): it can be taken back.
+  // A tile the player slid (tap or key), from the cell `from`: it can be taken back.
   void Record(SceneObject* tile, Vec3 from);
   // Takes back the last slide if the level allows it and the board is still as that slide left
   // it; the slide back is counted as a move. False when nothing was taken back.
@@ -48,5 +49,6 @@ class KeyboardPlay : public Behaviour {
     Vec3 to;
   };
   void RefreshUndoButton();
+  BoardEvents::Subscription boardEvents_;
   std::vector<Slide> slides_;  // level-scoped in effect: a slide that no longer fits the board ends the history
 };

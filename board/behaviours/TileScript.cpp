@@ -7,7 +7,6 @@
 #include "aids/Tutorial_M.h"
 #include "aids/Tutorials.h"
 #include "board/behaviours/InitializeLevel.h"
-#include "board/behaviours/KeyboardPlay.h"
 #include "game/GameController.h"
 #include "game/GameEffects.h"
 #include "menus/SoundsManager.h"
@@ -73,8 +72,9 @@ void TileScript::OnPointerDown() {
   }
   // Judged by the target, not the current position: a tile still sliding counts where it goes.
   if (gameObject()->tag == "tile" && Vec3::Distance(targetPos, InitializeLevel::hiddenField) < kTapReach) {
+    playerSlide_ = true;
     Swap();
-    if (KeyboardPlay::self) KeyboardPlay::self->Record(gameObject(), InitializeLevel::hiddenField);
+    playerSlide_ = false;
     if (SoundsManager::self) SoundsManager::self->PlayDragSound();
   }
 }
@@ -82,12 +82,34 @@ void TileScript::OnPointerDown() {
 void TileScript::Swap() {
   std::swap(targetPos, InitializeLevel::hiddenField);
   GameController* gc = GameController::self;
-  if (gc && gc->isReady) {
+  const bool counted = gc && gc->isReady;
+  if (counted) {
     gc->MoveCount += 1;
     arrivalPending = true;
   }
   InPositionAction();
   isMoving = true;
+  if (gc) {
+    BoardEvents::Event moved{BoardEvents::Kind::Moved};
+    moved.tile = gameObject();
+    moved.from = InitializeLevel::hiddenField;
+    moved.counted = counted;
+    moved.byPlayer = playerSlide_;
+    gc->boardEvents.Raise(moved);
+  }
+}
+
+void TileScript::RestAt(const Vec3& cell) {
+  targetPos = cell;
+  targetOffset = {};
+  isMoving = false;
+  arrivalPending = false;
+  gameObject()->SetPosition(cell);
+}
+
+void TileScript::SetBroken() {
+  gameObject()->tag = "tile";
+  ChangetoOrignaleTile();
 }
 
 void TileScript::InPositionAction() {
@@ -110,6 +132,7 @@ void TileScript::MoveOnRealPlace() {
   if (GameController* gc = GameController::self; gc && gc->isReady) arrivalPending = true;
   isMoving = true;
   targetPos = initPos;
+  if (GameController* gc = GameController::self) gc->boardEvents.Raise(BoardEvents::Kind::SentHome);
 }
 
 void TileScript::BreakStone() {
@@ -117,6 +140,8 @@ void TileScript::BreakStone() {
   SetFace(braketilepirte);
   if (SoundsManager::self) SoundsManager::self->PlayStoneBreakSound();
   Invoke("ChangetoOrignaleTile", [this] { ChangetoOrignaleTile(); }, 1.0f);
+  // A broken stone opens a cell: the par was of another board, and the stored board changes.
+  if (GameController* gc = GameController::self) gc->boardEvents.Raise(BoardEvents::Kind::Changed);
 }
 
 void TileScript::ChangetoOrignaleTile() { SetFace(orignalSprite); }

@@ -46,6 +46,12 @@ class TileScript final : public Behaviour {
   void RecordHome();
 
   void Swap();
+  // Puts the tile at rest on `cell` at once, with nothing pending: how a board put back as it
+  // was left places its pieces.
+  void RestAt(const Vec3& cell);
+  // A stone that was broken before its board was put back: a tile with the broken stone's face,
+  // without the break's sound.
+  void SetBroken();
   void InPositionAction();
   bool IsInPlace() const;
   void MoveOnRealPlace();
@@ -59,5 +65,7 @@ class TileScript final : public Behaviour {
 
  private:
   Routine PortalAnimation();
+  // A tap (or a key) is sliding the tile: the move is the player's own, which undo may take back.
+  bool playerSlide_ = false;
   void SetFace(const std::string& sprite);
 };

@@ -1,6 +1,8 @@
 // The search thread's loop (take the newest job, step it until done or cancelled, keep it if nothing newer came), and the same steps on the main loop where there is no thread.
 #include "board/logic/BackgroundSearch.h"
 
+#include <algorithm>
+
 namespace boardlogic {
 
 bool BackgroundSearch::Available() {
@@ -9,6 +11,12 @@ bool BackgroundSearch::Available() {
 #else
   return true;
 #endif
+}
+
+std::chrono::microseconds BackgroundSearch::FrameShare(std::chrono::microseconds since) {
+  constexpr std::chrono::microseconds kLeast{4000};
+  constexpr std::chrono::microseconds kMost{25000};
+  return std::clamp(since * 2 / 5, kLeast, kMost);
 }
 
 BackgroundSearch::~BackgroundSearch() {

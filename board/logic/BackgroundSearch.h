@@ -47,6 +47,10 @@ class BackgroundSearch {
   void Pump(std::chrono::microseconds budget);
   // Whether requests run on a thread of their own (a browser build without threads cannot).
   static bool Available();
+  // The share of a frame that Pump may take, `since` the last frame: two fifths of it, which is
+  // 6 ms at 60 frames a second and more while a page idles between slow frames, within bounds
+  // that keep a frame from stalling.
+  static std::chrono::microseconds FrameShare(std::chrono::microseconds since);
 
  private:
   void Run();

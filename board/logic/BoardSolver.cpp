@@ -15,6 +15,19 @@ BoardSolver::BoardSolver(std::shared_ptr<SearchTables> tables, std::span<const V
     if (auto t = SearchTables::For(cells_)) tables_ = std::make_shared<SearchTables>(std::move(*t));
 }
 
+BoardSolver::Answer BoardSolver::SolveHere(std::span<const Vec3> cells, std::span<const int> at, Budgets budgets) {
+  std::shared_ptr<SearchTables> tables;
+  if (auto t = SearchTables::For(cells)) tables = std::make_shared<SearchTables>(std::move(*t));
+  BoardSolver solver(std::move(tables), cells, at, budgets);
+  while (!solver.Step(int64_t{1} << 20)) {
+  }
+  return solver.Result();
+}
+
+BoardSolver::Answer BoardSolver::SolveHere(std::span<const Vec3> cells, std::span<const int> at) {
+  return SolveHere(cells, at, Budgets{});
+}
+
 bool BoardSolver::Step(int64_t work) {
   if (done_) return true;
   if (tables_ && !tables_->Ready()) {

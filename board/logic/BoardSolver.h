@@ -42,6 +42,11 @@ class BoardSolver {
   // unfinished, and this solver finishes them; null for a shape that has none (PlanFor).
   BoardSolver(std::shared_ptr<SearchTables> tables, std::span<const Vec3> cells, std::span<const int> at, Budgets budgets);
 
+  // The whole question asked and answered here, the board shape's tables built first: for the
+  // tests, the benchmarks and a job that already runs aside.
+  static Answer SolveHere(std::span<const Vec3> cells, std::span<const int> at, Budgets budgets);
+  static Answer SolveHere(std::span<const Vec3> cells, std::span<const int> at);
+
   // About `work` steps of whatever part is under way; true once the answer is final.
   bool Step(int64_t work);
   const Answer& Result() const { return answer_; }

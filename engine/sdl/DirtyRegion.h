@@ -29,14 +29,15 @@ class DirtyRegion {
   // The same with the box asked of `box()` only when the thing is new or looks different: one
   // that looks as it did in the last draw keeps the box noted then, which held all it painted.
   template <class BoxOf>
-  void NoteBy(uint64_t key, uint64_t hash, BoxOf&& box) {
-    NoteLook(key, hash, [&] { return std::pair<uint64_t, SDL_Rect>{hash, box()}; });
+  SDL_Rect NoteBy(uint64_t key, uint64_t hash, BoxOf&& box) {
+    return NoteLook(key, hash, [&] { return std::pair<uint64_t, SDL_Rect>{hash, box()}; });
   }
   // The same where things that differ may still paint the same pixels (a picture copied to
   // whole pixels, moved by less than one): `look()` gives a hash of the pixels it paints and
   // the box, asked for only when `hash` differs from the last draw's; the look decides.
+  // Returns the box noted.
   template <class LookOf>
-  void NoteLook(uint64_t key, uint64_t hash, LookOf&& look) {
+  SDL_Rect NoteLook(uint64_t key, uint64_t hash, LookOf&& look) {
     uint64_t h = drawhash::Mix64(hash, prevKey_);
     size_t before = Before(key);
     if (before != kNone && shown_[before].hash == h) {
@@ -46,6 +47,7 @@ class DirtyRegion {
       marks_.push_back({key, h, drawhash::Mix64(pixels, prevKey_), box, before});
     }
     prevKey_ = key;
+    return marks_.back().box;
   }
   // The box noted for that key in the last Compare or All; nullptr when there is none.
   const SDL_Rect* Noted(uint64_t key) const {

@@ -7,6 +7,8 @@
 
 #include "platform/Vec3.h"
 
+#include <SDL_rect.h>
+
 namespace drawhash {
 
 inline uint64_t Mix64(uint64_t h, uint64_t v) {
@@ -22,5 +24,9 @@ inline uint64_t HashF(uint64_t h, float f) {
 inline uint64_t HashS(uint64_t h, const std::string& s) { return Mix64(h, std::hash<std::string>{}(s)); }
 inline uint64_t HashC(uint64_t h, const Color& c) { return HashF(HashF(HashF(HashF(h, c.r), c.g), c.b), c.a); }
 inline uint64_t HashV(uint64_t h, const Vec3& v) { return HashF(HashF(HashF(h, v.x), v.y), v.z); }
+inline uint64_t HashRect(uint64_t h, const SDL_Rect& r) {
+  h = Mix64(h, static_cast<uint64_t>(static_cast<uint32_t>(r.x)) << 32 | static_cast<uint32_t>(r.y));
+  return Mix64(h, static_cast<uint64_t>(static_cast<uint32_t>(r.w)) << 32 | static_cast<uint32_t>(r.h));
+}
 
 }  // namespace drawhash

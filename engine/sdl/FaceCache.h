@@ -10,13 +10,14 @@
 #include <SDL_rect.h>
 
 #include "engine/sdl/BoundedCache.h"
+#include "engine/sdl/FacePicture.h"
 #include "engine/sdl/Shapes.h"
 
 class FaceCache {
  public:
   // Draws the face's shapes into whatever the batch given to Draw is at the time of the call;
   // false when the face cannot be kept as shapes alone (it drew a text), so it is never cached.
-  using DrawShapes = std::function<bool(const PaintBox&, sdlgfx::Rgba tint)>;
+  using DrawShapes = FacePicture::DrawShapes;
 
   // The most pictures made in one draw: a screen full of new faces comes up over a few frames
   // (the rest drawn from their shapes meanwhile) instead of in one long frame.
@@ -55,13 +56,12 @@ class FaceCache {
   void Sweep(uint64_t draw);
   // How many faces have been drawn into a texture.
   uint64_t Renders() const { return renders_; }
-  size_t Bytes() const { return bytes_; }
+  size_t Bytes() const { return shared_->bytes; }
   // How many copies were made from a picture's turned copy rather than turned afresh.
-  uint64_t TurnedCopies() const { return turnedCopies_; }
+  uint64_t TurnedCopies() const { return shared_->turnedCopies; }
 
  private:
-  struct Picture;
-  using PicturePtr = std::shared_ptr<Picture>;
+  using PicturePtr = std::shared_ptr<FacePicture>;
   struct Entry {
     PicturePtr picture;
     uint64_t lastSeen = 0;  // the draw of the last sighting
@@ -75,26 +75,22 @@ class FaceCache {
   // pixels; false when the face is never cached (too small or too large).
   static bool Keys(const std::string& name, const PaintBox& f, sdlgfx::Rgba tint, bool anySize, std::string& family,
                    std::string& exact, int& qw, int& qh);
-  PicturePtr Make(sdlgfx::ShapeBatch& batch, PaintBox box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
+  PicturePtr Make(sdlgfx::ShapeBatch& batch, const PaintBox& box, sdlgfx::Rgba tint, const DrawShapes& drawShapes);
   // Makes the face's picture at its exact size into `e`, and offers it to its family `fam`.
   void MakeExact(sdlgfx::ShapeBatch& batch, Entry& e, Entry& fam, const PaintBox& f, int qw, int qh, sdlgfx::Rgba tint,
                  const DrawShapes& drawShapes);
   // A picture keeps this many turned copies of itself (several faces of one picture, each at
   // its own angle: the arrows around the empty cell).
   static constexpr size_t kTurnsKept = 8;
-  void Copy(Picture& p, const PaintBox& f, float scale, sdlgfx::Rgba tint, size_t turnsKept);
-  bool CopyTurned(Picture& p, const PaintBox& f, float scale, uint8_t alpha, size_t turnsKept);
   bool DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,
                 uint64_t draw, const DrawShapes& drawShapes, bool anySize, bool again);
 
-  SDL_Renderer* r_;
-  bool software_ = false;  // only the software renderer turns copies slowly
+  // Shared with every picture, which counts its bytes there as it comes and goes: held apart so
+  // that it outlives the pictures the caches below let go of as they are destroyed.
+  std::unique_ptr<FacePicture::Shared> shared_;
   // By exact size, and by everything but the size (the family a scaled copy is taken from).
   BoundedCache<Entry, Release> faces_{512, 3600, 120};
   BoundedCache<Entry, Release> families_{256, 3600, 120};
   uint64_t renders_ = 0;
-  uint64_t turnedCopies_ = 0;
-  size_t bytes_ = 0;
-  uint64_t draw_ = 0;
   int madeThisDraw_ = 0;
 };

@@ -1,5 +1,7 @@
-// Draws the scene tree with SDL: the world through the camera, then the interface canvas; sprites
-// are the pictures registered by name in Drawings.
+// Draws the scene with SDL: the world through the camera, then the interface canvas; sprites are
+// the pictures registered by name in Drawings. Each frame the scene becomes one display list,
+// which says what changed since the last frame, gives the signature and is painted, clipped to
+// each changed rectangle.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,13 @@ class SceneRenderer final : public Renderer {
   // only the rectangles that changed since the last draw are painted, and a draw that finds
   // nothing changed paints nothing (LastDrawWasPartial with no PaintedRects).
   void Draw(Engine& engine) override;
+  // Draw in two steps, for a caller that draws only when the picture would differ: Compose
+  // makes the frame's display list and gives its signature (see Signature); DrawComposed then
+  // draws that list, before anything in the scene changes. Draw is the two together.
+  uint64_t Compose(Engine& engine);
+  void DrawComposed();
+  // The signature of the list the last Compose made.
+  uint64_t LastSignature() const;
   // Queues the branch; each draw then makes the pictures of one queued branch (as far as the
   // face cache's budget for a draw goes), ignoring that it is hidden. Its texts are kept for a
   // while even unused.
@@ -71,7 +80,7 @@ class SceneRenderer final : public Renderer {
   // Triangle batches sent in the last Draw (a cheap gauge of drawing work).
   int LastBatchCalls() const;
 
-  // A hash of everything Draw reads; equal values mean an identical picture. (A renderer that
+  // A hash of everything Draw paints; equal values mean an identical picture. (A renderer that
   // keeps its picture finds what changed as it draws, without it.)
   static uint64_t Signature(const Engine& engine);
 

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,8 +18,9 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/Shapes.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/WindowPlacement.h"
 #include "engine/sdl/WindowSystem.h"
-#include "platform/DataFolder.h"
 #include "platform/DebugLog.h"
 #include "platform/Engine.h"
 
@@ -38,46 +38,10 @@ void MapLargeBuffersApart() {
 #endif
 }
 
-// The engine's name of a key: the keypad digits as "kp7", letters as "q", Ctrl with a letter as
-// "ctrl+z", and "tab", "enter", "space", "left", "right", "up", "down"; "" for any other key.
-// The keypad reads as digits whatever the Num Lock state, which SDL reports as other keys.
-std::string KeyName(const SDL_Keysym& k) {
-  const bool ctrl = (k.mod & KMOD_CTRL) != 0;
-  if (k.sym >= SDLK_a && k.sym <= SDLK_z) {
-    std::string letter(1, static_cast<char>('a' + (k.sym - SDLK_a)));
-    return ctrl ? "ctrl+" + letter : letter;
-  }
-  if (ctrl) return "";
-  switch (k.scancode) {
-    case SDL_SCANCODE_KP_1: return "kp1";
-    case SDL_SCANCODE_KP_2: return "kp2";
-    case SDL_SCANCODE_KP_3: return "kp3";
-    case SDL_SCANCODE_KP_4: return "kp4";
-    case SDL_SCANCODE_KP_5: return "kp5";
-    case SDL_SCANCODE_KP_6: return "kp6";
-    case SDL_SCANCODE_KP_7: return "kp7";
-    case SDL_SCANCODE_KP_8: return "kp8";
-    case SDL_SCANCODE_KP_9: return "kp9";
-    case SDL_SCANCODE_KP_ENTER: return "enter";
-    default: break;
-  }
-  switch (k.sym) {
-    case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? "shift+tab" : "tab";
-    case SDLK_RETURN: return "enter";
-    case SDLK_SPACE: return "space";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    default: return "";
-  }
-}
-
 using Clock = std::chrono::steady_clock;
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 // A stall (a dragged window, a debugger) must not make every timer and tween jump ahead.
 constexpr int64_t kMaxFrameTicks = kTicksPerSecond / 10;
-constexpr int kMinWindow = 200, kMaxWindow = 16384;
 // After this many frames with no redraw and no input the loop waits for input instead of
 // stepping at 60 Hz, for at most kIdleWaitMs: nothing animates, so nothing is missed but a
 // little lateness of timers, which step by the real elapsed time anyway.
@@ -87,33 +51,6 @@ constexpr int kIdleWaitMs = 50;
 bool Has(const char* var) {
   const char* v = std::getenv(var);
   return v && *v;
-}
-
-struct WindowState {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-bool ParseWindowState(const std::string& text, WindowState& out) {
-  std::istringstream in(text);
-  WindowState s;
-  if (!(in >> s.x >> s.y >> s.w >> s.h)) return false;
-  if (s.w < kMinWindow || s.h < kMinWindow || s.w > kMaxWindow || s.h > kMaxWindow) return false;
-  if (std::abs(s.x) > 100000 || std::abs(s.y) > 100000) return false;
-  out = s;
-  return true;
-}
-
-// A remembered position is used only when a good part of the window lands on a display
-// (a monitor that was unplugged since would otherwise leave the window out of sight).
-bool OnSomeDisplay(const WindowState& s) {
-  int n = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < n; ++i) {
-    SDL_Rect b;
-    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
-    SDL_Rect w{s.x, s.y, s.w, s.h}, hit;
-    if (SDL_IntersectRect(&b, &w, &hit) && hit.w >= 64 && hit.h >= 64) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -145,9 +82,8 @@ struct SdlBackend::Impl {
   uint64_t lastSignature = 0;
   long redraws = 0;
   std::string driver;
-  std::string statePath;
-  std::string formerStatePath;
-  WindowState windowed;  // last size and position while not fullscreen
+  std::unique_ptr<WindowPlacement> placement;
+  std::unique_ptr<SdlInput> input;
   Clock::time_point lastFrame{};
   Clock::time_point deadline{};
   bool firstFrame = true;
@@ -157,11 +93,6 @@ struct SdlBackend::Impl {
   // TESSARO_FRAME_LOG=path appends each frame's work time in microseconds, a line each (for bench/).
   FILE* frameLog = nullptr;
   bool sentPause = false;
-  bool mouseHeld = false;
-  SDL_FingerID finger = 0;
-  bool fingerDown = false;
-  bool pendingMove = false;
-  Vec3 pendingMovePos{};
 
   void UpdateScreenSize() {
     int w = 0, h = 0;
@@ -169,33 +100,7 @@ struct SdlBackend::Impl {
     forceRedraw = true;
   }
 
-  // Window points to drawable pixels (they differ on high-DPI screens).
-  Vec3 ToPixels(int x, int y) const {
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    float sx = static_cast<float>(engine->ScreenWidth()) / std::max(1, ww);
-    float sy = static_cast<float>(engine->ScreenHeight()) / std::max(1, wh);
-    return {x * sx, y * sy, 0};
-  }
-
-  void RememberWindowed() {
-    if (!window || fullscreen) return;
-    Uint32 flags = SDL_GetWindowFlags(window);
-    if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
-    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
-  }
-
-  void FlushMove() {
-    if (pendingMove) engine->QueuePointerMove(pendingMovePos);
-    pendingMove = false;
-  }
-
-  // Moves are coalesced to one a frame: the engine only needs where the finger is now.
-  void Move(Vec3 p) {
-    pendingMove = true;
-    pendingMovePos = p;
-  }
+  void RememberWindowed() { placement->Remember(window, fullscreen); }
 
   void Focus(bool focused) {
     engine->SendApplicationFocus(focused);
@@ -219,6 +124,14 @@ struct SdlBackend::Impl {
       case SDL_WINDOWEVENT_MOVED: RememberWindowed(); break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_RESTORED: forceRedraw = true; break;
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_SHOWN:
+        if (opts.pauseWhenHidden) {
+          bool shown = w.event == SDL_WINDOWEVENT_SHOWN;
+          engine->SendApplicationFocus(shown);
+          SetPaused(!shown);
+        }
+        break;
       case SDL_WINDOWEVENT_FOCUS_GAINED: Focus(true); break;
       case SDL_WINDOWEVENT_FOCUS_LOST: Focus(false); break;
       case SDL_WINDOWEVENT_CLOSE: quit = true; break;
@@ -229,8 +142,8 @@ struct SdlBackend::Impl {
   void ToggleFullscreen() {
     if (!fullscreen) RememberWindowed();
     bool byHand = !WindowSystem::HasWindowManager(window);
-    bool switched = WindowSystem::ToggleFullscreen(window, byHand, fullscreen,
-                                                   SDL_Rect{windowed.x, windowed.y, windowed.w, windowed.h});
+    const WindowPlacement::Rect& was = placement->Windowed();
+    bool switched = WindowSystem::ToggleFullscreen(window, byHand, fullscreen, SDL_Rect{was.x, was.y, was.w, was.h});
     if (!byHand) {
       UpdateScreenSize();
     } else if (switched) {
@@ -262,58 +175,13 @@ struct SdlBackend::Impl {
           forceRedraw = true;
           break;
         case SDL_KEYDOWN:
-          if (ev.key.repeat) break;
-          if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) engine->QueueBack();
-          else if (ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-          else if (std::string name = KeyName(ev.key.keysym); !name.empty()) engine->QueueKey(name);
+          if (!ev.key.repeat && ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+          else input->Handle(ev);
           break;
-        // Touch already arrives as finger events; the mouse copies SDL makes of it are dropped.
-        case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || fingerDown) break;
-          FlushMove();
-          mouseHeld = true;
-          engine->QueuePointerDown(ToPixels(ev.button.x, ev.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld) break;
-          Move(ToPixels(ev.motion.x, ev.motion.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !mouseHeld) break;
-          FlushMove();
-          mouseHeld = false;
-          engine->QueuePointerUp(ToPixels(ev.button.x, ev.button.y));
-          break;
-        case SDL_MOUSEWHEEL: {
-          if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
-          int mx = 0, my = 0;
-          SDL_GetMouseState(&mx, &my);
-          float dy = ev.wheel.preciseY;
-          if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
-          if (dy != 0) engine->QueueWheel(ToPixels(mx, my), dy);
-          break;
-        }
-        case SDL_FINGERDOWN:
-          if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerDown || mouseHeld) break;
-          FlushMove();
-          fingerDown = true;
-          finger = ev.tfinger.fingerId;
-          engine->QueuePointerDown({ev.tfinger.x * engine->ScreenWidth(), ev.tfinger.y * engine->ScreenHeight(), 0});
-          break;
-        case SDL_FINGERMOTION:
-          if (!fingerDown || ev.tfinger.fingerId != finger || ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-          Move({ev.tfinger.x * engine->ScreenWidth(), ev.tfinger.y * engine->ScreenHeight(), 0});
-          break;
-        case SDL_FINGERUP:
-          if (!fingerDown || ev.tfinger.fingerId != finger || ev.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-          FlushMove();
-          fingerDown = false;
-          engine->QueuePointerUp({ev.tfinger.x * engine->ScreenWidth(), ev.tfinger.y * engine->ScreenHeight(), 0});
-          break;
-        default: break;
+        default: input->Handle(ev); break;
       }
     }
-    FlushMove();
+    input->FlushMove();
   }
 
   // A partial draw of the software renderer puts only its rectangles on the screen: the rest
@@ -332,8 +200,8 @@ struct SdlBackend::Impl {
   void MaybeDraw(Engine& e) {
     if (!scene) return;
     if (scene->KeepsPicture()) {
-      // The renderer notes what changed as it walks the scene, so it decides, in one walk: a
-      // draw that found nothing changed painted nothing and is no redraw (the idle wait counts on it).
+      // The renderer finds what changed from the frame's display list, so it decides: a draw
+      // that found nothing changed painted nothing and is no redraw (the idle wait counts on it).
       if (forceRedraw) scene->RedrawAll();
       forceRedraw = false;
       scene->Draw(e);
@@ -342,56 +210,16 @@ struct SdlBackend::Impl {
       ++redraws;
       return;
     }
-    // The signature covers everything the scene renderer reads, so it decides.
-    uint64_t sig = SceneRenderer::Signature(e);
+    // The signature of the frame's display list covers everything the scene renderer paints,
+    // so it decides.
+    uint64_t sig = scene->Compose(e);
     if (!forceRedraw && sig == lastSignature) return;
     if (forceRedraw) scene->RedrawAll();
-    scene->Draw(e);
+    scene->DrawComposed();
     lastSignature = sig;
     forceRedraw = false;
     drewThisFrame = true;
     ++redraws;
-  }
-
-  void SaveWindowState() {
-    if (statePath.empty() || !window) return;
-    RememberWindowed();
-    if (windowed.w <= 0 || windowed.h <= 0) return;
-    std::ostringstream out;
-    out << windowed.x << ' ' << windowed.y << ' ' << windowed.w << ' ' << windowed.h << '\n';
-    if (DataFolder::ReplaceAtomically(statePath, out.str()) && !formerStatePath.empty() &&
-        DataFolder::FileExists(formerStatePath))
-      DataFolder::Delete(formerStatePath);
-  }
-
-  // The remembered window, or the requested size centred (shrunk to fit a small screen).
-  WindowState InitialWindow() {
-    WindowState s{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(kMinWindow, opts.width),
-                  std::max(kMinWindow, opts.height)};
-    std::string text;
-    std::string path = statePath;
-    if (!path.empty() && !DataFolder::FileExists(path) && !formerStatePath.empty()) path = formerStatePath;
-    if (!path.empty() && DataFolder::FileExists(path)) {
-      WindowState saved;
-      if (DataFolder::ReadAll(path, text) && ParseWindowState(text, saved)) {
-        s.w = saved.w;
-        s.h = saved.h;
-        if (OnSomeDisplay(saved)) {
-          s.x = saved.x;
-          s.y = saved.y;
-        }
-        return s;
-      }
-      DebugLog::Log("Ignoring a damaged window state file " + path);
-    }
-    SDL_Rect usable;
-    if (driver != "dummy" && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
-        (s.h > usable.h * 0.95f || s.w > usable.w * 0.95f)) {
-      float k = std::min(usable.h * 0.95f / s.h, usable.w * 0.95f / s.w);
-      s.w = std::max(kMinWindow, static_cast<int>(s.w * k));
-      s.h = std::max(kMinWindow, static_cast<int>(s.h * k));
-    }
-    return s;
   }
 
   bool InitVideo() {
@@ -503,7 +331,7 @@ struct SdlBackend::Impl {
 
   void Close() {
     if (engine) engine->SetRenderer(nullptr);
-    if (window && !opts.headless) SaveWindowState();
+    if (window && !opts.headless && placement) placement->Save(window, fullscreen);
     scene.reset();  // its textures belong to the renderer
     gate.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -531,8 +359,8 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   auto inDataDir = [&](const std::string& f) {
     return f.empty() || f[0] == '/' || options.dataDir.empty() ? f : options.dataDir + "/" + f;
   };
-  m.statePath = inDataDir(options.windowStateFile);
-  if (!m.statePath.empty()) m.formerStatePath = inDataDir(options.formerWindowStateFile);
+  m.placement = std::make_unique<WindowPlacement>(inDataDir(options.windowStateFile),
+                                                  inDataDir(options.formerWindowStateFile));
   MapLargeBuffersApart();
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -542,16 +370,19 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
     m.engine = nullptr;
     return false;
   }
-  WindowState start = options.headless ? WindowState{0, 0, std::max(1, options.width), std::max(1, options.height)}
-                                       : m.InitialWindow();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.headless ? SDL_WINDOW_HIDDEN : 0);
+  WindowPlacement::Rect start =
+      options.headless ? WindowPlacement::Rect{0, 0, std::max(1, options.width), std::max(1, options.height)}
+                       : m.placement->Initial(options.width, options.height, m.driver == "dummy");
+  Uint32 flags = (options.hostSized ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) |
+                 (options.headless ? SDL_WINDOW_HIDDEN : 0);
   m.window = SDL_CreateWindow("Tessaro", start.x, start.y, start.w, start.h, flags);
   if (!m.window) {
     DebugLog::Log(std::string("Cannot create the window: ") + SDL_GetError());
     m.Close();
     return false;
   }
-  SDL_SetWindowMinimumSize(m.window, kMinWindow, kMinWindow);
+  SDL_SetWindowMinimumSize(m.window, WindowPlacement::kMinSide, WindowPlacement::kMinSide);
+  m.input = std::make_unique<SdlInput>(engine, m.window);
   if (!m.CreateRenderer()) {
     m.Close();
     return false;
@@ -612,7 +443,7 @@ bool SdlBackend::Screenshot(const std::string& pngPath) {
   }
   if (surf) SDL_FreeSurface(surf);
   SDL_RenderPresent(m.renderer);
-  m.lastSignature = SceneRenderer::Signature(*m.engine);
+  m.lastSignature = m.scene->LastSignature();
   return ok;
 }
 

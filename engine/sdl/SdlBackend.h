@@ -14,6 +14,9 @@ struct SdlOptions {
   int width = 540, height = 960;    // window size in screen points
   std::string dataDir;              // the data folder (window state lives there)
   bool pauseOnFocusLoss = false;    // send application pause when the window loses focus
+  // A hidden window (a browser's page in a background tab) loses focus and is paused, whatever
+  // pauseOnFocusLoss says, until it is shown again.
+  bool pauseWhenHidden = false;
   std::string windowStateFile;      // remembered size and position; relative to dataDir; "" to forget
   // A name the state file had before: read when windowStateFile does not exist yet, and
   // removed once the state is saved under the new name.
@@ -24,6 +27,11 @@ struct SdlOptions {
   // The caller paces the frames itself (a browser calls StepFrame from its animation frames),
   // so a frame never sleeps to hold 60 a second nor waits for input when idle.
   bool hostPaced = false;
+  // The host gives the window its size in device pixels through ResizeWindow and follows the
+  // page's resizes, rotations and density changes itself (a browser's canvas): the window
+  // is then neither resizable nor scaled for high density, whose CSS sizing would leave the
+  // picture at the page's CSS size inside a canvas of device pixels.
+  bool hostSized = false;
 };
 
 class SdlBackend {

@@ -25,4 +25,13 @@ void FlushingPreferenceStore::DeleteAll() {
   if (depth_ == 0) Changed();
 }
 
+std::string FlushingPreferenceStore::SaveProblem() const {
+  std::string inner = inner_->SaveProblem();
+  return inner.empty() ? PageStorage::Problem() : inner;
+}
+
+std::string FlushingPreferenceStore::SaveProblemForPlayer() const {
+  return inner_->SaveProblem().empty() ? PageStorage::Problem() : inner_->SaveProblemForPlayer();
+}
+
 void FlushingPreferenceStore::Changed() { PageStorage::RequestFlush(); }

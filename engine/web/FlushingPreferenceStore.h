@@ -8,7 +8,10 @@ class FlushingPreferenceStore final : public PreferenceStore {
  public:
   explicit FlushingPreferenceStore(std::unique_ptr<PreferenceStore> inner);
   StoreOrigin Origin() const override { return inner_->Origin(); }
-  std::string SaveProblem() const override { return inner_->SaveProblem(); }
+  // The page's storage failing (tessaro-page.js) is a save problem too: the data folder in
+  // memory takes every write, and none reaches the browser's storage.
+  std::string SaveProblem() const override;
+  std::string SaveProblemForPlayer() const override;
   void BeginBatch() override;
   void CommitBatch() override;
   int GetInt(const std::string& key, int defaultValue = 0) override { return inner_->GetInt(key, defaultValue); }

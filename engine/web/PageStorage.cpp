@@ -8,3 +8,14 @@ void PageStorage::RequestFlush() {
     if (Module.tessaroFlush) Module.tessaroFlush();
   });
 }
+
+std::string PageStorage::Problem() {
+  char text[256] = {};
+  EM_ASM(
+      {
+        var p = Module.tessaroStorageProblem || "";
+        stringToUTF8(p, $0, $1);
+      },
+      text, static_cast<int>(sizeof text));
+  return text;
+}

@@ -20,6 +20,15 @@ void WebAppServices::Share(const std::string& subject, const std::string& text) 
          text.c_str());
 }
 
+bool WebAppServices::FullscreenButton() const {
+  return EM_ASM_INT({ return Module.tessaroCanFullscreen && Module.tessaroCanFullscreen() ? 1 : 0; }) != 0;
+}
+
+void WebAppServices::ToggleFullscreen() {
+  AppServices::ToggleFullscreen();
+  EM_ASM({ if (Module.tessaroToggleFullscreen) Module.tessaroToggleFullscreen(); });
+}
+
 void WebAppServices::Quit() {
   // Not recorded as a quit: the game would stop stepping while its page stays open.
   EM_ASM({ if (Module.tessaroQuit) Module.tessaroQuit(); });

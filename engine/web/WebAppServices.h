@@ -10,4 +10,9 @@ class WebAppServices final : public AppServices {
   void Share(const std::string& subject, const std::string& text) override;
   // A page cannot close its own tab: quitting saves, says so, and the game goes on.
   void Quit() override;
+  // The Fullscreen API on the whole page, where the browser has it; the canvas follows the
+  // page's new size in device pixels.
+  bool FullscreenButton() const override;
+  void ToggleFullscreen() override;
+  bool AsksBeforeQuit() const override { return false; }
 };

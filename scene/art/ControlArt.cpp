@@ -53,6 +53,7 @@ void RegisterControls() {
   panel.draw = [](Painter& p, const PaintBox& f, Rgba tint) { RoundedPanel(p, f, tint, 32); };
   // Panels, pills and boxes are copied from pictures; each look (pressed, disabled) has its own.
   panel.cacheable = true;
+  panel.corner = 32;
   Drawings::Register("panel", panel);
   Drawing button;
   button.draw = Pill;
@@ -63,10 +64,12 @@ void RegisterControls() {
   rect.draw = FlatBox;
   rect.cacheable = true;
   rect.flatInset = 12;  // FlatBox's largest corner
+  rect.corner = 12;
   Drawings::Register("rect", rect);
   // A tap target that shows nothing.
   Drawing none;
   none.draw = [](Painter&, const PaintBox&, Rgba) {};
+  none.blank = true;
   Drawings::Register("none", none);
 }
 

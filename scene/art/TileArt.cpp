@@ -100,6 +100,15 @@ void RegisterTiles() {
   };
   highlight.cacheable = true;
   Drawings::Register("highlight", highlight);
+  // A soft hexagonal halo: the hexagon and its feather stay inside the picture's box, so no
+  // straight edge of the box cuts the glow off.
+  Drawing glow;
+  glow.draw = [](Painter& p, const PaintBox& f, Rgba tint) {
+    float size = f.MinPx();
+    p.Polygon(f.Map(Scale(HexUnit(), 0.62f)), tint, size * 0.24f, 0);
+  };
+  glow.cacheable = true;
+  Drawings::Register("moveGlow", glow);
 }
 
 }  // namespace GameArt

@@ -1,4 +1,5 @@
 // The main scene's world objects: board containers, hint arrows, pointers and effects.
+#include "menus/DialogPlace.h"
 #include "scene/screens/BoardWorld.h"
 
 #include <cmath>
@@ -92,10 +93,15 @@ BoardWorld BuildBoardWorld(Engine& e) {
   w.portalEffect = portalEffect;
   // Under the tile's face, so the tile's number stays readable, and larger than the tile.
   SceneObject* mark = e.Create("BestMoveMark");
-  mark->sprite = SpriteRenderer{"highlight", Color::Rgb(255, 214, 90, 0.85f), 1};
-  mark->localScale = {1.25f, 1.25f, 1};
+  mark->sprite = SpriteRenderer{"moveGlow", Color::Rgb(255, 214, 90, 0.9f), 1};
+  mark->localScale = {2.0f, 2.0f, 1};
   mark->SetActive(false);
   w.bestMoveMark = mark;
+  AddLayer(e, DialogPlace::HintObject, "hintObject", w.hint);
+  AddLayer(e, DialogPlace::IdleHand, "idleHand", w.idleHand);
+  AddLayer(e, DialogPlace::HammerEffect, "hammerEffect", w.hammerEffect);
+  AddLayer(e, DialogPlace::PortalEffect, "portalEffect", w.portalEffect);
+  AddLayer(e, DialogPlace::BestMoveMark, "bestMoveMark", w.bestMoveMark);
   return w;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "menus/DialogPlace.h"
 #include "rewards/DailyGifts.h"
 #include "rewards/GiftClock.h"
 #include "platform/Engine.h"
@@ -57,6 +58,7 @@ SceneObject* BuildDailyGiftPanel(Engine& e, const MainSceneParts& parts) {
   daily->giftPanelPopup = sheet;
   calendar->SetActive(false);
 
+  AddLayer(e, DialogPlace::DailyGifts, "dailyGifts", calendar, [daily] { daily->CloseDailyGiftPanel(); });
   return calendar;
 }
 

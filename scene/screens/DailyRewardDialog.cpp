@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 #include "scene/screens/RewardEffects.h"
@@ -30,6 +31,7 @@ SceneObject* BuildDailyRewardDialog(Engine& e, const MainSceneParts& parts) {
   rewardDialog->SetActive(false);
   gc->dailyRewardDialog = rewardDialog;
 
+  AddLayer(e, DialogPlace::DailyRewardDialog, "dailyRewardDialog", rewardDialog);
   return rewardDialog;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 #include "scene/screens/PanelShells.h"
@@ -24,6 +25,7 @@ SceneObject* BuildEarnCoinsDialog(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnWatch", panel, {0, -120, 0}, 520, 140, "GameController.BtnWatchVideo", std::nullopt, "Watch a video",
              Teal, 52);
   earn->SetActive(false);
+  AddLayer(e, DialogPlace::EarnCoinsDialog, "earnCoinsDialog", earn);
   return earn;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -25,6 +26,7 @@ SceneObject* BuildGameOverScreen(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnLevels", goCard, {0, -240, 0}, 480, 130, "MenuController.BtnLevels", std::nullopt, "Levels", Slate, 52);
   gameOver->SetActive(false);
   parts.menu->GameoverMenu = gameOver;
+  AddLayer(e, DialogPlace::GameOver, "gameOver", gameOver);
   return gameOver;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "menus/DialogPlace.h"
 #include "rewards/GiftsController.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -49,6 +50,8 @@ SceneObject* BuildGiftPanel2(Engine& e, const MainSceneParts& parts) {
   gifts->Confetti = RewardConfetti(e, panel2, {0, 700, 0});
   gifts->GiftPanel2 = panel2;
   panel2->SetActive(false);
+  // Its timed payment still runs when the back key hides it; only the panel goes.
+  AddLayer(e, DialogPlace::GiftPanel2, "giftPanel2", panel2);
 
   return panel2;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "menus/DialogPlace.h"
 #include "rewards/GiftsController.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -40,6 +41,7 @@ SceneObject* BuildGiftsPanel(Engine& e, const MainSceneParts& parts) {
   gifts->giftPanelPopup = popup;
   panel1->SetActive(false);
 
+  AddLayer(e, DialogPlace::GiftsPanel, "giftsPanel", panel1, [gifts] { gifts->PanelClose(); });
   return panel1;
 }
 

@@ -8,6 +8,7 @@
 #include "aids/CoinsScript.h"
 #include "game/BoardPar.h"
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "scene/CompleteCard.h"
 #include "platform/Engine.h"
@@ -33,6 +34,8 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   SceneObject* completeCard = Panel(e, "Card", complete, {0, 0, 0}, 820, 900, Card);
   auto* cardLook = complete->AddBehaviour<CompleteCard>();
   cardLook->regularPanel = menu->LvlComplete[0];
+  cardLook->gameController = gc;
+  cardLook->title = menu->LvlComplete[0]->Child(1);
   cardLook->caption = Label(e, "LevelCaption", completeCard, {0, 370, 0}, "LEVEL", 34, InkSoft, true);
   cardLook->tutorialLine = Label(e, "TutorialLine", completeCard, {0, 240, 0}, "Every tile is home. Nicely done!", 42,
                                  InkSoft, false, 0, 760);
@@ -54,6 +57,9 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnNext", completeCard, {0, -160, 0}, 480, 140, "GameController.BtnNextLevel", std::nullopt, "Next", Teal, 60);
   Ui::Button(e, "BtnReplay", completeCard, {0, -320, 0}, 480, 120, "GameController.BtnReaload", std::nullopt, "Replay",
              Slate, 52);
+  // The card's top corner, clear of the caption and of the buttons that go on.
+  Ui::Button(e, "BtnShare", completeCard, {290, 375, 0}, 190, 90, "GameController.ShareBtn", std::nullopt, "Share", Teal,
+             40);
   SceneObject* coinsAnim = Node(e, "CoinsAnimation", complete, {0, 0, 0}, 10, 10);
   auto* shower = coinsAnim->AddBehaviour<CoinsScript>();
   for (int i = 0; i < 14; ++i) shower->coins.push_back(Icon(e, "Coin" + std::to_string(i), coinsAnim, {0, 0, 0}, 70, 70, "coin", Gold));
@@ -72,6 +78,12 @@ SceneObject* BuildLevelCompleteScreen(Engine& e, const MainSceneParts& parts) {
   confetti->particles->lifetime = 2.5f;
   confetti->SetActive(false);
   gc->ParticleEffect = confetti;
+  AddLayer(e, DialogPlace::LevelComplete, "levelComplete", complete);
+  const DialogPlace cards[3] = {DialogPlace::LvlComplete0, DialogPlace::LvlComplete1, DialogPlace::LvlComplete2};
+  for (size_t i = 0; i < 3; ++i) AddLayer(e, cards[i], "LvlComplete" + std::to_string(i), menu->LvlComplete[i]);
+  AddLayer(e, DialogPlace::CoinsAnimation, "coinsAnimation", coinsAnim);
+  AddLayer(e, DialogPlace::Confetti, "confetti", confetti);
+  e.NameText("completeTitle", cardLook->title);
   return complete;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "scene/LevelListLook.h"
 #include "platform/Engine.h"
@@ -77,6 +78,7 @@ SceneObject* BuildLevelList(Engine& e, const MainSceneParts& parts) {
   menu->allLevels = buttons;
   menu->SmokeParticle = smoke;
   gc->levels = buttons;
+  AddLayer(e, DialogPlace::LevelSelection, "levelSelection", levelSel);
   return levelSel;
 }
 

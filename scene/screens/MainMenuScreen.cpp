@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/SoundsManager.h"
 #include "persistence/ContinueLevel.h"
 #include "rewards/GiftsController.h"
@@ -41,6 +42,11 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
                                      std::nullopt, "", Color::Rgb(40, 52, 66), 40, "circle");
   parts.sounds->iconSound = Icon(e, "IconSound", soundBtn, {0, 0, 0}, 70, 70, "sound", Light);
   parts.sounds->iconNoSound = Icon(e, "IconNoSound", soundBtn, {0, 0, 0}, 70, 70, "soundOff", InkSoft);
+  // Where the game offers one (a browser's page): a phone has no other way to fullscreen. It sits
+  // under the top row, which the daily board's button fills.
+  if (e.App().FullscreenButton())
+    Ui::Button(e, "BtnFullscreen", mainMenu, {0, kTop - 215, 0}, 250, 90, "AppServices.ToggleFullscreen",
+               std::nullopt, "Full screen", Color::Rgb(40, 52, 66), 34);
   // The rewards: the daily reward, free coins, and the timed gift with its countdown.
   SceneObject* giftBtn = Ui::Button(e, "BtnGift", mainMenu, {330, -770, 0}, 190, 190, "GiftsController.OpenGiftsPanel2",
                                     std::nullopt, "", Coral, 40, "circle");
@@ -61,6 +67,8 @@ SceneObject* BuildMainMenu(Engine& e, const MainSceneParts& parts) {
   Label(e, "Text", freeCoins, {40, 0, 0}, "+300", 50, Color::Rgb(90, 60, 10), true, 0, 200);
   Label(e, "Caption", freeCoins, {0, -120, 0}, "FREE COINS", 30, Gold, true, 0, 300);
 
+  AddLayer(e, DialogPlace::MainMenu, "mainMenu", mainMenu);
+  AddLayer(e, DialogPlace::ContinueButton, "continueButton", parts.continues->continueButton);
   return mainMenu;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -22,6 +23,7 @@ SceneObject* BuildMessageBox(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnClose", msgBox, {0, -150, 0}, 300, 110, "MenuController.CloseMessage", std::nullopt, "OK", Teal, 50);
   msgBox->SetActive(false);
   e.NameText("txtMessage", menu->txtMessage);
+  AddLayer(e, DialogPlace::MessageBox, "messageBox", msgBox);
   return msgBox;
 }
 

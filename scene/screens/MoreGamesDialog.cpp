@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 #include "scene/screens/PanelShells.h"
@@ -23,6 +24,7 @@ SceneObject* BuildMoreGamesDialog(Engine& e, const MainSceneParts& parts) {
              Teal, 52);
   more->SetActive(false);
   parts.gc->moreGamesDialog = more;
+  AddLayer(e, DialogPlace::MoreGamesDialog, "moreGamesDialog", more);
   return more;
 }
 

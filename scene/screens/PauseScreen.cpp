@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 
@@ -20,6 +21,7 @@ SceneObject* BuildPauseScreen(Engine& e, const MainSceneParts&) {
   Ui::Button(e, "BtnResume", pauseCard, {0, 110, 0}, 480, 140, "MenuController.BtnResume", std::nullopt, "Resume", Teal, 60);
   Ui::Button(e, "BtnLevels", pauseCard, {0, -70, 0}, 480, 140, "MenuController.BtnLevels", std::nullopt, "Levels", Slate, 56);
   Ui::Button(e, "BtnHome", pauseCard, {0, -250, 0}, 480, 140, "MenuController.BtnHome", std::nullopt, "Home", Slate, 56);
+  AddLayer(e, DialogPlace::Pause, "pause", pause);
   return pause;
 }
 

@@ -11,8 +11,10 @@
 #include "game/BoardPar.h"
 #include "board/behaviours/KeyboardPlay.h"
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "scene/BulbControl.h"
+#include "scene/MoveCounter.h"
 #include "scene/TaskLines.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -58,8 +60,14 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   // Narrow enough to stay clear of the back button on the left and the undo button on the right:
   // a long title ("Tutorial No 1") shrinks to fit instead of running under the undo button.
   gc->levelTitle = Label(e, "levelTitle", hud, {0, kTop - 90, 0}, "", 68, Light, true, 0, 460);
-  // Between the title and the tasks; empty until the search has proved the least slides.
-  parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 400);
+  // Between the title and the tasks: the slides so far, and beside them the par or the target,
+  // empty until the search has found one.
+  parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 200);
+  auto* counter = hud->AddBehaviour<MoveCounter>();
+  counter->gameController = gc;
+  counter->moves = Label(e, "playMoves", hud, {0, kTop - 152, 0}, "", 34, Light, true, 0, 200);
+  counter->par = parts.par->parText;
+  e.NameText("playMoves", counter->moves);
   // Above the bulb, whose second tap bought it: which kind of move the mark is.
   parts.par->hintText = Label(e, "hintText", hud, {0, -kTop + 200, 0}, "", 36, Gold, true, 0, 280);
   gc->levelTask1 = Label(e, "levelTask1", hud, {-250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
@@ -89,8 +97,11 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   bulb->tilesContainer = parts.world.tiles;
   bulb->hideButton = bulbHide;
   bulb->showButton = bulbShow;
+  bulb->par = parts.par;
   parts.powerUps->stoneBreakerTxt = PowerUpWidget(e, hud, "HammerWidget", 240, "hammer", "PowerUps.Hammer");
   parts.powerUps->portalTxt = PowerUpWidget(e, hud, "PortalWidget", 400, "portal", "PowerUps.Portal");
+  parts.powerUps->hammerWidget = parts.powerUps->stoneBreakerTxt->Parent()->Parent();
+  parts.powerUps->portalWidget = parts.powerUps->portalTxt->Parent()->Parent();
   Ui::Button(e, "BtnShop", hud, {0, -kTop + 250, 0}, 150, 90, "PowerUps.ShopPanelOpen", std::nullopt, "Shop", Teal, 40);
   gc->touchOverlay = Ui::Button(e, "TouchOverlay", hud, {0, 0, 0}, Engine::kCanvasWidth, 1300, "InitializeLevel.Shuffle",
                                 std::nullopt, "", Color{0, 0, 0, 0}, 40, "none");
@@ -118,6 +129,14 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   parts.powerUps->portalIcon = Icon(e, "PortalIcon", hud, {0, 0, 0}, 150, 150, "portal", Light);
   parts.powerUps->hammerIcon->SetActive(false);
   parts.powerUps->portalIcon->SetActive(false);
+  AddLayer(e, DialogPlace::GameHud, "gameHud", hud);
+  AddLayer(e, DialogPlace::TouchOverlay, "touchOverlay", gc->touchOverlay);
+  AddLayer(e, DialogPlace::UndoButton, "undoButton", parts.keyboard->undoButton);
+  AddLayer(e, DialogPlace::BulbTutorialLine, "bulbTutorialLine", parts.init->bulbTutorial.back());
+  AddLayer(e, DialogPlace::HammerWidget, "hammerWidget", parts.powerUps->stoneBreakerTxt->Parent()->Parent());
+  AddLayer(e, DialogPlace::PortalWidget, "portalWidget", parts.powerUps->portalTxt->Parent()->Parent());
+  AddLayer(e, DialogPlace::HammerIcon, "hammerIcon", parts.powerUps->hammerIcon);
+  AddLayer(e, DialogPlace::PortalIcon, "portalIcon", parts.powerUps->portalIcon);
   return hud;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "menus/DialogPlace.h"
 #include "menus/ResetProgress.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
@@ -23,6 +24,8 @@ SceneObject* BuildResetConfirmDialog(Engine& e, const MainSceneParts& parts) {
   Ui::Button(e, "BtnCancel", panel, {170, -140, 0}, 300, 130, "ResetProgress.BtnCancelReset", std::nullopt, "Keep", Teal, 50);
   confirm->SetActive(false);
   parts.reset->confirmDialog = confirm;
+  ResetProgress* reset = parts.reset;
+  AddLayer(e, DialogPlace::ResetConfirmDialog, "resetConfirmDialog", confirm, [reset] { reset->BtnCancelReset(); });
   return confirm;
 }
 

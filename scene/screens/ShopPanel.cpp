@@ -6,6 +6,7 @@
 #include <string>
 
 #include "aids/PowerUps.h"
+#include "menus/DialogPlace.h"
 #include "menus/MenuController.h"
 #include "platform/Engine.h"
 #include "scene/BuyButtons.h"
@@ -100,6 +101,18 @@ SceneObject* BuildShopPanel(Engine& e, const MainSceneParts& parts) {
   menu->ShopPanelFinalTopBar = shopTop;
   menu->ShopPanelFinalBg = shopFinalBg;
   menu->shopPanelFinalPos = {Node(e, "ShopSheetClosed", nullptr, {0, kParked, 0}), Node(e, "ShopSheetOpen", nullptr, {0, 100, 0})};
+  // The sliding panel is open while its backdrop shows, as the settings are.
+  AddLayer(e, DialogPlace::ShopPanel, "shopPanel", shop->Child(0), [menu] { menu->ShopPanelClose(); },
+           [shop] { return shop->ActiveSelf() && shop->Child(0)->ActiveSelf(); });
+  AddLayer(e, DialogPlace::ShopSheet, "shopSheet", shopFinalBg, [menu] { menu->CloseShopPanelFinal(); });
+  AddLayer(e, DialogPlace::HammerBought, "hammerBought", pu->HammerAnim);
+  AddLayer(e, DialogPlace::PortalBought, "portalBought", pu->PortalAnim);
+  // Why a drop or a purchase did nothing, for a moment, over the playing screen and the shop
+  // alike; it takes no input.
+  pu->missLine = Panel(e, "PowerUpLine", nullptr, {0, 720, 0}, 860, 96, Color::Rgb(40, 52, 66, 0.94f), "button", false);
+  Label(e, "Text", pu->missLine, {0, 0, 0}, "", 40, Gold, true, 0, 820);
+  pu->missLine->SetActive(false);
+  AddLayer(e, DialogPlace::PowerUpLine, "powerUpLine", pu->missLine);
   return shop;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 #include "scene/screens/PanelShells.h"
@@ -38,6 +39,7 @@ SceneObject* BuildSkipDialog(Engine& e, const MainSceneParts& parts) {
   for (float y : {-1500.0f, 0.0f, 60.0f}) gc->SkipPanelTweenRef.push_back(Node(e, "SkipRef", skip, {0, y, 0}));
   panel->localPosition.y = -1500;
   skip->SetActive(false);
+  AddLayer(e, DialogPlace::LevelSkipDialog, "levelSkipDialog", skip);
   return skip;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "aids/Tutorials.h"
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 
@@ -48,6 +49,8 @@ SceneObject* BuildTutorialPanel(Engine& e, const MainSceneParts& parts) {
                                            "Tutorials.StoneTutorialEnd");
   panel->SetActive(false);
   t->tutorialPanel = panel;
+  AddLayer(e, DialogPlace::PortalTutorial, "portalTutorial", t->tutorialPortalPanel, [t] { t->EndPortalTutorial(); });
+  AddLayer(e, DialogPlace::StoneTutorial, "stoneTutorial", t->tutorialStoneScene, [t] { t->StoneTutorialEnd(); });
   return panel;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "scene/Ui.h"
 #include "scene/screens/RewardEffects.h"
@@ -34,6 +35,9 @@ SceneObject* BuildWatchAnAdPopup(Engine& e, const MainSceneParts& parts) {
   adPopup->SetActive(false);
   gc->watchAnAdPopup = adPopup;
 
+  // Open while its overlay shows: the overlay goes as the popup starts to slide out.
+  AddLayer(e, DialogPlace::WatchAnAdPopup, "watchAnAdPopup", adPopup, [gc] { gc->CancelWatchAnAd(); },
+           [gc] { return gc->Overlay->ActiveSelf(); });
   return adPopup;
 }
 

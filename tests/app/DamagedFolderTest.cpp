@@ -23,7 +23,7 @@ using runner_test::PipedGame;
 namespace fs = std::filesystem;
 
 const char* const kRecords = "LevelSaves/levelData.json";
-const char* const kNoSave = "Progress can't be saved: the data folder is read-only.";
+const char* const kNoSave = "Progress can't be saved: a file in the data folder can't be written.";
 
 std::string Rec(int level, int moves) {
   return R"({"level":)" + std::to_string(level) + R"(,"_attributes":[{"Key":"Moves","Value":")" + std::to_string(moves) +

@@ -21,9 +21,10 @@ namespace runner_test {
 // Standard error (the debug log) goes to a file: an unread pipe would fill up and stall the game.
 class PipedGame {
  public:
-  // `binary` is the game's executable (a copy of it, to give it resources of its own).
+  // `binary` is the game's executable (a copy of it, to give it resources of its own);
+  // `runAs`, words of a command that runs the rest (another user, other limits), if any.
   PipedGame(const std::string& dataDir, const std::string& home, const std::string& errFile, int seed,
-            const std::string& binary = TESSARO_BINARY)
+            const std::string& binary = TESSARO_BINARY, const std::vector<std::string>& runAs = {})
       : errFile_(errFile) {
     signal(SIGPIPE, SIG_IGN);  // a game that died must fail the test, not kill it
     int toChild[2], fromChild[2];
@@ -33,7 +34,16 @@ class PipedGame {
       close(toChild[1]);
       return;
     }
-    const std::string seedText = std::to_string(seed);
+    // --verbose: the debug log comes to standard error too, for the failure messages. No
+    // adverts unless a test asks a network for them: a card would cover the screens.
+    std::vector<std::string> words = runAs;
+    for (const std::string& w : {binary, std::string("--headless"), std::string("--verbose"), std::string("--ads"),
+                                 std::string("off"), std::string("--data-dir"), dataDir, std::string("--script"),
+                                 std::string("-"), std::string("--seed"), std::to_string(seed)})
+      words.push_back(w);
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(toChild[0], STDIN_FILENO);
@@ -43,10 +53,7 @@ class PipedGame {
       for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
       // Never the real data folder of whoever runs the tests.
       setenv("XDG_DATA_HOME", home.c_str(), 1);
-      // --verbose: the debug log comes to standard error too, for the failure messages. No
-      // adverts unless a test asks a network for them: a card would cover the screens.
-      execl(binary.c_str(), binary.c_str(), "--headless", "--verbose", "--ads", "off", "--data-dir", dataDir.c_str(),
-            "--script", "-", "--seed", seedText.c_str(), static_cast<char*>(nullptr));
+      execv(argv[0], argv.data());
       _exit(127);
     }
     close(toChild[0]);

@@ -425,14 +425,20 @@ TEST_F(RunnerPlayFaults, TheBackKeyClosesEveryPanelBeforeLeavingTheScreen) {
     std::vector<std::string> closedInOrder;  // the panels shown, top-most first
   };
   const std::vector<Case> cases = {
-      {"settings", {"call MenuController.SettingPanelOpen"}, {"settingsPanel"}},
+      {"settings", {"press MenuController.SettingPanelOpen"}, {"settingsPanel"}},
       {"reset confirmation over the settings",
-       {"call MenuController.SettingPanelOpen", "wait 0.6", "press ResetProgress.BtnResetProgress"},
+       {"press MenuController.SettingPanelOpen", "wait 0.6", "press ResetProgress.BtnResetProgress"},
        {"resetConfirmDialog", "settingsPanel"}},
-      {"shop panel", {"call MenuController.ShopPanelOpen"}, {"shopPanel"}},
+      {"shop panel", {"press MenuController.ShopPanelOpen"}, {"shopPanel"}},
       {"shop sheet over the shop panel",
-       {"call MenuController.ShopPanelOpen", "wait 0.6", "call MenuController.OpenShopPanelFinal"},
+       {"press MenuController.ShopPanelOpen", "wait 0.6", "call MenuController.OpenShopPanelFinal"},
        {"shopSheet", "shopPanel"}},
+      {"the free gift over the shop",
+       {"press MenuController.ShopPanelOpen", "wait 0.6", "press GiftsController.OpenGiftsPanel"},
+       {"giftsPanel", "shopPanel"}},
+      {"free coins over the shop",
+       {"press MenuController.ShopPanelOpen", "wait 0.6", "press GameController.BtnWatchAnAd"},
+       {"watchAnAdPopup", "shopPanel"}},
   };
   Boot(kTutorialDone);
   for (const Case& c : cases) {
@@ -453,10 +459,15 @@ TEST_F(RunnerPlayFaults, TheBackKeyClosesEveryPanelBeforeLeavingTheScreen) {
         EXPECT_TRUE(Shown(*d, c.closedInOrder[k])) << c.closedInOrder[k] << " closed before the panel over it";
     }
   }
-  // With nothing open the back key on the main menu quits.
+  // With nothing open the back key on the main menu asks first; its "Quit" ends the game.
   ASSERT_TRUE(G().Send("key back"));
   ASSERT_TRUE(G().Send("frames 2"));
-  EXPECT_FALSE(G().Dump().has_value()) << "the main menu's back key should quit";
+  auto asked = G().Dump();
+  ASSERT_TRUE(asked) << "the main menu's back key quit without asking\n" << G().ErrTail();
+  EXPECT_TRUE(Shown(*asked, "quitDialog"));
+  ASSERT_TRUE(G().Send("press GameController.BtnExit"));
+  ASSERT_TRUE(G().Send("frames 2"));
+  EXPECT_FALSE(G().Dump().has_value()) << "the question's Quit should end the game";
 }
 
 // The rate dialog opens with the complete screen; the back key closes it and nothing else.
@@ -519,3 +530,75 @@ TEST_F(RunnerPlayFaults, ASkipBeforeTheShuffleSaysWhy) {
 }
 
 }  // namespace
+
+// The playing screen counts the slides from the hand-over on, with the par beside the count once
+// it is proven, and on a level with a move limit beside the moves left.
+TEST_F(RunnerPlayFaults, ThePlayingScreenCountsTheSlidesBesideThePar) {
+  struct Case {
+    const char* kind;
+    int level;
+  };
+  const Case cases[] = {{"no limit", FirstLevelOfType(LevelType::NONE)}, {"a move limit", FirstLevelOfType(LevelType::MOVES)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_GT(c.level, 0);
+    TempDir data;
+    std::vector<std::string> prefs = kTutorialDone;
+    prefs.push_back("pref unlockedLevel " + std::to_string(c.level));
+    Boot(prefs, TESSARO_BINARY, data.Path());
+    ASSERT_TRUE(G().Send("press GameController.BtnPlay"));
+    json built = WaitBuilt();
+    EXPECT_EQ(built["texts"]["playMoves"], "") << "a count over the board before its shuffle";
+    json ready = ShuffleAndTakeOver();
+    EXPECT_EQ(ready["texts"]["playMoves"], "Moves 0");
+    const std::string tile = NeighbourOfEmpty(ready);
+    ASSERT_FALSE(tile.empty());
+    ASSERT_TRUE(G().Send("tap-tile " + tile));
+    json moved = WaitFor("the slide ended", 300, [](const json& j) { return !AnyTileMoving(j); });
+    EXPECT_EQ(moved["MoveCount"], 1);
+    EXPECT_EQ(moved["texts"]["playMoves"], "Moves 1");
+    if (std::string(c.kind) == "a move limit") EXPECT_NE(moved["texts"]["levelTask1"], "") << "the moves left went";
+    ASSERT_TRUE(G().Send("search"));
+    auto proven = G().Dump();
+    ASSERT_TRUE(proven) << G().ErrTail();
+    ASSERT_FALSE((*proven)["par"].is_null()) << "no par proven for level " << c.level;
+    EXPECT_EQ((*proven)["texts"]["parText"], "Par " + std::to_string((*proven)["par"].get<int>()));
+    EXPECT_EQ((*proven)["texts"]["playMoves"], "Moves 1");
+    G().Finish();
+  }
+}
+
+// A paid skip ends on a card of its own, without the celebration; a level solved by hand next
+// is celebrated again.
+TEST_F(RunnerPlayFaults, APaidSkipGetsItsOwnCardWithoutConfetti) {
+  std::vector<std::string> prefs = kTutorialDone;
+  prefs.push_back("pref unlockedLevel 2");
+  prefs.push_back("pref firstLoad 1");
+  prefs.push_back("pref myCoins 2000");
+  Boot(prefs);
+  ASSERT_TRUE(G().Send("press GameController.BtnPlay"));
+  ShuffleAndTakeOver();
+  ASSERT_TRUE(G().Send("press GameController.BtnSkip"));
+  ASSERT_TRUE(G().Send("wait 0.5"));
+  ASSERT_TRUE(G().Send("press GameController.BtnUnlockLevel"));
+  json skipped = WaitForMenu("LEVEL_COMPLETE", 900);
+  ASSERT_TRUE(G().Send("frames 10"));
+  skipped = *G().Dump();
+  EXPECT_EQ(skipped["texts"]["completeTitle"], "Level skipped");
+  EXPECT_EQ(skipped["texts"]["MovesCountText"], "The board was solved for you");
+  EXPECT_FALSE(Shown(skipped, "confetti"));
+
+  ASSERT_TRUE(G().Send("press GameController.BtnNextLevel"));
+  json ready = ShuffleAndTakeOver();
+  auto plan = G().Solve();
+  ASSERT_TRUE(plan && (*plan)["taps"].is_array()) << G().ErrTail();
+  for (const auto& label : (*plan)["taps"]) {
+    ASSERT_TRUE(G().Send("tap-tile " + label.get<std::string>()));
+    WaitFor("the slide ended", 300, [](const json& j) { return !AnyTileMoving(j); });
+  }
+  json solved = WaitForMenu("LEVEL_COMPLETE", 900);
+  ASSERT_TRUE(G().Send("frames 10"));
+  solved = *G().Dump();
+  EXPECT_EQ(solved["texts"]["completeTitle"], "Level Complete!");
+  EXPECT_TRUE(Shown(solved, "confetti"));
+}

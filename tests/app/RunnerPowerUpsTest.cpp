@@ -118,4 +118,63 @@ TEST(RunnerPowerUps, BuyAHammerBreakAStonePortATileAndSolve) {
   EXPECT_EQ(g.Finish(), 0) << g.ErrTail();
 }
 
+// Drops that do nothing, and a purchase short of its price, answer the player: the icon goes
+// back to its button with a short line, and the greyed buy button offers free coins.
+TEST(RunnerPowerUps, AMissedDropAndAPurchaseShortOfCoinsSayWhy) {
+  TempDir data, home, io;
+  PipedGame g(data.Path(), home / "xdg", io / "err", 5);
+  ASSERT_TRUE(g.Started());
+  for (const char* p : {"pref M_Tutorial_Key 1", "pref First_Time_Tutorial_Complete_Key 1", "pref M_Tutorial_Lvl_Key 3",
+                        "pref bulbtutorial_Key 1", "pref firstLoad 1", "pref FileCheckKey 1", "pref myCoins 5",
+                        "pref unlockedLevel 13", "pref t_portal 1", "pref t_stone 1"})
+    ASSERT_TRUE(g.Send(p));
+  ASSERT_TRUE(g.Send("pref DailyGiftCollect_Time_Key " + std::to_string(SystemClock().SecondsSince2017())));
+  auto d = g.FramesUntil(10, 400, [](const json& j) { return j["menu"] == "MAIN"; });
+  ASSERT_TRUE(d) << g.ErrTail();
+  ASSERT_TRUE(g.Send("press GameController.BtnPlay"));
+  d = g.FramesUntil(5, 900, [](const json& j) { return Shown(j, "touchOverlay"); });
+  ASSERT_TRUE(d) << g.ErrTail();
+  ASSERT_TRUE(g.Send("press InitializeLevel.Shuffle"));
+  d = g.FramesUntil(5, 1800, [](const json& j) { return j["isReady"].get<bool>() && !AnyTileMoving(j); });
+  ASSERT_TRUE(d) << g.ErrTail();
+  ASSERT_EQ((*d)["fixedTiles"].size(), 1u);
+  const json stone = (*d)["fixedTiles"][0]["pos"];
+  const std::string tile = (*d)["tiles"][0]["label"];
+
+  const struct {
+    const char* name;
+    std::string drag;
+    const char* icon;
+  } misses[] = {
+      {"the hammer on a tile", "drag-tile PowerUps.HammerBeginDrag " + tile, "hammerIcon"},
+      {"the portal on the stone",
+       "drag PowerUps.PortalBeginDrag " + std::to_string(stone[0].get<double>()) + " " + std::to_string(stone[1].get<double>()),
+       "portalIcon"},
+  };
+  for (const auto& m : misses) {
+    SCOPED_TRACE(m.name);
+    ASSERT_TRUE(g.Send(m.drag)) << g.ErrTail();
+    d = g.Dump();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(Shown(*d, "powerUpLine")) << "a drop that did nothing says why";
+    EXPECT_TRUE(Shown(*d, m.icon)) << "the icon goes back to its button";
+    EXPECT_EQ((*d)["stoneBreakers"], 4);
+    EXPECT_EQ((*d)["portals"], 4);
+    EXPECT_EQ((*d)["fixedTiles"][0]["tag"], "stone");
+    d = g.FramesUntil(5, 300, [&](const json& j) { return !Shown(j, m.icon) && !Shown(j, "powerUpLine"); });
+    ASSERT_TRUE(d) << "the icon and the line go in a moment";
+  }
+
+  // The shop's portal costs 75 of the 5 coins: its greyed button, pressed, offers free coins.
+  ASSERT_TRUE(g.Send("press PowerUps.ShopPanelOpen"));
+  ASSERT_TRUE(g.Send("wait 0.6"));
+  ASSERT_TRUE(g.Send("press PowerUps.BuyPortal")) << g.ErrTail();
+  d = g.FramesUntil(5, 120, [](const json& j) { return Shown(j, "watchAnAdPopup"); });
+  ASSERT_TRUE(d) << g.ErrTail();
+  EXPECT_TRUE(Shown(*d, "powerUpLine"));
+  EXPECT_EQ((*d)["portals"], 4);
+  EXPECT_EQ((*d)["coins"], 5);
+  EXPECT_EQ(g.Finish(), 0) << g.ErrTail();
+}
+
 }  // namespace

@@ -121,6 +121,13 @@ TEST(RunnerContract, AScriptFileWorksLikeStandardInput) {
 }
 
 TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
+  // Places a screenshot may not go: the picture is never waited on, written through or put
+  // in a folder's place.
+  TempDir odd;
+  const std::string pipe = odd / "pipe", link = odd / "link", folder = odd / "folder";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  std::filesystem::create_symlink(odd / "target.png", link);
+  std::filesystem::create_directory(folder);
   const struct {
     std::string line;
     std::string errorPart;
@@ -152,6 +159,11 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
       {"seed", "argument"},
       {"dump now", "argument"},
       {"solve now", "argument"},
+      // The networks by the mediation's names, every one of them in the message.
+      {"ads Facebook ready", "ads needs a network (Applovin, CB, Plaza or Admob), got 'Facebook'"},
+      {"ads applovin ready", "ads needs a network"},
+      {"ads CB full", "ads takes ready, empty or fail"},
+      {"advert finish", "no advert card on screen"},
       // Values past what a run can mean.
       {"clock 9223372036854775807", "clock takes"},
       {"clock -1483228801", "clock takes"},
@@ -163,6 +175,9 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
       {"wait -1", "wait"},
       {"pref " + std::string(257, 'k') + " 1", "longer than 256"},
       {"# " + std::string(65535, 'x'), "longer than 65536"},
+      {"screenshot " + pipe, "named pipe"},
+      {"screenshot " + link, "symbolic link"},
+      {"screenshot " + folder, "folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 60));
@@ -181,6 +196,9 @@ TEST(RunnerContract, ABadLineStopsTheRunNamingItsLineAndTheStoreStaysAsItWas) {
     EXPECT_EQ(dumps[0]["prefs"]["marker"], 1) << "nothing after the bad line reached the store";
     EXPECT_EQ(dumps[0]["prefs"]["playCount"], 1) << "the main scene of the stopped run had started once";
   }
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(pipe)));
+  EXPECT_FALSE(std::filesystem::exists(odd / "target.png")) << "written through the link";
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
 TEST(RunnerContract, ValuesAtTheEndsOfTheirRangesAreTaken) {
@@ -429,7 +447,10 @@ TEST(RunnerAdverts, TheHouseNetworkRepeatsUnderASeed) {
     TempDir data;
     RunResult r = RunTessaro({"--headless", "--ads", "house", "--seed", std::to_string(seed), "--data-dir", data.Path(),
                               "--script", "-"},
-                             "frames 1000\ndump\n");
+                             // The calendar of a first start closed, and the level list reached
+                             // without a press: a menu card opens only on a screen just reached.
+                             "frames 200\ncall DailyGifts.CloseDailyGiftPanel\nframes 620\n"
+                             "call MenuController.BtnLevels\nframes 180\ndump\n");
     EXPECT_EQ(r.code, 0) << r.err;
     auto lines = r.OutLines();
     if (lines.empty()) return -1.0;
@@ -439,11 +460,52 @@ TEST(RunnerAdverts, TheHouseNetworkRepeatsUnderASeed) {
     return card.is_null() ? -1.0 : card["seconds"].get<double>();
   };
   std::string a, b, c;
-  double first = cardSeconds(9, a), again = cardSeconds(9, b), other = cardSeconds(10, c);
-  // The menu's own interstitial shows some ten seconds after its load completes.
+  double first = cardSeconds(10, a), again = cardSeconds(10, b), other = cardSeconds(11, c);
+  // The menu's own interstitial shows some ten seconds after its load completes, the screen
+  // having changed shortly before.
   EXPECT_GT(first, 0) << a;
   EXPECT_EQ(again, first);
   EXPECT_EQ(a, b);
   EXPECT_NE(first, other);
+}
+// The first "Free coins" of a run, from a fresh folder: the Plaza client has been loading since
+// the start, so the press finds its video; with nothing anywhere the player is told so and the
+// popup stays for another try.
+TEST(RunnerAdverts, TheFirstFreeCoinsPressOfARunFindsAVideoOrSaysThereIsNone) {
+  struct Case {
+    const char* name;
+    const char* plaza;  // an extra `ads` line for Plaza, or empty for its seeded fill
+    bool cardShows;
+    const char* lastLog;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"loaded since the start", "", true, "Has_Rewarded", ""},
+      {"nothing anywhere", "ads Plaza empty\n", false, "Has_Rewarded Not Found", "No video right now, try again in a moment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir data;
+    const std::string script = std::string(
+                                   "pref M_Tutorial_Key 1\npref First_Time_Tutorial_Complete_Key 1\npref FileCheckKey 1\n"
+                                   "ads Applovin empty\nads CB empty\nads Admob empty\n") +
+                               c.plaza +
+                               "wait 4\npress DailyGifts.CloseDailyGiftPanel\nframes 30\n"
+                               "press GameController.BtnWatchAnAd\nframes 30\npress GameController.WatchAdConfirm\n"
+                               "frames 2\ndump\n";
+    RunResult r = RunTessaro({"--headless", "--ads", "house", "--seed", "1", "--data-dir", data.Path(), "--script", "-"},
+                             script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto lines = r.OutLines();
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    auto dump = nlohmann::json::parse(lines[0]);
+    ASSERT_FALSE(dump["log"].empty());
+    EXPECT_EQ(dump["log"].back(), c.lastLog);
+    EXPECT_EQ(!dump["ads"]["card"].is_null(), c.cardShows) << dump["ads"];
+    EXPECT_EQ(dump["texts"]["txtMessage"], c.message);
+    bool popupShown = false;
+    for (const auto& s : dump["shown"]) popupShown = popupShown || s == "watchAnAdPopup";
+    if (!c.cardShows) EXPECT_TRUE(popupShown) << dump["shown"];
+  }
 }
 }  // namespace

@@ -11,7 +11,13 @@ trap 'rm -rf "$tmp"' EXIT
 "$cmake_cmd" --install "$build" --prefix "$tmp/prefix" >/dev/null
 mv "$tmp/prefix" "$tmp/moved"
 game="$tmp/moved/bin/tessaro"
-for f in share/tessaro/levels/43 share/applications/tessaro.desktop share/icons/hicolor/scalable/apps/tessaro.svg; do
+files=(share/tessaro/levels/43 share/applications/tessaro.desktop share/icons/hicolor/scalable/apps/tessaro.svg
+  share/metainfo/example.tessaro.tessaro.metainfo.xml share/man/man6/tessaro.6)
+# The PNG icons are made only where rsvg-convert was found.
+if [ -d "$build/icons" ]; then
+  for size in 48 64 128 256; do files+=("share/icons/hicolor/${size}x${size}/apps/tessaro.png"); done
+fi
+for f in "${files[@]}"; do
   [ -f "$tmp/moved/$f" ] || { echo "install: $f is missing" >&2; exit 1; }
 done
 

@@ -9,12 +9,13 @@
 #include "board/behaviours/LevelSetting.h"
 #include "board/logic/LevelText.h"
 #include "platform/Engine.h"
+#include "platform/StoreTestSupport.h"
 
 namespace {
 
 TEST(AuthoringTest, CreateLevelWritesItsChildrenInTheLevelFormatReplacingAnOldFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "tessaro_createlevel_test";
-  std::filesystem::remove_all(dir);
+  TempDir folder;
+  const std::filesystem::path dir = folder.Path();
   Engine engine;
   CreateLevel* writer = nullptr;
   engine.RegisterScene(0, [&](Engine& e) {
@@ -46,7 +47,6 @@ TEST(AuthoringTest, CreateLevelWritesItsChildrenInTheLevelFormatReplacingAnOldFi
   ASSERT_TRUE(parsed.Ok());
   EXPECT_EQ(parsed.CellCount(), 4);
   EXPECT_EQ(parsed.cells[1].kind, boardlogic::CellKind::Stone);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(AuthoringTest, LevelSettingLaysOutANamedUnitGrid) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "BoardFixture.h"
+#include "platform/StoreTestSupport.h"
 
 namespace {
 
@@ -266,6 +267,7 @@ TEST(BoardBuildTest, ATapBeforeTheBulbWasTriedPulsesTheBulbAndTheLineSaysWhy) {
     }
   }
   EXPECT_GT(grown, 1.15f) << "the bulb did not pulse";
+  EXPECT_EQ(line->Child(0)->text->text, "Tap the bulb first") << "a held tap must say what to do";
   EXPECT_EQ(s.gc->MoveCount, 0);
   EXPECT_EQ(next->targetPos, before);
   s.Frames(60);
@@ -283,20 +285,15 @@ TEST(BoardBuildTest, ATapBeforeTheBulbWasTriedPulsesTheBulbAndTheLineSaysWhy) {
 
 class FileBoardTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("tessaro_boards_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_ / "levels");
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  void SetUp() override { std::filesystem::create_directories(root_ / "levels"); }
   void Write(int n, const std::string& text) { std::ofstream(root_ / "levels" / std::to_string(n)) << text; }
   BoardScene::Options Opts() const {
     BoardScene::Options o;
     o.resourceRoots = {root_.string()};
     return o;
   }
-  std::filesystem::path root_;
+  TempDir folder_;
+  std::filesystem::path root_ = folder_.Path();
 };
 
 TEST_F(FileBoardTest, RecordsBuildTilesStonesAndTheEmptyCell) {

@@ -18,6 +18,7 @@
 #include "scene/BoardTemplates.h"
 #include "scene/Scenes.h"
 #include "services/MyGameAnalytics.h"
+#include "services/NetworkClients.h"
 
 struct BoardScene {
   TempDir dir;  // outlives the engine, whose teardown may still touch the folder
@@ -56,6 +57,7 @@ struct BoardScene {
     engine->Prefs().SetInt("firstLoad", 1);
     // Today's calendar gift is taken, so the calendar does not open over the board.
     engine->Prefs().SetInt("DailyGiftCollect_Time_Key", engine->Clock().SecondsSince2017());
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     Find();

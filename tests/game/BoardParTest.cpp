@@ -12,6 +12,8 @@ namespace {
 
 using flow::World;
 
+BoardPar* Par(World& w) { return w.Behaviour<BoardPar>("BoardPar"); }
+
 TEST(BoardPar, StarsFollowTheMovesAgainstThePar) {
   struct Case {
     int moves, par, stars;
@@ -27,34 +29,34 @@ TEST(BoardPar, StarsFollowTheMovesAgainstThePar) {
 // Frames until the par is known, at most `seconds` of real time.
 bool StepUntilPar(World& w, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!BoardPar::self->Par() && std::chrono::steady_clock::now() < until) {
+  while (!Par(w)->Par() && std::chrono::steady_clock::now() < until) {
     w.Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return BoardPar::self->Par().has_value();
+  return Par(w)->Par().has_value();
 }
 
 // In play the search starts with the board and its answer is taken by a frame: the par shows,
 // and a solve at par is stored as three stars.
 TEST(BoardPar, TheParArrivesByItselfAndASolveAtParEarnsThreeStars) {
   World w(flow::PastTutorial(5, 100));
-  ASSERT_NE(BoardPar::self, nullptr);
+  ASSERT_NE(Par(w), nullptr);
   ASSERT_TRUE(BoardPar::searchEachBoard);
   auto t = w.ShuffledTriangle(2);
   w.gc->lastLevel = 3;
-  BoardPar::self->BoardReady();
-  EXPECT_EQ(w.Text(BoardPar::self->parText), "") << "nothing is shown before it is proven";
+  w.gc->boardEvents.Raise(BoardEvents::Kind::Ready);
+  EXPECT_EQ(w.Text(Par(w)->parText), "") << "nothing is shown before it is proven";
   ASSERT_TRUE(StepUntilPar(w, 60));
-  const int par = *BoardPar::self->Par();
-  EXPECT_EQ(w.Text(BoardPar::self->parText), "Par " + std::to_string(par));
+  const int par = *Par(w)->Par();
+  EXPECT_EQ(w.Text(Par(w)->parText), "Par " + std::to_string(par));
   // Two jumps of the shuffle on a triangle: tile 2 on A, tile 1 on C, the empty cell at B.
   EXPECT_EQ(par, 2);
   w.Tap(t[1]);
   w.Tap(t[0]);
   ASSERT_TRUE(w.gc->LevelEnded());
   EXPECT_EQ(w.Prefs().GetInt(BoardPar::StarsKey(3), 0), 3);
-  for (SceneObject* s : BoardPar::self->cardStars) EXPECT_TRUE(s->ActiveSelf());
-  EXPECT_EQ(w.Text(BoardPar::self->cardPar), "Par 2");
+  for (SceneObject* s : Par(w)->cardStars) EXPECT_TRUE(s->ActiveSelf());
+  EXPECT_EQ(w.Text(Par(w)->cardPar), "Par 2");
 }
 
 // A board left before its par arrives shows none afterwards; a power-up on the board takes the
@@ -62,18 +64,18 @@ TEST(BoardPar, TheParArrivesByItselfAndASolveAtParEarnsThreeStars) {
 TEST(BoardPar, ALeftOrChangedBoardHasNoPar) {
   World w(flow::PastTutorial(5, 100));
   w.ShuffledTriangle(2);
-  BoardPar::self->BoardReady();
+  w.gc->boardEvents.Raise(BoardEvents::Kind::Ready);
   w.gc->CleanScene();
   w.Step(30);
-  EXPECT_FALSE(BoardPar::self->Par().has_value());
-  EXPECT_EQ(w.Text(BoardPar::self->parText), "");
+  EXPECT_FALSE(Par(w)->Par().has_value());
+  EXPECT_EQ(w.Text(Par(w)->parText), "");
 
   w.ShuffledTriangle(2);
-  BoardPar::self->BoardReady();
+  w.gc->boardEvents.Raise(BoardEvents::Kind::Ready);
   ASSERT_TRUE(StepUntilPar(w, 60));
-  BoardPar::self->BoardChanged();
-  EXPECT_FALSE(BoardPar::self->Par().has_value());
-  EXPECT_EQ(w.Text(BoardPar::self->parText), "");
+  w.gc->boardEvents.Raise(BoardEvents::Kind::Changed);
+  EXPECT_FALSE(Par(w)->Par().has_value());
+  EXPECT_EQ(w.Text(Par(w)->parText), "");
 }
 
 TEST(BoardPar, TheLevelListLightsEachLevelsBestStars) {
@@ -104,11 +106,11 @@ namespace {
 // Frames until the best move's mark shows, at most `seconds` of real time.
 bool StepUntilMarked(World& w, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (BoardPar::self->MarkedTile() < 0 && std::chrono::steady_clock::now() < until) {
+  while (Par(w)->MarkedTile() < 0 && std::chrono::steady_clock::now() < until) {
     w.Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return BoardPar::self->MarkedTile() >= 0;
+  return Par(w)->MarkedTile() >= 0;
 }
 
 // The bulb's second tap right after the first buys the best move; a second tap later is only
@@ -131,11 +133,11 @@ TEST(BoardPar, ASecondTapOnTheBulbSoonAfterTheFirstBuysTheBestMove) {
     EXPECT_EQ(w.gc->Coins, c.buys ? 100 - BoardPar::kBestMoveCost : 100);
     if (!marked) continue;
     // Tile 2 back home first is the only shortest way: tile 1 cannot reach A before it.
-    EXPECT_EQ(BoardPar::self->MarkedTile(), 1);
-    EXPECT_TRUE(BoardPar::self->highlight->ActiveSelf());
+    EXPECT_EQ(Par(w)->MarkedTile(), 1);
+    EXPECT_TRUE(Par(w)->highlight->ActiveSelf());
     w.Tap(t[1]);
-    EXPECT_EQ(BoardPar::self->MarkedTile(), -1);
-    EXPECT_FALSE(BoardPar::self->highlight->ActiveSelf());
+    EXPECT_EQ(Par(w)->MarkedTile(), -1);
+    EXPECT_FALSE(Par(w)->highlight->ActiveSelf());
   }
 }
 

@@ -43,7 +43,9 @@ TEST(FlowCards, ASkippedLevelsCardSaysSoAndShowsThePaidReward) {
   w.gc->BtnUnlockLevel();
   w.Step(150);
   EXPECT_EQ(w.menu->selectedMenu, MenuState::LEVEL_COMPLETE);
-  EXPECT_EQ(w.Text(w.gc->MovesCountText), "Level skipped");
+  EXPECT_EQ(w.Text(World::At(w.menu->LvlComplete[0], "Title")), "Level skipped");
+  EXPECT_EQ(w.Text(w.gc->MovesCountText), "The board was solved for you");
+  EXPECT_FALSE(w.gc->ParticleEffect->ActiveSelf()) << "confetti over a skip";
   EXPECT_EQ(w.gc->Coins, 100 - 20 + 25);
   EXPECT_EQ(w.Text(w.CoinsCaption()), "+ 25 Coins");
   // The next board, solved by hand, counts its moves again.
@@ -51,6 +53,9 @@ TEST(FlowCards, ASkippedLevelsCardSaysSoAndShowsThePaidReward) {
   w.gc->lastLevel = 5;
   w.Tap(t);
   EXPECT_EQ(w.Text(w.gc->MovesCountText), "Your Moves: 1");
+  w.Step(130);
+  EXPECT_EQ(w.Text(World::At(w.menu->LvlComplete[0], "Title")), "Level Complete!");
+  EXPECT_TRUE(w.gc->ParticleEffect->ActiveSelf()) << "a level solved by hand is celebrated";
 }
 
 TEST(FlowCards, ATutorialCardShowsNoLevelNumberNorMovesAndTheHintGoes) {

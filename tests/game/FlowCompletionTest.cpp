@@ -179,7 +179,7 @@ TEST(FlowCompletion, TutorialLevelPaysButUnlocksAndRecordsNothing) {
   prefs["First_Time_Tutorial_Complete_Key"] = 0;
   prefs["M_Tutorial_Lvl_Key"] = 1;
   World w(prefs);
-  w.E().HouseAds().SetFillAll(HouseAdNetwork::Fill::Ready);
+  w.House().SetFillAll(HouseAdNetwork::Fill::Ready);
   Solve(w, 0, 1, 10);
   EXPECT_EQ(w.gc->Coins, 110);
   EXPECT_EQ(w.Prefs().GetInt("unlockedLevel"), 1);
@@ -209,13 +209,13 @@ TEST(FlowCompletion, EveryThirdSolvedLevelShowsAnInterstitialWhenOneIsReady) {
     SCOPED_TRACE(c.ready);
     LogCapture log;
     World w(Player(20, 0));
-    w.E().HouseAds().SetFillAll(c.ready ? HouseAdNetwork::Fill::Ready : HouseAdNetwork::Fill::Empty);
+    w.House().SetFillAll(c.ready ? HouseAdNetwork::Fill::Ready : HouseAdNetwork::Fill::Empty);
     for (size_t i = 0; i < c.shownAfter.size(); ++i) {
       Solve(w, 3, 5);
       // Each show moves the rotation on by one.
       EXPECT_EQ(w.ads->CurrentInterstitialIndex, c.shownAfter[i]) << "solve " << i + 1;
       EXPECT_EQ(w.gc->insterstitialAdsIndex, c.indexAfter[i]) << "solve " << i + 1;
-      w.E().HouseAds().EndCard(HouseAdNetwork::End::Closed);
+      w.House().EndCard(HouseAdNetwork::End::Closed);
     }
     // Without an advert every solve from the third on asks again.
     if (!c.ready) {

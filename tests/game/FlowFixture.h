@@ -20,6 +20,7 @@
 #include "menus/MessageLOG.h"
 #include "persistence/CountSteps.h"
 #include "platform/Engine.h"
+#include "platform/HouseAdNetwork.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/BoardTemplates.h"
 #include "scene/Scenes.h"
@@ -27,6 +28,7 @@
 #include "services/Ads_Controller.h"
 #include "services/CB_Controller.h"
 #include "services/MyGameAnalytics.h"
+#include "services/NetworkClients.h"
 
 namespace flow {
 
@@ -61,9 +63,11 @@ struct World {
   int buttonCount = 0;                  // one level button per level
 
   // `prefs` are stored and `files` (paths under the data folder) written before the scene
-  // starts; then `prepare` may put anything else into the data folder.
+  // starts; then `prepare` may put anything else into the data folder. `clients` registers the
+  // ad network and analytics clients in place of the game's own (a house network filling nothing).
   explicit World(const std::map<std::string, int>& prefs = {}, const std::map<std::string, std::string>& files = {},
-                 uint32_t seed = 7, const std::function<void(const std::string& dataDir)>& prepare = nullptr) {
+                 uint32_t seed = 7, const std::function<void(const std::string& dataDir)>& prepare = nullptr,
+                 const std::function<void(Engine&)>& clients = nullptr) {
     for (auto& [path, text] : files) {
       std::filesystem::path full = std::filesystem::path(dir.Path()) / path;
       std::filesystem::create_directories(full.parent_path());
@@ -80,12 +84,15 @@ struct World {
     s.folder = std::make_unique<DataFolder>(dir.Path());
     s.random = std::make_unique<RandomSource>(seed);
     engine = std::make_unique<Engine>(std::move(s));
+    if (clients) clients(*engine);
+    else NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     Find();
   }
 
   Engine& E() { return *engine; }
+  HouseAdNetwork& House() { return *engine->Adverts().Find<HouseAdNetwork>(); }
   PreferenceStore& Prefs() { return engine->Prefs(); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine->StepHeadless();
@@ -183,6 +190,15 @@ struct World {
     }
   }
 
+  // The behaviour the main scene puts on the object named `objectName`.
+  template <class T>
+  T* Behaviour(const std::string& objectName) {
+    SceneObject* o = engine->FindByName(objectName);
+    T* b = o ? o->GetBehaviour<T>() : nullptr;
+    if (!b) ADD_FAILURE() << "the scene has no " << objectName;
+    return b;
+  }
+
  private:
   // The real scene's objects the tests reach, found by the names the scene gives them.
   void Find() {
@@ -199,13 +215,6 @@ struct World {
     levelButtons = menu->allLevels;
     buttonCount = gc->MAX_LEVEL;
     for (auto& [state, panel] : menu->menus) panels[state] = panel;
-  }
-  template <class T>
-  T* Behaviour(const std::string& objectName) {
-    SceneObject* o = engine->FindByName(objectName);
-    T* b = o ? o->GetBehaviour<T>() : nullptr;
-    if (!b) ADD_FAILURE() << "the scene has no " << objectName;
-    return b;
   }
 };
 

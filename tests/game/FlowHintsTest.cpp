@@ -100,7 +100,7 @@ TEST(FlowHints, PaidSkipSolvesTheBoardOrOffersAVideo) {
     SCOPED_TRACE("coins " + std::to_string(c.coins) + " video " + std::to_string(c.videoReady));
     LogCapture log;
     World w(Player(c.coins));
-    w.E().HouseAds().SetFill("Plaza", c.videoReady ? HouseAdNetwork::Fill::Ready : HouseAdNetwork::Fill::Empty);
+    w.House().SetFill("Plaza", c.videoReady ? HouseAdNetwork::Fill::Ready : HouseAdNetwork::Fill::Empty);
     w.ShuffledTriangle(2);
     w.gc->lastLevel = 5;
     w.gc->levelCost = c.cost;
@@ -207,15 +207,15 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
     LogCapture log;
     World w(Player(30), {}, seed);
-    w.E().HouseAds().SetFill("Plaza", HouseAdNetwork::Fill::Ready);
+    w.House().SetFill("Plaza", HouseAdNetwork::Fill::Ready);
     w.gc->levelCost = 60;
     w.gc->earnCoinsDialog->SetActive(true);
     w.Press(World::At(w.gc->earnCoinsDialog, "Panel/BtnWatch"));
-    const HouseAdNetwork::Card* card = w.E().HouseAds().CurrentCard();
+    const HouseAdNetwork::Card* card = w.House().CurrentCard();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->network, "Plaza");
     EXPECT_EQ(card->kind, HouseAdNetwork::Kind::Rewarded);
-    ASSERT_TRUE(w.E().HouseAds().EndCard(HouseAdNetwork::End::Finished));
+    ASSERT_TRUE(w.House().EndCard(HouseAdNetwork::End::Finished));
     int gained = w.gc->Coins - 30;
     EXPECT_GE(gained, 20);
     EXPECT_LE(gained, 39);
@@ -235,13 +235,13 @@ TEST(FlowHints, FinishedVideoPaysTwentyToThirtyNineCoinsAndRewritesTheSkipInfo) 
 TEST(FlowHints, TheSkipInfoTextLeavesWithItsDialogAndFitsItsLines) {
   LogCapture log;
   World w(Player(30));
-  w.E().HouseAds().SetFill("Plaza", HouseAdNetwork::Fill::Ready);
+  w.House().SetFill("Plaza", HouseAdNetwork::Fill::Ready);
   w.gc->levelCost = 60;
   w.gc->BtnSkip();
   w.Step(30);
   w.gc->earnCoinsDialog->SetActive(true);
   w.gc->BtnWatchVideo();
-  ASSERT_TRUE(w.E().HouseAds().EndCard(HouseAdNetwork::End::Finished));
+  ASSERT_TRUE(w.House().EndCard(HouseAdNetwork::End::Finished));
   SceneObject* info = World::At(w.gc->levelSkipDialog, "Info");
   SceneObject* text = World::At(w.gc->levelSkipDialog, "Info/Text");
   ASSERT_TRUE(info && text && text->rect && text->text);
@@ -261,7 +261,7 @@ TEST(FlowHints, TheSkipInfoTextLeavesWithItsDialogAndFitsItsLines) {
 TEST(FlowHints, SkippedFailedOrUnavailableVideoPaysNothing) {
   LogCapture log;
   World w(Player(30));
-  HouseAdNetwork& house = w.E().HouseAds();
+  HouseAdNetwork& house = w.House();
   house.SetFill("Plaza", HouseAdNetwork::Fill::Empty);
   w.gc->BtnWatchVideo();
   EXPECT_EQ(house.CurrentCard(), nullptr);
@@ -272,7 +272,7 @@ TEST(FlowHints, SkippedFailedOrUnavailableVideoPaysNothing) {
   ASSERT_TRUE(house.CurrentCard());
   house.EndCard(HouseAdNetwork::End::Skipped);
   // Failed: a video is ready but cannot show while another card is on screen.
-  w.E().HouseAds().SetFill("CB", HouseAdNetwork::Fill::Ready);
+  w.House().SetFill("CB", HouseAdNetwork::Fill::Ready);
   w.ads->CB->ShowRewarded();
   ASSERT_TRUE(house.CurrentCard());
   w.gc->BtnWatchVideo();

@@ -12,7 +12,7 @@ std::map<std::string, int> Player(int unlocked) {
 }
 
 TEST(FlowMenus, BackKeyClosesOneDialogOrStepsBack) {
-  enum Dialog { None, Daily, Earn, Skip, More, Message };
+  enum Dialog { None, Daily, Earn, Skip, More, Message, Quit };
   struct Case {
     MenuState state;
     std::vector<Dialog> open;
@@ -22,7 +22,8 @@ TEST(FlowMenus, BackKeyClosesOneDialogOrStepsBack) {
   };
   const Case cases[] = {
       {MenuState::MAIN, {Message}, Message, MenuState::MAIN, false},
-      {MenuState::MAIN, {}, None, MenuState::MAIN, true},
+      {MenuState::MAIN, {}, None, MenuState::MAIN, false},
+      {MenuState::MAIN, {Quit}, Quit, MenuState::MAIN, false},
       {MenuState::MAIN, {Skip, Daily}, Daily, MenuState::MAIN, false},
       {MenuState::IN_GAME, {Skip, More}, Skip, MenuState::IN_GAME, false},
       {MenuState::IN_GAME, {More, Earn, Message}, Earn, MenuState::IN_GAME, false},
@@ -47,6 +48,7 @@ TEST(FlowMenus, BackKeyClosesOneDialogOrStepsBack) {
         case Skip: return w.gc->levelSkipDialog;
         case More: return w.gc->moreGamesDialog;
         case Message: return w.messageBox;
+        case Quit: return w.menu->quitDialog;
         case None: return nullptr;
       }
       return nullptr;
@@ -58,6 +60,8 @@ TEST(FlowMenus, BackKeyClosesOneDialogOrStepsBack) {
     w.Step(1);
     EXPECT_EQ(w.menu->selectedMenu, c.after);
     EXPECT_EQ(w.E().App().quitRequested, c.quits);
+    // The main menu asks before it lets the game go, and only when the key closed nothing else.
+    EXPECT_EQ(w.menu->quitDialog->ActiveSelf(), c.state == MenuState::MAIN && c.open.empty());
     for (Dialog d : c.open) EXPECT_EQ(dialog(d)->ActiveSelf(), d != c.closed) << "dialog " << d;
     // Leaving a level by the back key clears its board.
     bool cleared = c.state == MenuState::IN_GAME && c.open.empty();
@@ -68,17 +72,27 @@ TEST(FlowMenus, BackKeyClosesOneDialogOrStepsBack) {
   }
 }
 
-TEST(FlowMenus, BackKeyInMainQuitsOnlyOnceTheMessageBoxIsClosed) {
+TEST(FlowMenus, BackKeyInMainAsksBeforeQuittingOnceTheMessageBoxIsClosed) {
   LogCapture log;
   World w(Player(3));
   w.menu->ShowMessage("Level 7 is locked!\nClear previous levels first.");
-  EXPECT_EQ(w.Text(w.menu->txtMessage), "Level 7 is locked!\nClear previous levels first.");
   w.E().QueueBack();
   w.Step(1);
   EXPECT_FALSE(w.messageBox->ActiveSelf());
-  EXPECT_FALSE(w.E().App().quitRequested);
+  EXPECT_FALSE(w.menu->quitDialog->ActiveSelf()) << "one press, one thing closed or opened";
+  // The question, and "Stay" keeps the game on the main menu.
   w.E().QueueBack();
   w.Step(1);
+  ASSERT_TRUE(w.menu->quitDialog->ActiveSelf());
+  EXPECT_EQ(w.Text(World::At(w.menu->quitDialog, "Panel/Text")), "Quit Tessaro?");
+  w.Press(World::At(w.menu->quitDialog, "Panel/BtnStay"));
+  EXPECT_FALSE(w.menu->quitDialog->ActiveSelf());
+  EXPECT_FALSE(w.E().App().quitRequested);
+  EXPECT_EQ(w.menu->selectedMenu, MenuState::MAIN);
+  // Asked again, "Quit" closes the game.
+  w.E().QueueBack();
+  w.Step(1);
+  w.Press(World::At(w.menu->quitDialog, "Panel/BtnQuit"));
   EXPECT_TRUE(w.E().App().quitRequested);
 }
 

@@ -165,6 +165,27 @@ TEST(FlowPowerUps, StocksStayWithinWhatTheStoreKeeps) {
   EXPECT_EQ(Portals(w), "0|0|0");
 }
 
+// Right after a drop: one that worked leaves no icon and says nothing; one that did nothing says
+// `line` and carries its icon back to its button, where it goes.
+void ExpectDropAnswered(World& w, SceneObject* icon, SceneObject* widget, const std::string& line) {
+  SceneObject* said = w.powerUps->missLine;
+  ASSERT_TRUE(said && widget);
+  if (line.empty()) {
+    EXPECT_FALSE(icon->ActiveSelf()) << "gone at the drop";
+    EXPECT_FALSE(said->ActiveSelf()) << "a drop that worked needs no words";
+    return;
+  }
+  EXPECT_TRUE(said->ActiveInHierarchy());
+  EXPECT_EQ(w.Text(said->Child(0)), line);
+  EXPECT_TRUE(icon->ActiveSelf()) << "the icon goes back, not away";
+  w.Step(30);
+  EXPECT_FALSE(icon->ActiveSelf()) << "back at its button, the icon goes";
+  EXPECT_LT(Vec3::Distance(icon->Position(), widget->Position()), 1.0f);
+  EXPECT_EQ(icon->localScale, (Vec3{1, 1, 1}));
+  w.Step(120);
+  EXPECT_FALSE(said->ActiveSelf()) << "the line is gone a moment later";
+}
+
 TEST(FlowPowerUps, TheHammerBreaksAStoneAndNothingElse) {
   struct Case {
     const char* name;
@@ -173,6 +194,7 @@ TEST(FlowPowerUps, TheHammerBreaksAStoneAndNothingElse) {
   };
   const Case cases[] = {
       {"on the stone", -1, true}, {"on a tile", 0, false}, {"on the empty cell", -2, false}, {"off the board", -3, false}};
+  const std::string missed = "The hammer breaks stones only";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LogCapture log;
@@ -185,7 +207,7 @@ TEST(FlowPowerUps, TheHammerBreaksAStoneAndNothingElse) {
     b.Begin(b.Hammer());
     EXPECT_TRUE(w.powerUps->hammerIcon->ActiveInHierarchy()) << "the icon is carried";
     b.End(at);
-    EXPECT_FALSE(w.powerUps->hammerIcon->ActiveSelf()) << "and gone at the drop";
+    ExpectDropAnswered(w, w.powerUps->hammerIcon, w.powerUps->hammerWidget, c.breaks ? "" : missed);
     EXPECT_EQ(Hammers(w), c.breaks ? "3|3|3" : "4|4|4");
     EXPECT_EQ(w.Prefs().GetInt("stoneBreakers", 4), c.breaks ? 3 : 4);
     EXPECT_EQ(b.stone->gameObject()->tag, c.breaks ? "tile" : "stone");
@@ -213,14 +235,15 @@ TEST(FlowPowerUps, ThePortalCarriesATileIntoTheEmptyCell) {
     const char* name;
     int drop;  // a tile's index, -1 the stone, -2 the empty cell, -3 off the board, -4 the broken stone
     bool ports;
+    const char* line;  // what a drop that did nothing says
   };
   const Case cases[] = {
-      {"a tile far from the empty cell", 0, true},
-      {"a tile next to the empty cell", 3, true},
-      {"a broken stone", -4, true},
-      {"a stone", -1, false},
-      {"the empty cell", -2, false},
-      {"off the board", -3, false},
+      {"a tile far from the empty cell", 0, true, ""},
+      {"a tile next to the empty cell", 3, true, ""},
+      {"a broken stone", -4, true, ""},
+      {"a stone", -1, false, "A stone cannot go through the portal"},
+      {"the empty cell", -2, false, "Drop the portal on a tile"},
+      {"off the board", -3, false, "Drop the portal on a tile"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,7 +255,7 @@ TEST(FlowPowerUps, ThePortalCarriesATileIntoTheEmptyCell) {
     const Vec3 at = t ? t->targetPos : c.drop == -2 ? R1[2] : kOffBoard;
     ASSERT_TRUE(!t || t->IsInPlace() || t == b.stone) << "every tile starts home";
     b.Drag(b.Portal(), at);
-    EXPECT_FALSE(w.powerUps->portalIcon->ActiveSelf());
+    ExpectDropAnswered(w, w.powerUps->portalIcon, w.powerUps->portalWidget, c.line);
     EXPECT_EQ(Portals(w), c.ports ? "3|3|3" : "4|4|4");
     EXPECT_EQ(w.Prefs().GetInt("portals", 4), c.ports ? 3 : 4);
     if (t) {

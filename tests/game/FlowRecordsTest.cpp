@@ -88,6 +88,17 @@ TEST(FlowRecords, SaveLevelPutsTheBestOnTheLevelsOwnLine) {
       {"no moves holds the line with no best", Rec(1, 14), 0, 2, Lines({Rec(1, 14), noBest2}), {14, 0}},
       {"no moves keeps the line's best", Lines({Rec(1, 14), Rec(2, 9)}), 0, 2, Lines({Rec(1, 14), Rec(2, 9)}), {14, 9}},
       {"level 0 is refused", Rec(1, 14), 5, 0, Rec(1, 14), {14}},
+      {"a level past the last is refused", Rec(1, 14), 5, 101, Rec(1, 14), {14}},
+      {"an inserted line goes when the next record is written", Lines({Rec(1, 14), "{junk", Rec(2, 9)}), 5, 3,
+       Lines({Rec(1, 14), Rec(2, 9), Rec(3, 5)}), {14, 9, 5}},
+      {"a duplicated line goes when the next record is written", Lines({Rec(1, 14), Rec(1, 14), Rec(2, 9)}), 5, 3,
+       Lines({Rec(1, 14), Rec(2, 9), Rec(3, 5)}), {14, 9, 5}},
+      {"records out of order are put in order", Lines({Rec(2, 9), Rec(1, 14)}), 5, 4,
+       Lines({Rec(1, 14), Rec(2, 9), noBest3, Rec(4, 5)}), {14, 9, 0, 5}},
+      {"a better best for a level named twice", Lines({Rec(1, 14), Rec(2, 12), Rec(2, 9)}), 7, 2,
+       Lines({Rec(1, 14), Rec(2, 7)}), {14, 7}},
+      {"a worse best for a level named twice writes nothing", Lines({Rec(1, 14), Rec(2, 12), Rec(2, 9)}), 10, 2,
+       Lines({Rec(1, 14), Rec(2, 12), Rec(2, 9)}), {14, 9}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,8 +155,8 @@ TEST(FlowRecords, OldFileIsDeletedAfterTheStoreWasEmptied) {
   EXPECT_TRUE(log.Contains("File Deleted")) << log.All();
 }
 
-// Record n is level n's best whatever its neighbours hold: a bad record is "no best" (0) for
-// its own level only, and the count follows the file.
+// A record is the best of the level it names whatever its neighbours hold: a bad record is "no
+// best" (0) for its own level only, and the count follows the file.
 TEST(FlowRecords, LoadsEveryRecordOnItsOwnLevelAndABadOneCostsOnlyItsLevel) {
   struct Case {
     const char* name;
@@ -160,7 +171,13 @@ TEST(FlowRecords, LoadsEveryRecordOnItsOwnLevelAndABadOneCostsOnlyItsLevel) {
   };
   const Case cases[] = {
       {"in step", three, 3, {14, 9, 23}, ""},
-      {"level values do not matter", Lines({Rec(7, 14), Rec(7, 9)}), 2, {14, 9}, ""},
+      {"records out of order are each their level's", Lines({Rec(2, 9), Rec(1, 14)}), 2, {14, 9}, ""},
+      {"an inserted line shifts no best", Lines({Rec(1, 14), "{oops", Rec(2, 9), Rec(3, 23)}), 3, {14, 9, 23},
+       "record 2 is another record of level 2"},
+      {"a duplicated line keeps the better best", Lines({Rec(1, 14), Rec(2, 12), Rec(2, 9), Rec(3, 23)}), 4,
+       {14, 9, 23}, "record 2 is another record of level 2; record 3 holds its best, 9"},
+      {"a level that does not exist is read by its line", Lines({Rec(1, 14), Rec(4000, 9)}), 2, {14, 9},
+       "names level 4000, which the game does not have"},
       {"other attributes are ignored",
        R"({"level":1,"_attributes":[{"Key":"time","Value":"30"},{"Key":"Moves","Value":"12"}]})", 1, {12}, ""},
       {"count above the records", three, 5, {14, 9, 23}, "holds 3 records"},
@@ -168,7 +185,7 @@ TEST(FlowRecords, LoadsEveryRecordOnItsOwnLevelAndABadOneCostsOnlyItsLevel) {
       {"empty file", "", 2, {}, "holds 0 records"},
       {"count zero", three, 0, {14, 9, 23}, "follows the file"},
       {"malformed middle record", Lines({Rec(1, 14), "{oops", Rec(3, 23)}), 3, {14, 0, 23}, "record 2"},
-      {"truncated last record", Lines({Rec(1, 14), Rec(2, 9), R"({"level":3,"_attri)"}), 3, {14, 9, 0}, "not valid JSON"},
+      {"truncated last record", Lines({Rec(1, 14), Rec(2, 9), R"({"level":3,"_attri)"}), 3, {14, 9}, "not valid JSON"},
       {"no Moves attribute", Lines({Rec(1, 14), R"({"level":2,"_attributes":[{"Key":"time","Value":"3"}]})"}), 2,
        {14, 0}, "no \"Moves\""},
       {"a line of a level not solved yet", Lines({R"({"level":1,"_attributes":[]})", Rec(2, 5)}), 2, {0, 5}, ""},
@@ -177,8 +194,10 @@ TEST(FlowRecords, LoadsEveryRecordOnItsOwnLevelAndABadOneCostsOnlyItsLevel) {
       {"zero", moves("0"), 1, {0}, "at least 1"},
       {"value beyond int", moves("99999999999"), 1, {0}, "decimal"},
       {"value of the wrong type", Lines({R"({"level":1,"_attributes":[{"Key":"Moves","Value":4}]})"}), 1, {0}, "decimal"},
-      {"not an object", Lines({"[1,2,3]"}), 1, {0}, "_attributes"},
-      {"binary junk", std::string("\x00\xff\xfe{", 4), 1, {0}, "record 1"},
+      {"not an object", Lines({"[1,2,3]", Rec(2, 5)}), 2, {0, 5}, "_attributes"},
+      {"binary junk", std::string("\x00\xff\xfe{", 4) + "\n" + Rec(2, 5), 2, {0, 5}, "record 1"},
+      {"broken lines after the last record make no levels", Lines({Rec(1, 14), "{", "", "\x01"}), 4, {14},
+       "stands after the last record"},
       {"line feed at the end", three + "\n", 3, {14, 9, 23}, ""},
       {"empty line in the middle", Lines({Rec(1, 14), "", Rec(3, 23)}), 3, {14, 0, 23}, "record 2"},
   };
@@ -235,7 +254,13 @@ TEST(FlowRecords, EditNeverReadsPastTheSnapshotAndKeepsUnloadedRecords) {
       {"lines the edit does not touch keep their bytes", Lines({R"({"level":1, "_attributes":[]})", Rec(2, 9)}), 2,
        {0, 9}, 2, 3, Lines({R"({"level":1, "_attributes":[]})", Rec(2, 3)})},
       {"a best below 1 is refused", Lines({Rec(1, 14)}), 1, {14}, 1, 0, Lines({Rec(1, 14)})},
-      {"an empty last line stays a line", Rec(1, 14) + "\n\n", 2, {14, 0}, 1, 5, Rec(1, 5) + "\n\n"},
+      {"an empty last line goes with the rewrite", Rec(1, 14) + "\n\n", 2, {14}, 1, 5, Rec(1, 5)},
+      {"an empty line in the middle stays a line", Lines({Rec(1, 14), "", Rec(3, 2)}), 3, {14, 0, 2}, 1, 5,
+       Lines({Rec(1, 5), "", Rec(3, 2)})},
+      {"the edit puts every record on its level's line", Lines({Rec(2, 9), "{junk", Rec(1, 14), Rec(2, 12)}), 2,
+       {14, 9}, 1, 10, Lines({Rec(1, 10), Rec(2, 9)})},
+      {"an edit of a level named twice keeps one line of it", Lines({Rec(1, 14), Rec(2, 12), Rec(2, 9)}), 2, {14, 9}, 2,
+       4, Lines({Rec(1, 14), Rec(2, 4)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ class Scenario {
     s.folder = std::make_unique<DataFolder>(dir_.Path());
     s.random = std::make_unique<RandomSource>(11);
     engine_ = std::make_unique<Engine>(std::move(s));
+    NetworkClients::Register(*engine_);
     Scenes::Register(*engine_);
     engine_->LoadScene(1);
     Step(2);
@@ -48,11 +50,7 @@ class Scenario {
     }
     return done();
   }
-  SceneObject* Panel(const std::string& name) {
-    for (auto& [n, p] : engine_->NamedPanels())
-      if (n == name) return p.Get();
-    return nullptr;
-  }
+  SceneObject* Panel(const std::string& name) { return engine_->Dialogs().Find(name); }
   static SceneObject* Find(SceneObject* root, const std::string& name) {
     if (!root) return nullptr;
     if (root->name == name) return root;
@@ -229,6 +227,9 @@ TEST(FlowScenario, NewPlayerThroughTheTutorialToLevelThreeAndALostTimedLevel) {
   s.Gc().BtnStartLevel(timed, false);
   const float limit = s.Gc().levelTime;
   s.ShuffleWhenBuilt();
+  // A feature card due on this board holds its clock until the player closes it.
+  for (const char* card : {"portalTutorial", "stoneTutorial"})
+    if (s.Panel(card) && s.Panel(card)->ActiveInHierarchy()) s.Press(Scenario::Find(s.Panel(card), "BtnClose"));
   ASSERT_TRUE(s.StepUntil([&] { return s.Menu() == MenuState::GAME_OVER; }, static_cast<int>(limit * 60) + 200));
   EXPECT_TRUE(s.Panel("gameOver")->ActiveSelf());
   s.Press(Scenario::Find(s.Panel("gameOver"), "BtnReplay"));

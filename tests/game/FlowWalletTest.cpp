@@ -1,9 +1,11 @@
 // The coin wallet: additions with their count-up, overlapping additions, first-run stocks, and
 // the coin shower.
+#include <climits>
 #include <functional>
 
 #include "FlowFixture.h"
 #include "aids/CoinsScript.h"
+#include "persistence/StoredRanges.h"
 
 namespace {
 
@@ -16,25 +18,33 @@ std::map<std::string, int> Player(int coins) {
 std::string M2(World& w) { return w.Text(w.gc->txtCoins_M2[0]) + "|" + w.Text(w.gc->txtCoins_M2[1]); }
 
 TEST(FlowWallet, AddCoinsCountsUpOneAFrame) {
+  constexpr int kMax = StoredRanges::kMaxAmount;
   struct Case {
-    int start, add;
+    int start, add, balance;
     std::vector<std::string> frames;  // txtCoins_M2 after each frame
   };
   const Case cases[] = {
-      {100, 5, {"101", "102", "103", "104", "105", "105"}},
-      {100, 0, {"100", "100"}},
-      {100, -30, {"70", "70"}},
+      {100, 5, 105, {"101", "102", "103", "104", "105", "105"}},
+      {100, 0, 100, {"100", "100"}},
+      {100, -30, 70, {"70", "70"}},
+      // The balance is held within 0 to kMax, and the count-up covers only what was added.
+      {kMax - 2, 5, kMax, {std::to_string(kMax - 1), std::to_string(kMax), std::to_string(kMax)}},
+      {100, INT_MAX, kMax, {"101", "102"}},
+      {100, -101, 0, {"0", "0"}},
+      {100, INT_MIN, 0, {"0", "0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.add);
     LogCapture log;
     World w(Player(c.start));
     w.powerUps->AddCoins(c.add);
-    const std::string total = std::to_string(c.start + c.add);
-    EXPECT_EQ(w.gc->Coins, c.start + c.add);
-    EXPECT_EQ(w.Prefs().GetInt("myCoins"), c.start + c.add);
+    const std::string total = std::to_string(c.balance);
+    EXPECT_EQ(w.gc->Coins, c.balance);
+    EXPECT_EQ(w.Prefs().GetInt("myCoins"), c.balance);
     EXPECT_EQ(w.Text(w.gc->txtCoins), total) << "at once";
     EXPECT_EQ(w.Text(w.gc->txtCoins_M), total);
+    EXPECT_EQ(log.Contains("would leave the balance outside"), c.balance != c.start + static_cast<int64_t>(c.add))
+        << "an addition that was cut is reported";
     if (c.add <= 0) {
       EXPECT_EQ(M2(w), total + "|" + total) << "no count-up";
     }

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct MainScene {
     engine = std::make_unique<Engine>(std::move(s));
     if (option >= 0) engine->Prefs().SetInt(FocusPause::Key, option);
     engine->Prefs().SetInt("M_Tutorial_Key", 1);
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
   }
@@ -31,6 +33,7 @@ struct MainScene {
     for (int i = 0; i < n; ++i) engine->StepHeadless();
   }
   MenuState Menu() const { return MenuController::self->selectedMenu; }
+  FocusPause* Option() const { return engine->FindByName("FocusPause")->GetBehaviour<FocusPause>(); }
 };
 
 TEST(FocusPause, PausesARunningLevelOnlyWhenChosen) {
@@ -62,14 +65,14 @@ TEST(FocusPause, LeavesTheMenusAlone) {
 
 TEST(FocusPause, TheSettingsButtonTogglesTheStoredChoice) {
   MainScene scene(-1);
-  EXPECT_FALSE(FocusPause::self->Enabled());
+  EXPECT_FALSE(scene.Option()->Enabled());
   ASSERT_TRUE(scene.engine->Ops().Call("FocusPause.BtnTogglePauseOnFocusLoss", {}));
   EXPECT_EQ(scene.engine->Prefs().GetInt(FocusPause::Key, 0), 1);
-  EXPECT_TRUE(FocusPause::self->labelOn->ActiveSelf());
-  EXPECT_FALSE(FocusPause::self->labelOff->ActiveSelf());
+  EXPECT_TRUE(scene.Option()->labelOn->ActiveSelf());
+  EXPECT_FALSE(scene.Option()->labelOff->ActiveSelf());
   ASSERT_TRUE(scene.engine->Ops().Call("FocusPause.BtnTogglePauseOnFocusLoss", {}));
   EXPECT_EQ(scene.engine->Prefs().GetInt(FocusPause::Key, 0), 0);
-  EXPECT_TRUE(FocusPause::self->labelOff->ActiveSelf());
+  EXPECT_TRUE(scene.Option()->labelOff->ActiveSelf());
 }
 
 }  // namespace

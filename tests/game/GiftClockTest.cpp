@@ -53,6 +53,29 @@ TEST(GiftClock, ClockSetBackOnlyAbovePeriod) {
   }
 }
 
+// The timed gift's wait: the clock's, unless the clock reads earlier than the stored collection;
+// then the game's own countdown, never more than the period.
+TEST(GiftClock, TimedGiftWaitTrustsOnlyAClockPastTheStoredTime) {
+  struct Case {
+    const char* what;
+    int32_t remaining, counting, wait;
+  };
+  const Case cases[] = {
+      {"start-up, collected 65 s ago", 535, 600, 535},
+      {"start-up, overdue", -40, 600, -40},
+      {"start-up, collected just now", 600, 600, 600},
+      {"start-up, clock an hour behind the collection", 600 + kHour, 600, 600},
+      {"resume, clock set back while 200 s were left", 600 + kHour, 200, 200},
+      {"resume, clock set back after the gift was ready", 600 + kHour, -3, -3},
+      // A clock in range decides, even where it leaves more than the countdown did.
+      {"resume, clock set back a little", 450, 200, 450},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(GiftClock::TimedGiftWait(c.remaining, 600, c.counting), c.wait);
+  }
+}
+
 TEST(GiftClock, CalendarStartByHoursSinceCollection) {
   struct Case {
     int hours;
@@ -109,8 +132,10 @@ TEST(GiftClock, DailyRewardOfferedOncePerCalendarDay) {
       {"taken on 31 December of a leap year, now 1 January", Day(2025, 1), 366, 2024, true},
       {"clock set back a day", Day(2026, 99), 100, 2026, false},
       {"clock set back a year, to an earlier day", Day(2025, 50), 100, 2026, false},
-      // Each difference is compared alone, so a later day of an earlier year offers it.
-      {"clock set back a year, to a later day", Day(2025, 200), 100, 2026, true},
+      // The year and the day are one date: a later day of an earlier year is still earlier.
+      {"clock set back a year, to a later day", Day(2025, 200), 100, 2026, false},
+      {"taken on 1 January, clock set back to 30 December", Day(2025, 364), 1, 2026, false},
+      {"taken on 1 January, clock put right again the same day", Day(2026, 1), 1, 2026, false},
       {"a new year on an earlier day", Day(2027, 50), 100, 2026, true},
   };
   for (const Case& c : cases) {

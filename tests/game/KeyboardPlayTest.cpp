@@ -199,7 +199,7 @@ TEST(KeyboardPlay, UndoStopsWhereTheBoardNoLongerMatchesTheSlide) {
   Key(w, "ctrl+z");
   EXPECT_EQ(w.gc->MoveCount, moves);
   EXPECT_EQ(t[1]->targetPos, World::B);
-  EXPECT_EQ(KeyboardPlay::self->UndoDepth(), 0u) << "the stale history is dropped";
+  EXPECT_EQ(w.Behaviour<KeyboardPlay>("KeyboardPlay")->UndoDepth(), 0u) << "the stale history is dropped";
 }
 
 }  // namespace

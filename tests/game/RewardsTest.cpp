@@ -18,6 +18,7 @@
 #include "rewards/GiftsController.h"
 #include "scene/Scenes.h"
 #include "services/Ads_Controller.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct RewardWorld {
     clock = c.get();
     s.clock = std::move(c);
     engine = std::make_unique<Engine>(std::move(s));
+    NetworkClients::Register(*engine);
     Scenes::Register(*engine);
     engine->LoadScene(1);
     gc = GameController::self;
@@ -61,6 +63,7 @@ struct RewardWorld {
     TakeLog();
   }
   PreferenceStore& Prefs() { return engine->Prefs(); }
+  HouseAdNetwork& House() { return *engine->Adverts().Find<HouseAdNetwork>(); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine->StepHeadless();
   }
@@ -81,9 +84,8 @@ struct RewardWorld {
     return std::find(log.begin(), log.end(), line) != log.end();
   }
   bool Shown(const std::string& panel) const {
-    for (auto& [name, ref] : engine->NamedPanels())
-      if (name == panel) return ref.Get() && ref.Get()->ActiveInHierarchy();
-    return false;
+    SceneObject* p = engine->Dialogs().Find(panel);
+    return p && p->ActiveInHierarchy();
   }
   int Coins() { return Prefs().GetInt("myCoins", 0); }
   int Hammers() { return Prefs().GetInt("stoneBreakers", 0); }
@@ -115,8 +117,9 @@ TEST(TimedGift, StartUpOverClockValues) {
       {"collected 599 s ago", C0 - 599, false, 1, "00\n01", C0 - 599},
       {"collected 600 s ago", C0 - 600, true, 0, "", C0 - 600},
       {"collected 65 s ago", C0 - 65, false, 535, "08\n55", C0 - 65},
-      // The clock was set back an hour after a collection: counted as a collection now.
-      {"stored time an hour ahead", C0 + kHour, false, 600, "10\n00", C0},
+      // The clock was set back an hour after a collection: the game counts ten minutes of its
+      // own, and the stored time stays, so the clock put right decides again.
+      {"stored time an hour ahead", C0 + kHour, false, 600, "10\n00", C0 + kHour},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,6 +136,23 @@ TEST(TimedGift, StartUpOverClockValues) {
     }
     EXPECT_EQ(w.gifts->IsInvoking("Ticker"), !c.ready) << "a countdown runs only while the gift is not ready";
   }
+}
+
+// With the clock behind the stored collection the gift waits for ten minutes the game itself has
+// seen pass: a pause does not start them again, and nothing rewrites the stored time.
+TEST(TimedGift, AClockBehindTheCollectionWaitsTenMinutesOfPlay) {
+  RewardWorld w(With(With(Player(), CalendarTaken()), {{"lastGiftCollectionTime", C0 + kHour}}));
+  ASSERT_EQ(w.gifts->remainingTime, 600);
+  w.Seconds(300.02);
+  EXPECT_EQ(w.gifts->remainingTime, 300);
+  w.engine->SendApplicationPause(true);
+  w.engine->SendApplicationPause(false);
+  EXPECT_EQ(w.gifts->remainingTime, 300) << "the countdown in progress is kept";
+  w.Seconds(299);
+  EXPECT_FALSE(w.gifts->isActivated);
+  w.Seconds(1.05);
+  EXPECT_TRUE(w.gifts->isActivated);
+  EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", 0), C0 + kHour);
 }
 
 TEST(TimedGift, CountdownTicksToReady) {
@@ -195,6 +215,7 @@ TEST(TimedGift, SecondPanelTimeline) {
   EXPECT_EQ(w.Coins(), 100) << "2 s the panel alone";
   w.Seconds(0.1);
   int paid = w.Coins() - 100;
+  EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", 0), C0 + 2) << "stored with the payment";
   EXPECT_GE(paid, 50);
   EXPECT_LE(paid, 100);
   EXPECT_EQ(w.gifts->numberOfCoinsAd, paid);
@@ -209,7 +230,7 @@ TEST(TimedGift, SecondPanelTimeline) {
   EXPECT_TRUE(w.gifts->isActivated);
   w.Seconds(1.0);
   EXPECT_FALSE(w.gifts->isActivated) << "collected at 5 s";
-  EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", 0), C0 + 5);
+  EXPECT_EQ(w.Prefs().GetInt("lastGiftCollectionTime", 0), C0 + 2) << "the collection stores no second time";
   EXPECT_FALSE(w.gifts->GiftNo2[2]->ActiveSelf());
   EXPECT_FALSE(w.Shown("giftPanel2"));
   EXPECT_EQ(w.Coins(), 100 + paid) << "paid once";
@@ -280,7 +301,7 @@ TEST(DailyCalendar, StartUpOverHoursSinceTheLastCollection) {
       // A day outside 1 to 9 in the store is brought back into range before the calendar reads it.
       {"a stored day of 0", C0 - 25 * kHour, 0, true, 1, 0, false},
       {"a stored day of 40", C0 - 25 * kHour, 40, true, 1, 0, false},
-      // The clock was set back a day: counted as a collection now, not held for two days.
+      // The clock was set back a day: nothing is due until it passes the stored time again.
       {"collection stored a day ahead", C0 + 24 * kHour, 3, false, 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -298,8 +319,9 @@ TEST(DailyCalendar, StartUpOverHoursSinceTheLastCollection) {
     }
   }
   RewardWorld setBack(With(Player(), {{"DailyGiftCollect_Time_Key", C0 + 24 * kHour}}));
-  EXPECT_EQ(setBack.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0);
-  EXPECT_EQ(setBack.daily->remainingTime, 86400);
+  EXPECT_EQ(setBack.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0 + 24 * kHour) << "the stored time is kept";
+  EXPECT_EQ(setBack.daily->remainingTime, 2 * 86400);
+  EXPECT_FALSE(setBack.daily->GiftIsReady);
 }
 
 TEST(DailyCalendar, AGiftFallingDueDuringTheRunWaitsForTheNextStart) {
@@ -329,16 +351,19 @@ TEST(DailyCalendar, CollectingPaysTheDaysGiftOnce) {
     w.daily->GetYourGiftBtn(c.day);
     w.daily->GetYourGiftBtn(c.day);
     EXPECT_FALSE(w.daily->GiftIsReady);
-    EXPECT_EQ(w.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0);
     EXPECT_TRUE(w.daily->Confetti->ActiveSelf());
     EXPECT_FALSE(button->Child(2)->ActiveSelf());
     EXPECT_TRUE(button->Child(3)->ActiveSelf());
     w.Seconds(0.55);
     EXPECT_TRUE(button->Child(1)->ActiveSelf()) << "the opened gift after 0.5 s";
-    EXPECT_EQ(w.Prefs().GetInt("DailyGift_Day_Key", 0), c.day + 1);
     EXPECT_EQ(w.Coins(), 100) << "paid only after another second";
+    // Nothing of the collection is stored before the gift is paid.
+    EXPECT_EQ(w.Prefs().GetInt("DailyGift_Day_Key", 0), c.day);
+    EXPECT_EQ(w.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0 - 25 * kHour);
     w.Seconds(1.0);
     EXPECT_EQ(w.Coins(), c.coins);
+    EXPECT_EQ(w.Prefs().GetInt("DailyGift_Day_Key", 0), c.day + 1);
+    EXPECT_EQ(w.Prefs().GetInt("DailyGiftCollect_Time_Key", 0), C0 + 1);
     EXPECT_EQ(w.Hammers(), c.hammers);
     EXPECT_EQ(w.Portals(), c.portals);
     w.Seconds(2.0);
@@ -400,6 +425,7 @@ TEST(DailyReward, OfferedOncePerLocalCalendarDay) {
       {"taken yesterday", today.dayOfYear - 1, today.year, true},
       {"taken on a later day (clock set back)", today.dayOfYear + 1, today.year, false},
       {"taken last year on a later day", today.dayOfYear + 5, today.year - 1, true},
+      {"taken next year on an earlier day (clock set back across a new year)", 1, today.year + 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -465,6 +491,11 @@ TEST(DailyReward, PaysOneOfItsRewardsWithItsMessageAndPicture) {
     w.engine->QueueBack();
     w.Step();
     EXPECT_FALSE(w.Shown("dailyRewardDialog")) << "the back key closes the dialog";
+    // Taken today: a second call pays nothing and shows nothing.
+    const auto before = w.Prefs().All();
+    w.gc->DailyRewardHandler();
+    EXPECT_EQ(w.Prefs().All(), before);
+    EXPECT_FALSE(w.Shown("dailyRewardDialog"));
   }
   EXPECT_EQ(kinds.size(), 3u) << "all three kinds of reward within 40 seeds";
 }
@@ -473,7 +504,7 @@ TEST(DailyReward, PaysOneOfItsRewardsWithItsMessageAndPicture) {
 
 TEST(WatchAnAd, NoVideoReadyLeavesThePopupOpenAndPaysNothing) {
   RewardWorld w(With(Player(), CalendarTaken()));
-  w.engine->HouseAds().SetFillAll(HouseAdNetwork::Fill::Empty);
+  w.House().SetFillAll(HouseAdNetwork::Fill::Empty);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
   EXPECT_TRUE(w.Shown("watchAnAdPopup"));
@@ -483,12 +514,12 @@ TEST(WatchAnAd, NoVideoReadyLeavesThePopupOpenAndPaysNothing) {
   w.Seconds(5);
   EXPECT_TRUE(w.Shown("watchAnAdPopup"));
   EXPECT_EQ(w.Coins(), 100);
-  EXPECT_EQ(w.engine->HouseAds().CurrentCard(), nullptr) << "no advert went on screen";
+  EXPECT_EQ(w.House().CurrentCard(), nullptr) << "no advert went on screen";
 }
 
 TEST(WatchAnAd, AReadyVideoPays300FourSecondsLaterOnceForTwoConfirms) {
   RewardWorld w(With(Player(), CalendarTaken()));
-  HouseAdNetwork& house = w.engine->HouseAds();
+  HouseAdNetwork& house = w.House();
   house.SetFillAll(HouseAdNetwork::Fill::Ready);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
@@ -523,14 +554,14 @@ TEST(WatchAnAd, AReadyVideoPays300FourSecondsLaterOnceForTwoConfirms) {
 
 TEST(WatchAnAd, CancelSlidesThePopupOutWithoutAnAdvert) {
   RewardWorld w(With(Player(), CalendarTaken()));
-  w.engine->HouseAds().SetFillAll(HouseAdNetwork::Fill::Ready);
+  w.House().SetFillAll(HouseAdNetwork::Fill::Ready);
   w.gc->BtnWatchAnAd();
   w.Seconds(0.5);
   w.gc->CancelWatchAnAd();
   w.Seconds(0.5);
   EXPECT_FALSE(w.Shown("watchAnAdPopup"));
   EXPECT_FALSE(w.gc->Overlay->ActiveSelf());
-  EXPECT_EQ(w.engine->HouseAds().CurrentCard(), nullptr);
+  EXPECT_EQ(w.House().CurrentCard(), nullptr);
   EXPECT_EQ(w.Coins(), 100);
 }
 

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "menus/DialogPlace.h"
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ TEST(SceneWiring, EveryButtonOfBothScenesNamesARegisteredOperationWithItsArgumen
     Engine::Services s;
     s.folder = std::make_unique<DataFolder>(dir.Path());
     Engine e(std::move(s));
+    NetworkClients::Register(e);
     Scenes::Register(e);
     e.LoadScene(c.scene);
     ASSERT_EQ(e.ActiveScene(), c.scene);
@@ -81,6 +85,32 @@ TEST(SceneWiring, EveryButtonOfBothScenesNamesARegisteredOperationWithItsArgumen
       EXPECT_EQ(dragOnlySeen, kDragOnly) << "a drag source is gone or renamed: update the list";
     }
   }
+}
+
+// A builder that forgets its panel leaves it out of the dump and out of the back key's reach; two
+// builders on one place list their panels in an order nobody chose.
+TEST(SceneWiring, EveryPlaceOfTheDialogStackHoldsOnePanelUnderANameOfItsOwn) {
+  LogCapture log;
+  TempDir dir;
+  Engine::Services s;
+  s.folder = std::make_unique<DataFolder>(dir.Path());
+  Engine e(std::move(s));
+  Scenes::Register(e);
+  std::map<int, std::vector<std::string>> byPlace;
+  std::map<std::string, int> names;
+  for (int scene : {0, 1}) {
+    e.LoadScene(scene);
+    ASSERT_EQ(e.ActiveScene(), scene);
+    for (const DialogStack::Layer& l : e.Dialogs().Layers()) {
+      byPlace[l.place].push_back(l.name);
+      ++names[l.name];
+      EXPECT_NE(l.panel.Get(), nullptr) << l.name << " has no panel";
+    }
+  }
+  for (int place = 0; place < static_cast<int>(DialogPlace::Count); ++place)
+    EXPECT_EQ(byPlace[place].size(), 1u) << "place " << place << " holds " << ::testing::PrintToString(byPlace[place]);
+  EXPECT_EQ(byPlace.size(), static_cast<size_t>(DialogPlace::Count)) << "a panel outside the places";
+  for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << name;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FlowFixture.h"
+#include "platform/ChartboostClient.h"
 #include "services/Admob_Controller.h"
 #include "services/Applovin_Controller.h"
 #include "services/PlazaAds_Controller.h"
@@ -24,7 +25,7 @@ std::vector<std::string> Lines(const LogCapture& log, const std::string& part, s
 }
 
 void SetFills(World& w, Fill applovin, Fill cb, Fill plaza, Fill admob) {
-  HouseAdNetwork& h = w.E().HouseAds();
+  HouseAdNetwork& h = w.House();
   h.SetFill("Applovin", applovin);
   h.SetFill("CB", cb);
   h.SetFill("Plaza", plaza);
@@ -100,8 +101,8 @@ TEST(ServicesAds, ShowsRotateTheFirstChoiceWhateverShowed) {
     w.ads->Show_Interstitial();
     EXPECT_EQ(w.ads->CurrentInterstitialIndex, (i + 1) % 4);
     EXPECT_EQ(Lines(log, lines[i], from).size(), 1u) << log.All();
-    ASSERT_TRUE(w.E().HouseAds().CurrentCard());
-    EXPECT_TRUE(w.E().HouseAds().EndCard(End::Closed));
+    ASSERT_TRUE(w.House().CurrentCard());
+    EXPECT_TRUE(w.House().EndCard(End::Closed));
     w.Step(70);  // the adapters' next loads, a second later
   }
   // Rewarded: AppLovin, Chartboost, Plaza, AppLovin; the purpose is recorded.
@@ -114,10 +115,10 @@ TEST(ServicesAds, ShowsRotateTheFirstChoiceWhateverShowed) {
     EXPECT_EQ(w.ads->RewardedCondition, Ads_Controller::Rewarded::Coins);
     EXPECT_EQ(w.ads->CurrentRewardedIndex, (i + 1) % 3);
     EXPECT_EQ(Lines(log, std::string("Show Ads From : ") + networks[i], from).size(), 1u);
-    const HouseAdNetwork::Card* card = w.E().HouseAds().CurrentCard();
+    const HouseAdNetwork::Card* card = w.House().CurrentCard();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->network, networks[i]);
-    EXPECT_TRUE(w.E().HouseAds().EndCard(End::Finished));
+    EXPECT_TRUE(w.House().EndCard(End::Finished));
     EXPECT_EQ(w.ads->RewardedCondition, Ads_Controller::Rewarded::None) << "the reward report clears it";
     w.Step(70);
   }
@@ -172,32 +173,33 @@ TEST(ServicesAds, AdapterCallbacksReachTheMediationInOrder) {
       {"AppLovin other text", [](World& w) { w.ads->Applovin->onAppLovinEventReceived("LOADEDINTER"); }, {}},
       {"Chartboost completed then closed",
        [](World& w) {
-         w.E().Chartboost().didCompleteRewardedVideo.Raise("Default", 1);
-         w.E().Chartboost().didCloseRewardedVideo.Raise("Default");
+         ChartboostClient& cb = *w.E().Adverts().Find<ChartboostClient>();
+         cb.didCompleteRewardedVideo.Raise("Default", 1);
+         cb.didCloseRewardedVideo.Raise("Default");
        },
        {"RewardEvent", "VIDEO_END", "RewardEvent", "VIDEO_END"}},
       {"Chartboost house video watched to the end",
        [](World& w) {
          w.ads->CB->ShowRewarded();
-         w.E().HouseAds().EndCard(End::Finished);
+         w.House().EndCard(End::Finished);
        },
        {"VIDEO_BEGAN", "RewardEvent", "VIDEO_END", "RewardEvent", "VIDEO_END"}},
       {"Plaza finished",
        [](World& w) {
          w.ads->PlazaAds->ShowRewarded();
-         w.E().HouseAds().EndCard(End::Finished);
+         w.House().EndCard(End::Finished);
        },
        {"VIDEO_BEGAN", "RewardEvent", "RewardEvent"}},
       {"Plaza skipped",
        [](World& w) {
          w.ads->PlazaAds->ShowRewarded();
-         w.E().HouseAds().EndCard(End::Skipped);
+         w.House().EndCard(End::Skipped);
        },
        {"VIDEO_BEGAN", "VIDEO_END"}},
       {"AppLovin house video closed early",
        [](World& w) {
          w.ads->Applovin->ShowRewarded();
-         w.E().HouseAds().EndCard(End::Skipped);
+         w.House().EndCard(End::Skipped);
        },
        {"VIDEO_BEGAN", "VIDEO_END"}},
   };
@@ -216,7 +218,7 @@ TEST(ServicesAds, AdapterCallbacksReachTheMediationInOrder) {
 TEST(ServicesAds, ChartboostHandlersAreSubscribedOnceAcrossDisableAndEnable) {
   LogCapture log;
   World w(Player());
-  ChartboostClient& cb = w.E().Chartboost();
+  ChartboostClient& cb = *w.E().Adverts().Find<ChartboostClient>();
   auto counts = [&] {
     return std::vector<size_t>{cb.didCompleteRewardedVideo.Count(), cb.didCloseInterstitial.Count(),
                                cb.didCloseRewardedVideo.Count(), cb.didDismissInterstitial.Count(),
@@ -234,24 +236,28 @@ TEST(ServicesAds, ChartboostHandlersAreSubscribedOnceAcrossDisableAndEnable) {
 TEST(ServicesAds, MenuInterstitialWaitsOutLevelsAndTheRateDialog) {
   LogCapture log;
   World w(Player());
-  w.E().HouseAds().SetFill("Admob", Fill::Ready);
+  w.House().SetFill("Admob", Fill::Ready);
   w.admob->interstitial->LoadAd(AdRequest{});
   ASSERT_TRUE(w.admob->interstitial->IsLoaded());
   // In a level: nothing shows, however long.
   w.gc->BtnStartLevel(3, false);
   w.Step(60 * 15);
   EXPECT_EQ(w.menu->selectedMenu, MenuState::IN_GAME);
-  EXPECT_EQ(w.E().HouseAds().CurrentCard(), nullptr);
+  EXPECT_EQ(w.House().CurrentCard(), nullptr);
   EXPECT_LT(w.admob->showWait, -9.0f);
   // The rate dialog showing in a menu holds it too.
   w.menu->ChangeMenu(static_cast<int>(MenuState::MAIN));
   w.gc->rateDialog->SetActive(true);
   w.Step(60 * 15);
-  EXPECT_EQ(w.E().HouseAds().CurrentCard(), nullptr);
+  EXPECT_EQ(w.House().CurrentCard(), nullptr);
   w.gc->rateDialog->SetActive(false);
   w.Step(60 * 11);
-  const HouseAdNetwork::Card* card = w.E().HouseAds().CurrentCard();
-  ASSERT_TRUE(card) << "shown some 10.3 s of menu time after it loaded";
+  EXPECT_EQ(w.House().CurrentCard(), nullptr) << "a menu in use is no moment for a card";
+  // Some 10.3 s of menu time after it loaded, the next screen the player reaches shows it.
+  w.menu->ChangeMenu(static_cast<int>(MenuState::LEVEL_SELECTION));
+  w.Step(30);
+  const HouseAdNetwork::Card* card = w.House().CurrentCard();
+  ASSERT_TRUE(card) << "shown on the screen just reached";
   EXPECT_EQ(card->network, "Admob");
   EXPECT_EQ(card->kind, HouseAdNetwork::Kind::Interstitial);
 }
@@ -261,7 +267,7 @@ TEST(ServicesAds, MenuInterstitialLoadWaitsForTheFirstFrameOutsideALevel) {
   World w(Player());
   w.admob->maxAdRequestTime = 2;
   w.gc->BtnStartLevel(3, false);
-  w.E().HouseAds().SetFill("Admob", Fill::Ready);
+  w.House().SetFill("Admob", Fill::Ready);
   w.Step(60 * 5);
   EXPECT_FALSE(w.admob->interstitial->IsLoaded()) << "no load requested during the level";
   EXPECT_GT(w.admob->adRequestTimer, 4.0f);

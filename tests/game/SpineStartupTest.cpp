@@ -277,6 +277,7 @@ TEST(SpineStartupOrder, TheStartSceneLoadsTheMainSceneAfterTwoSeconds) {
   Engine::Services s;
   s.folder = std::make_unique<DataFolder>(dir.Path());
   Engine e(std::move(s));
+  NetworkClients::Register(e);
   Scenes::Register(e);
   e.LoadScene(0);
   EXPECT_EQ(e.ActiveScene(), 0);

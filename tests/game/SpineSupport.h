@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 // A memory store that remembers the order of its writes, so start-up order can be seen.
 class RecordingStore final : public PreferenceStore {
@@ -56,6 +57,7 @@ class MainSceneRun {
     s.clock = std::make_unique<SimulatedClock>(kSpineClock, [this] { return engine_ ? engine_->UnscaledTicks() : 0; });
     s.random = std::make_unique<RandomSource>(7);
     engine_ = std::make_unique<Engine>(std::move(s));
+    NetworkClients::Register(*engine_);
     Scenes::Register(*engine_);
     if (build) engine_->RegisterScene(1, std::move(build));
     engine_->LoadScene(1);
@@ -77,17 +79,12 @@ class MainSceneRun {
   MenuState Menu() const { return MenuController::self ? MenuController::self->selectedMenu : MenuState::MAIN; }
 
   bool Shown(const std::string& panel) const {
-    for (auto& [name, ref] : engine_->NamedPanels())
-      if (name == panel) return ref && ref->ActiveInHierarchy();
+    for (auto& layer : engine_->Dialogs().Layers())
+      if (layer.name == panel) return layer.panel && layer.panel->ActiveInHierarchy();
     ADD_FAILURE() << "no panel named " << panel;
     return false;
   }
-  std::vector<std::string> ShownPanels() const {
-    std::vector<std::string> out;
-    for (auto& [name, ref] : engine_->NamedPanels())
-      if (ref && ref->ActiveInHierarchy()) out.push_back(name);
-    return out;
-  }
+  std::vector<std::string> ShownPanels() const { return engine_->Dialogs().Shown(); }
   std::string Text(const std::string& field) const {
     auto it = engine_->NamedTexts().find(field);
     if (it == engine_->NamedTexts().end() || !it->second) {

@@ -1,9 +1,16 @@
 // The data folder: where it lies by default and the file helpers' results on good and bad paths.
 #include "platform/DataFolder.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -214,11 +221,57 @@ TEST_F(DataFolderFiles, EverythingButARegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(out, "untouched");
     EXPECT_FALSE(DataFolder::WriteAll(path, "x"));
     EXPECT_FALSE(DataFolder::Append(path, "x"));
+    const auto type = std::filesystem::symlink_status(path).type();
+    EXPECT_FALSE(DataFolder::ReplaceAtomically(path, "x"));
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << "replaced by a file";
   }
   EXPECT_EQ(ReadBytes(dir_ / "target"), "precious");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "nowhere")) << "created through a dangling link";
   EXPECT_EQ(DataFolder::OtherThanFile(dir_ / "target"), "");
   EXPECT_EQ(DataFolder::OtherThanFile(dir_ / "missing"), "");
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"dangling", "folder", "link", "pipe", "target"}))
+      << "no temporary file is left behind";
+}
+
+// An append that the file system stops part-way (here a file size limit, as a full disk
+// would) leaves the file as it was, not ending in half a record.
+TEST_F(DataFolderFiles, AnAppendCutShortLeavesTheFileAsItWas) {
+  const std::string path = dir_ / "levelData.json";
+  const std::string before = "{\"level\":1}\n";
+  ASSERT_TRUE(DataFolder::WriteAll(path, before));
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = old;
+  tight.rlim_cur = before.size() + 5;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const bool appended = DataFolder::Append(path, std::string(100, 'z'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_TRUE(log_.Contains(path)) << log_.All();
+}
+
+// The cause the player is told: the error a write met when it says, else what the folder is.
+TEST(DataFolderCause, TheErrorOfAWriteNamesTheCause) {
+  TempDir dir;
+  const struct {
+    int err;
+    const char* cause;
+  } cases[] = {
+      {ENOSPC, "the disk is full"},
+      {EDQUOT, "the disk is full"},
+      {EROFS, "the data folder is read-only"},
+      {EACCES, "the data folder is read-only"},
+      {EPERM, "the data folder is read-only"},
+      {EIO, ""},  // a writable folder: the error alone says nothing more
+      {0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.err));
+    EXPECT_EQ(DataFolder::WhyUnwritable(dir.Path(), c.err), c.cause);
+  }
 }
 
 // The lock is held by one owner at a time and freed with it.
@@ -229,16 +282,60 @@ TEST_F(DataFolderFiles, OneLockOnAFolderAtATime) {
   EXPECT_EQ(first->Lock(why), DataFolder::LockResult::kLocked) << "a second call by the holder";
   DataFolder second(dir_.Path());
   EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kHeldElsewhere);
-  EXPECT_NE(why.find("tessaro.lock"), std::string::npos) << why;
+  EXPECT_NE(why.find(dir_.Path()), std::string::npos) << why;
   first.reset();
   EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kLocked) << why;
+}
 
-  // A link in the lock file's place is not followed.
-  TempDir other;
-  std::filesystem::create_symlink(other / "elsewhere", other / "tessaro.lock");
-  DataFolder linked(other.Path());
-  EXPECT_EQ(linked.Lock(why), DataFolder::LockResult::kUnavailable);
-  EXPECT_FALSE(std::filesystem::exists(other / "elsewhere"));
+// Whatever stands where the lock file goes, one copy holds the folder and the next is turned
+// away; what stands there is not followed, opened as a file or replaced.
+TEST_F(DataFolderFiles, ALockFileThatIsNoFileStillKeepsOneHolder) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& lockPath)> make;
+    std::filesystem::file_type type;
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       std::filesystem::file_type::directory},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       std::filesystem::file_type::fifo},
+      {"a link to nowhere", [](const std::string& p) { std::filesystem::create_symlink(p + ".target", p); },
+       std::filesystem::file_type::symlink},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string lockPath = dir / "tessaro.lock";
+    c.make(lockPath);
+    std::string why;
+    auto first = std::make_unique<DataFolder>(dir.Path());
+    ASSERT_EQ(first->Lock(why), DataFolder::LockResult::kLocked) << why;
+    DataFolder second(dir.Path());
+    EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kHeldElsewhere) << why;
+    EXPECT_EQ(std::filesystem::symlink_status(lockPath).type(), c.type);
+    EXPECT_FALSE(std::filesystem::exists(lockPath + ".target")) << "made through the link";
+    first.reset();
+    EXPECT_EQ(second.Lock(why), DataFolder::LockResult::kLocked) << why;
+  }
+}
+
+// A copy that locks only the lock file (as earlier versions did) still keeps a second one out.
+TEST_F(DataFolderFiles, AHolderOfTheLockFileAloneIsRespected) {
+  const std::string lockPath = dir_ / "tessaro.lock";
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  std::string why;
+  {
+    DataFolder folder(dir_.Path());
+    EXPECT_EQ(folder.Lock(why), DataFolder::LockResult::kHeldElsewhere);
+    EXPECT_NE(why.find("tessaro.lock"), std::string::npos) << why;
+  }
+  close(fd);
+  // The folder lock taken on the way was let go with the refusal.
+  DataFolder folder(dir_.Path());
+  EXPECT_EQ(folder.Lock(why), DataFolder::LockResult::kLocked) << why;
 }
 
 }  // namespace

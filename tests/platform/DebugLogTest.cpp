@@ -1,5 +1,8 @@
 // The debug log's file: bounded by rotation to one older file, the newest lines always kept.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +62,46 @@ TEST(DebugLogFile, ALibrarysOwnStandardErrorGoesToTheFileDuringTheCall) {
   DebugLog::Log("a debug line");
   DebugLog::CloseFile();
   EXPECT_EQ(ReadBytes(path), "ALSA-like complaint\na debug line\n") << "standard error is back after the call";
+}
+
+// A pipe or a link where the log goes is neither waited on nor written through: the log is
+// off, standard error says so once, and what stands there is left alone. The pipe has a reader
+// here, so that a log that did open it would show by the lines arriving rather than hang.
+TEST(DebugLogFile, APipeOrALinkInTheLogsPlaceIsNotWrittenTo) {
+  const struct {
+    const char* name;
+    const char* said;
+  } cases[] = {{"a named pipe", "named pipe"}, {"a link", "symbolic link"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "tessaro.log", target = dir / "elsewhere.txt";
+    int reader = -1;
+    if (std::string(c.name) == "a named pipe") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+    } else {
+      WriteBytes(target, "kept\n");
+      std::filesystem::create_symlink(target, path);
+    }
+    LogCapture log;
+    DebugLog::OpenFile(path);
+    DebugLog::Warn("a line for the log");
+    DebugLog::CloseFile();
+    ASSERT_EQ(log.lines.size(), 2u) << log.All();
+    EXPECT_NE(log.lines[0].find("'" + path + "'"), std::string::npos) << log.All();
+    EXPECT_NE(log.lines[0].find(c.said), std::string::npos) << log.All();
+    if (reader >= 0) {
+      char buf[64];
+      EXPECT_LE(read(reader, buf, sizeof buf), 0) << "lines went into the pipe";
+      close(reader);
+      EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path)));
+    } else {
+      EXPECT_EQ(ReadBytes(target), "kept\n");
+      EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(path)));
+    }
+  }
 }
 
 }  // namespace

@@ -172,6 +172,44 @@ TEST(EngineInput, ButtonsBoundToOperationsCallThemWithTheirArgument) {
   EXPECT_TRUE(log.Contains("Broken"));
 }
 
+// A greyed button runs its greyed operation, not its own, for a finger's press and release on
+// it, a tap and a queued press; one released elsewhere, or greyed without one, does nothing.
+TEST(EngineInput, AGreyedButtonOffersWhatItLacksOnlyWhenItSaysWhat) {
+  struct Case {
+    const char* name;
+    const char* greyedOp;
+    bool releaseOn;  // the finger lifts on the button (or away from it)
+    std::vector<std::string> ran;
+  };
+  const Case cases[] = {
+      {"a greyed button that offers", "Shop.Offer", true, {"offer", "offer", "offer"}},
+      {"released away from it", "Shop.Offer", false, {"offer", "offer"}},
+      {"a greyed button with nothing to offer", "", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> ran;
+    Engine e;
+    e.SetScreenSize(540, 960);
+    e.Ops().Register("Shop.Buy", 0, [&](std::span<const int>) { ran.push_back("buy"); });
+    e.Ops().Register("Shop.Offer", 0, [&](std::span<const int>) { ran.push_back("offer"); });
+    SceneObject* b = e.CreateUi("Buy");
+    b->rect->width = 200;
+    b->rect->height = 100;
+    b->button = ::Button{};
+    b->button->operation = "Shop.Buy";
+    b->button->interactable = false;
+    b->button->greyedOperation = c.greyedOp;
+    const Vec3 centre{270, 480, 0}, away{20, 20, 0};
+    e.QueuePointerDown(centre);
+    e.QueuePointerUp(c.releaseOn ? centre : away);
+    e.QueueTapWorld(e.ScreenToWorld(centre));
+    e.QueuePress(b);
+    e.StepHeadless();
+    EXPECT_EQ(ran, c.ran);
+  }
+}
+
 TEST(EngineInput, DragGesturesOnAnInterfaceElement) {
   Journal j;
   Engine e;

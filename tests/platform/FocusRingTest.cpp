@@ -1,13 +1,14 @@
 // The keyboard's focus ring on a small canvas: which buttons it visits and in what order, what
 // Enter and Space press, and that pointer input goes on exactly as without it.
 #include "EngineTestSupport.h"
+#include "platform/Drawings.h"
 #include "platform/FocusRing.h"
 
 namespace {
 
 // Three buttons in a row at the top, one below the middle one, one waiting off the canvas, one
-// hidden and one that cannot be pressed; and a dialog that can be opened over the top row with
-// a button of its own. Every click is journalled by name.
+// hidden and one that cannot be pressed; and a dialog on the dialog stack that can be opened over
+// the top row with a button of its own. Every click is journalled by name.
 struct Canvas {
   Journal clicks;
   Engine e;
@@ -27,6 +28,11 @@ struct Canvas {
       dialog->SetPosition({0, 600, 0});
       Add(eng, "Ok", dialog, 0, 600);
       dialog->SetActive(false);
+      DialogStack::Layer layer;
+      layer.name = "dialog";
+      layer.panel = dialog;
+      layer.closeRank = 0;
+      eng.Dialogs().Add(std::move(layer));
     });
   }
   void Add(Engine& eng, const std::string& name, SceneObject* parent, float x, float y) {
@@ -97,6 +103,26 @@ TEST(FocusRing, EnterOrSpacePressesTheButtonInTheRingOnly) {
   EXPECT_EQ(w.clicks.lines.back(), "Ok");
 }
 
+TEST(FocusRing, ADialogOpeningOrClosingByItselfLongAfterTheLastKeyMovesTheRing) {
+  // As a calendar or a gift panel does: nothing the player pressed, many frames after the key
+  // that put the ring on Middle.
+  Canvas w;
+  w.Key("tab");
+  ASSERT_EQ(w.Key("tab"), "Middle");
+  Frames(w.e, 300);
+  w.dialog->SetActive(true);
+  w.e.StepHeadless();
+  ASSERT_NE(w.e.FocusedButton(), nullptr);
+  EXPECT_EQ(w.e.FocusedButton()->name, "Ok") << "the ring stayed on a button the dialog covers";
+  Frames(w.e, 300);
+  w.dialog->SetActive(false);
+  w.e.StepHeadless();
+  ASSERT_NE(w.e.FocusedButton(), nullptr);
+  EXPECT_EQ(w.e.FocusedButton()->name, "Middle") << "back on the button nearest where the ring was";
+  w.Key("enter");
+  EXPECT_EQ(w.clicks.lines, (std::vector<std::string>{"Middle"}));
+}
+
 TEST(FocusRing, ThePointerWorksAsBeforeAndPutsTheRingAway) {
   Canvas w;
   w.Key("tab");
@@ -120,6 +146,85 @@ TEST(FocusRing, ThePointerWorksAsBeforeAndPutsTheRingAway) {
   EXPECT_EQ(w.clicks.lines.back(), "Left");
   w.Key("enter");
   EXPECT_EQ(w.clicks.lines.size(), 2u) << "Enter after a click presses nothing until a key shows the ring";
+}
+
+// A playing screen in small: a pill and a square box in the header, a button low on the screen,
+// and a tap target over the whole board that draws nothing, its "tap to shuffle" plate at the
+// bottom. The ring goes round what each button shows, and the Tab order reads them as seen.
+struct Board {
+  Engine e;
+  Board() {
+    Drawing pill;
+    pill.draw = [](Painter&, const PaintBox&, Rgba) {};
+    Drawings::Register("testPill", pill);
+    Drawing box = pill;
+    box.corner = 12;
+    Drawings::Register("testBox", box);
+    Drawing blank = pill;
+    blank.blank = true;
+    Drawings::Register("testBlank", blank);
+    LoadTestScene(e, [](Engine& eng) {
+      auto add = [&](const char* name, SceneObject* parent, float x, float y, float w, float h, const char* picture,
+                     bool button) {
+        SceneObject* o = eng.CreateUi(name, parent);
+        o->rect->width = w;
+        o->rect->height = h;
+        o->rect->raycastTarget = button;
+        o->SetPosition({x, y, 0});
+        o->sprite = SpriteRenderer{picture, {}, 0};
+        if (button) o->button = ::Button{};
+        return o;
+      };
+      // The board's tap target first, so that the buttons drawn later lie over it.
+      SceneObject* overlay = add("Overlay", nullptr, 0, 0, 1080, 1300, "testBlank", true);
+      add("Plate", overlay, 0, -520, 560, 110, "testPill", false);
+      add("Square", nullptr, -300, 800, 200, 200, "testBox", true);
+      add("Pill", nullptr, 300, 810, 300, 100, "testPill", true);
+      add("Low", nullptr, 0, -300, 200, 100, "testPill", true);
+    });
+  }
+  std::string Key(const std::string& k) {
+    e.QueueKey(k);
+    e.StepHeadless();
+    return e.FocusedButton() ? e.FocusedButton()->name : "";
+  }
+};
+
+TEST(FocusRing, TheRingFollowsWhatAButtonShowsAndTabReadsTheButtonsAsSeen) {
+  Board w;
+  w.e.StepHeadless();
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) order.push_back(w.Key("tab"));
+  EXPECT_EQ(order, (std::vector<std::string>{"Square", "Pill", "Low", "Overlay"}))
+      << "top to bottom, left to right, the board's target where its plate shows";
+
+  const struct {
+    const char* button;
+    Vec3 centre;
+    float width, height, corner;
+  } cases[] = {
+      {"Square", {-300, 800, 0}, 200, 200, 12},  // its own rectangle, with its picture's corners
+      {"Pill", {300, 810, 0}, 300, 100, -1},     // as round as its box
+      {"Overlay", {0, -520, 0}, 560, 110, -1},   // the plate, not the whole board
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    SceneObject* b = w.e.Canvas()->FindChild(c.button);
+    ASSERT_TRUE(b);
+    const FocusRing::Outline o = FocusRing::OutlineOf(b);
+    EXPECT_FLOAT_EQ(o.centre.x, c.centre.x);
+    EXPECT_FLOAT_EQ(o.centre.y, c.centre.y);
+    EXPECT_FLOAT_EQ(o.width, c.width);
+    EXPECT_FLOAT_EQ(o.height, c.height);
+    EXPECT_FLOAT_EQ(o.corner, c.corner);
+  }
+  // The ring stands round the plate with the tap target in it.
+  ASSERT_EQ(w.e.FocusedButton()->name, "Overlay");
+  SceneObject* ring = w.e.FocusRingObject();
+  ASSERT_TRUE(ring);
+  EXPECT_FLOAT_EQ(ring->Position().y, -520);
+  EXPECT_LT(ring->rect->width, 700);
+  EXPECT_LT(ring->rect->height, 200);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/StoreTestSupport.h"
 #include "scene/Scenes.h"
+#include "services/NetworkClients.h"
 
 using sdltest::At;
 using sdltest::Near;
@@ -261,6 +262,7 @@ TEST(GameArtTest, EverySpriteTheScenesShowIsARegisteredPicture) {
     s.store = std::make_unique<MemoryPreferenceStore>();
     s.folder = std::make_unique<DataFolder>(dir.Path());
     Engine e(std::move(s));
+    NetworkClients::Register(e);
     Scenes::Register(e);
     e.LoadScene(scene);
     for (int i = 0; i < 3; ++i) e.StepHeadless();

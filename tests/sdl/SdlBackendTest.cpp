@@ -5,7 +5,10 @@
 #endif
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "SdlTestSupport.h"
 #include "engine/sdl/SdlAudio.h"
@@ -176,6 +179,29 @@ TEST_F(SdlBackendTest, FocusEventsReachBehavioursAndPauseOnlyWhenAsked) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     ASSERT_TRUE(backend.StepFrame());
     EXPECT_EQ(probe->seen, c.expected) << c.pauseOnFocusLoss;
+    backend.Close();
+  }
+}
+
+// A page in a background tab: hidden, it loses focus and pauses, and shown, it gets both back.
+TEST_F(SdlBackendTest, AHiddenWindowPausesOnlyWhenAsked) {
+  struct Case {
+    bool pauseWhenHidden;
+    std::vector<std::string> expected;
+  } cases[] = {{false, {}}, {true, {"blur", "pause", "focus", "resume"}}};
+  for (const Case& c : cases) {
+    SdlOptions o;
+    o.headless = true;
+    o.pauseWhenHidden = c.pauseWhenHidden;
+    ASSERT_TRUE(backend.Open(engine, o));
+    auto* probe = engine.Create("Probe")->AddBehaviour<FocusProbe>();
+    ASSERT_TRUE(backend.StepFrame());
+    probe->seen.clear();
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    ASSERT_TRUE(backend.StepFrame());
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    ASSERT_TRUE(backend.StepFrame());
+    EXPECT_EQ(probe->seen, c.expected) << c.pauseWhenHidden;
     backend.Close();
   }
 }
@@ -385,18 +411,40 @@ TEST_F(SdlBackendTest, APictureLetGoHandsItsPagesBack) {
 #if !defined(__GLIBC__) || defined(TESSARO_OWN_ALLOCATOR)
   GTEST_SKIP() << "glibc's own allocator only";
 #else
-  ASSERT_TRUE(OpenHeadless(200, 200));
-  SDL_FreeSurface(SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888));
-  const size_t mapped = mallinfo2().hblkhd;
-  // 512 x 128 pixels: twice the bound; 128 x 64 pixels: half of it.
-  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 512, 128, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_TRUE(big && small);
-  EXPECT_GE(mallinfo2().hblkhd, mapped + 512 * 128 * 4) << "mapped on its own";
-  EXPECT_LT(mallinfo2().hblkhd, mapped + 512 * 128 * 4 + SdlBackend::kLargeBuffer) << "the small one in the heap";
-  SDL_FreeSurface(big);
-  EXPECT_EQ(mallinfo2().hblkhd, mapped) << "and handed back whole";
-  SDL_FreeSurface(small);
+  // A free block left in the heap by an earlier test of the same process is reused for a
+  // picture that fits in it, mapped or not: the pictures are made in a process started afresh,
+  // which prints what did not hold and exits with 1 when anything did not.
+  auto faults = [this] {
+    std::string found;
+    auto expect = [&found](bool holds, const char* what) {
+      if (!holds) found += std::string(what) + "\n";
+    };
+    expect(OpenHeadless(200, 200), "the window opens");
+    SDL_FreeSurface(SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888));
+    const size_t mapped = mallinfo2().hblkhd;
+    // 512 x 128 pixels: twice the bound; 128 x 64 pixels: half of it.
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, 512, 128, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    expect(big && small, "both pictures are made");
+    expect(mallinfo2().hblkhd >= mapped + 512 * 128 * 4, "the big one is mapped on its own");
+    expect(mallinfo2().hblkhd < mapped + 512 * 128 * 4 + SdlBackend::kLargeBuffer, "the small one is in the heap");
+    SDL_FreeSurface(big);
+    expect(mallinfo2().hblkhd == mapped, "the big one is handed back whole");
+    SDL_FreeSurface(small);
+    return found;
+  };
+  auto exitReporting = [this](const std::string& found) {
+    // That process ends without destroying the fixture, whose engine's scratch folder would stay.
+    backend.Close();
+    std::error_code ec;
+    std::filesystem::remove_all(engine.Folder().Path(), ec);
+    std::fputs(found.c_str(), stderr);
+    std::_Exit(found.empty() ? 0 : 1);
+  };
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(exitReporting(faults()), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 #endif
 }
 

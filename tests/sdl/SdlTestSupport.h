@@ -1,6 +1,7 @@
 // Shared set-up of the window backend tests: SDL's dummy video driver, scene helpers, pixels.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,11 +86,16 @@ class SdlFixture : public ::testing::Test {
     return true;
   }
 
+  // Written and read back under a name of this process's own, then moved into place whole: two
+  // runs of the tests at once would otherwise read each other's pictures half written.
   RgbImage Shot(const std::string& name) {
     RgbImage img;
-    std::string path = OutPath(name);
-    EXPECT_TRUE(backend.Screenshot(path));
-    EXPECT_TRUE(LoadPng(path, img));
+    const std::string path = OutPath(name);
+    const std::string own = path + "." + std::to_string(getpid());
+    EXPECT_TRUE(backend.Screenshot(own));
+    EXPECT_TRUE(LoadPng(own, img));
+    std::error_code ec;
+    std::filesystem::rename(own, path, ec);
     return img;
   }
 

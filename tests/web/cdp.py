@@ -57,6 +57,24 @@ class Browser:
         self.call("Page.enable", session=True)
         self.call("Runtime.enable", session=True)
 
+    def open_tab(self, before_load=None):
+        """Opens another tab on about:blank and returns its session, with `before_load` (a
+        script) run in each of its documents before the page's own; use() points the calls at it."""
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        back = self.use(session)
+        self.page("Page.enable")
+        self.page("Runtime.enable")
+        if before_load:
+            self.page("Page.addScriptToEvaluateOnNewDocument", source=before_load)
+        self.use(back)
+        return session
+
+    def use(self, session):
+        """Points the page calls at another tab's session; returns the one before."""
+        before, self.session = self.session, session
+        return before
+
     def _read_message(self):
         while b"\0" not in self.buf:
             chunk = self.inp.read(65536)
@@ -107,6 +125,10 @@ class Browser:
         return path
 
     def click(self, x, y):
+        # The mouse gets there first, as a person's does: the page's window backend takes a
+        # button's position from the last motion, and a press alone sends none.
+        self.page("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+        time.sleep(0.05)
         for kind in ("mousePressed", "mouseReleased"):
             self.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
             time.sleep(0.05)

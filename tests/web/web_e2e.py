@@ -1,16 +1,20 @@
 """The browser build end to end: builds the page with scripts/web.sh, serves it on loopback,
 opens it in headless Chromium with a fresh profile, checks the main menu against the desktop
-game's own picture of it, clicks Play, checks the first tutorial level, reloads, and checks
-that the stored progress came back from the page's storage.
+game's own picture of it, clicks Play, checks the first tutorial level, leaves with the back
+gesture, comes back, and checks that the stored progress came back from the page's storage; then plays as a phone at pixel
+densities 1, 2 and 3 upright and sideways, opens a second tab, plays without the page's
+storage, and checks the installable page and its start offline. With the house adverts on,
+"Free coins" pays for a video watched.
 Exit 77 (a skip) with one line when Emscripten or Chromium is not installed."""
 import functools
 import http.server
+import importlib
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
@@ -28,16 +32,8 @@ FIRST_FRAME = "typeof Module !== 'undefined' && Module.calledRun === true && Mod
 MAX_BLOCK_DIFF = 40
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
+serve = importlib.import_module("web-serve").serve  # the server of scripts/web.sh --serve
 
 
 def blocks(path, nx=9, ny=16):
@@ -104,10 +100,238 @@ def press_escape(b):
 DESKTOP_MENU = "frames 300\nkey back\nframes 60\n"
 
 
-def to_page(cx, cy):
-    """A point of the 1080 by 1920 canvas on the page at the desktop window's size."""
-    scale = min(TALL_W / CANVAS_W, TALL_H / CANVAS_H)
-    return TALL_W / 2 + cx * scale, TALL_H / 2 - cy * scale
+def to_page(cx, cy, width=TALL_W, height=TALL_H):
+    """A point of the 1080 by 1920 canvas on a page of width by height CSS pixels (the desktop
+    window's size unless told)."""
+    scale = min(width / CANVAS_W, height / CANVAS_H)
+    return width / 2 + cx * scale, height / 2 - cy * scale
+
+
+# Phones held upright and sideways at the usual pixel densities, one after the other in the
+# same page: each is the one before turned, with another density. (The emulated density alone
+# changes without any event a page could hear; a real one comes with a resize.)
+PHONES = [(390, 844, 1), (844, 390, 2), (390, 844, 3), (844, 390, 1), (390, 844, 2), (844, 390, 3)]
+# The main menu's sound button, in canvas units: small, in a corner, and its icon shows its state.
+SOUND_BUTTON = (-420, 870)
+FULLSCREEN_BUTTON = (0, 745)
+
+
+def muted(b):
+    return "mute=1" in b.evaluate(PROBE).split()
+
+
+def region(path, x, y, r):
+    """The pixels of a square of half-side r device pixels around (x, y) of a PNG."""
+    w, h, ch, rows = png_pixels(path)
+    return [tuple(rows[j][i * ch:i * ch + 3]) for j in range(max(0, y - r), min(h, y + r))
+            for i in range(max(0, x - r), min(w, x + r))]
+
+
+# The daily gift calendar's close button, and a point of its sheet below the days where the
+# main menu has nothing but its backdrop.
+CALENDAR_CLOSE = (400, 460)
+CALENDAR_SHEET = (-400, -480)
+
+
+def brightness(b, work, name, point, w, h, dpr):
+    shot = b.screenshot(os.path.join(work, name))
+    x, y = to_page(*point, w, h)
+    px = region(shot, int(x * dpr), int(y * dpr), 3 * dpr)
+    return sum(sum(p) for p in px) / (3 * len(px)), shot
+
+
+def close_calendar(b, work, w, h, dpr):
+    """The calendar opens by itself on the reloaded page while its gift is due; a finger on its
+    close button, where it is drawn, closes it."""
+    deadline = time.monotonic() + 30
+    while brightness(b, work, "calendar.png", CALENDAR_SHEET, w, h, dpr)[0] < 160:
+        assert time.monotonic() < deadline, "the calendar did not open on the reloaded page (calendar.png)"
+        time.sleep(0.2)
+    time.sleep(1)  # it slides in with an overshoot
+    b.tap(*to_page(*CALENDAR_CLOSE, w, h))
+    deadline = time.monotonic() + 10
+    while True:
+        level, shot = brightness(b, work, "calendar-closed.png", CALENDAR_SHEET, w, h, dpr)
+        if level < 80:
+            break
+        assert time.monotonic() < deadline, f"a tap on the calendar's close button did not close it ({shot})"
+        time.sleep(0.2)
+
+
+def click_canvas(b, point):
+    """A click on a point of the canvas, wherever the page's size puts it."""
+    w, h = b.evaluate("[innerWidth, innerHeight]")
+    b.click(*to_page(*point, w, h))
+
+
+def click_element(b, selector):
+    box = b.evaluate(f"(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                     f"(document.querySelector('{selector}').getBoundingClientRect())")
+    b.click(*box)
+
+
+ELSEWHERE = ("(e => !!e && !e.hidden && e.textContent.includes('The game is open in another tab.'))"
+             "(document.getElementById('elsewhere'))")
+# A page where the Web Locks API is missing: the tabs ask each other instead.
+NO_LOCKS = "delete Navigator.prototype.locks;"
+
+
+def front(b, session):
+    """Switches to a tab as a player would: it comes to the front (a tab behind draws nothing)."""
+    b.use(session)
+    b.page("Page.bringToFront")
+
+
+def two_tabs(b, url, work):
+    """A second tab says the game is open in another tab and does not start; what the first
+    tab saves meanwhile is kept; "Play here" stops the first tab and carries on from its
+    progress. Once with the Web Locks API and once in a tab without it."""
+    player = b.session
+    for before_load in (None, NO_LOCKS):
+        what = "without Web Locks" if before_load else "with Web Locks"
+        newcomer = b.open_tab(before_load)
+        front(b, newcomer)
+        b.page("Page.navigate", url=url)
+        b.wait_for(f"the second tab to say where the game is ({what})", ELSEWHERE)
+        assert not b.evaluate("Module.calledRun === true"), f"the second tab started the game too ({what})"
+        # The first tab plays on, and what it stores now must not be lost.
+        front(b, player)
+        settle(b, f"the first tab's main menu ({what})")
+        was = muted(b)
+        click_canvas(b, SOUND_BUTTON)
+        b.wait_for(f"the first tab to toggle the sound ({what})", f"{'!' if was else ''}"
+                   f"/(^|\\n)mute=1/.test({PROBE})", timeout=10)
+        stored = b.evaluate(PROBE)
+        front(b, newcomer)
+        click_element(b, "#play-here")
+        b.wait_for(f"the second tab to start after Play here ({what})", FIRST_FRAME)
+        assert b.evaluate(PROBE) == stored, f"the second tab did not carry on from the first's progress ({what})"
+        b.wait_for(f"the second tab's main scene ({what})", "Module._tessaro_scene() === 1")
+        # Its gift is still due: the calendar opens on this start too.
+        close_calendar(b, work, *b.evaluate("[innerWidth, innerHeight, devicePixelRatio]"))
+        assert not b.evaluate("document.getElementById('elsewhere').hidden === false"), "the second tab still says elsewhere"
+        front(b, player)
+        b.wait_for(f"the first tab to say the game moved ({what})", ELSEWHERE)
+        redraws = b.evaluate("Module._tessaro_redraws()")
+        click_canvas(b, SOUND_BUTTON)
+        time.sleep(0.5)
+        assert b.evaluate("Module._tessaro_redraws()") == redraws, f"the first tab plays on after the second took over ({what})"
+        player = newcomer
+    b.use(player)
+
+
+# A point of the game's message box where the main menu has only its backdrop, and its OK.
+MESSAGE_CARD = (-400, 200)
+MESSAGE_OK = (0, -150)
+# A browser that keeps no storage for the page: every IndexedDB open fails.
+NO_STORAGE = "IDBFactory.prototype.open = function () { throw new DOMException('blocked', 'SecurityError'); };"
+
+
+def console_lines(b):
+    return [" ".join(str(a.get("value", "")) for a in m["params"]["args"])
+            for m in b.events if m.get("method") == "Runtime.consoleAPICalled"]
+
+
+def no_storage(chromium, url, work):
+    """Without the page's storage the game still plays, and says that progress can't be saved."""
+    b = Browser(chromium, 390, 844)
+    try:
+        b.page("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=2, mobile=True)
+        b.page("Page.addScriptToEvaluateOnNewDocument", source=NO_STORAGE)
+        b.page("Page.navigate", url=url)
+        b.wait_for("the first frame without storage", FIRST_FRAME)
+        b.wait_for("the main scene without storage", "Module._tessaro_scene() === 1")
+        want = "Progress can't be saved in '/data/tessaro': this browser keeps no storage for the page"
+        deadline = time.monotonic() + 20
+        while not any(want in line for line in console_lines(b)):
+            assert time.monotonic() < deadline, f"no word that progress can't be saved: {console_lines(b)[-5:]}"
+            b.evaluate("1")  # the console's events arrive with an answer
+            time.sleep(0.2)
+        b.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        close_calendar(b, work, 390, 844, 2)
+        settle(b, "the main menu without storage")
+        # The game's message box stands over the menu's plain backdrop; its OK closes it.
+        level, shot = brightness(b, work, "no-storage.png", MESSAGE_CARD, 390, 844, 2)
+        assert level > 160, f"the player is not told that progress can't be saved ({shot})"
+        b.tap(*to_page(*MESSAGE_OK, 390, 844))
+        settle(b, "the message to close")
+        level, shot = brightness(b, work, "no-storage-told.png", MESSAGE_CARD, 390, 844, 2)
+        assert level < 80, f"OK did not close the message ({shot})"
+    finally:
+        b.close()
+
+
+MANIFEST = """fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())"""
+LOADS = """(href => new Promise(ok => { const i = new Image(); i.onload = () => ok([i.naturalWidth, i.naturalHeight]);
+             i.onerror = () => ok(null); i.src = new URL(href, location.href).href; }))"""
+
+
+def installable(chromium, url):
+    """The page names an installable app with its icons and a favicon; after the first visit
+    its service worker has kept the files, and the page starts with the network gone."""
+    b = Browser(chromium, 390, 844)
+    try:
+        b.page("Page.navigate", url=url)
+        b.wait_for("the first frame", FIRST_FRAME)
+        m = b.evaluate(MANIFEST)
+        for field, want in (("name", "Tessaro"), ("display", "fullscreen"), ("orientation", "portrait")):
+            assert m.get(field) == want, f"the manifest's {field} is {m.get(field)!r}, not {want!r}"
+        assert m.get("theme_color", "").startswith("#"), f"the manifest has no theme colour: {m}"
+        sizes = sorted({i["sizes"] for i in m["icons"]})
+        assert {"192x192", "512x512"} <= set(sizes), f"the manifest's icons are {sizes}"
+        for icon in m["icons"]:
+            got = b.evaluate(f"{LOADS}('{icon['src']}')")
+            assert got and f"{got[0]}x{got[1]}" == icon["sizes"], f"{icon['src']} is {got}, not {icon['sizes']}"
+        favicon = b.evaluate(f"{LOADS}(document.querySelector('link[rel=icon]').href)")
+        assert favicon, "the page's favicon does not load"
+        b.wait_for("the service worker to take the page", "navigator.serviceWorker.controller !== null")
+        b.page("Network.enable")
+        b.page("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+        b.evaluate("window.__before_reload = true")
+        b.page("Page.reload")
+        b.wait_for("the first frame offline", "!window.__before_reload && " + FIRST_FRAME)
+        b.wait_for("the main scene offline", "Module._tessaro_scene() === 1")
+    finally:
+        b.close()
+
+
+def phones(b, work):
+    """At every density and orientation the picture fills the page at device resolution, and a
+    finger on the sound button, where it is drawn, toggles the sound and its icon."""
+    b.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    for w, h, dpr in PHONES:
+        what = f"{w}x{h} at density {dpr}"
+        b.page("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=dpr, mobile=True)
+        b.wait_for(f"the canvas to follow the page at {what}",
+                   f"Module.canvas.width === {w * dpr} && Module.canvas.height === {h * dpr}")
+        fills(b)
+        if (w, h, dpr) == PHONES[0]:
+            close_calendar(b, work, w, h, dpr)
+        settle(b, f"the main menu at {what}")
+        x, y = to_page(*SOUND_BUTTON, w, h)
+        before = b.screenshot(os.path.join(work, f"phone-{w}x{h}@{dpr}.png"))
+        pw, ph, _, _ = png_pixels(before)
+        assert (pw, ph) == (w * dpr, h * dpr), f"a screenshot of {pw}x{ph} at {what}"
+        # A plain backdrop would be one colour; the button's icon stands out of it.
+        icon = region(before, int(x * dpr), int(y * dpr), int(12 * dpr * min(w, h) / 390))
+        assert len(set(icon)) > 4, f"no sound button is drawn where the layout puts it at {what} ({before})"
+        was = muted(b)
+        b.tap(x, y)
+        b.wait_for(f"the tap on the sound button to toggle the sound at {what}", f"{'!' if was else ''}"
+                   f"/(^|\\n)mute=1/.test({PROBE})", timeout=10)
+        settle(b, f"the toggled sound button at {what}")
+        after = b.screenshot(os.path.join(work, f"phone-{w}x{h}@{dpr}-toggled.png"))
+        assert region(after, int(x * dpr), int(y * dpr), 8 * dpr) != region(before, int(x * dpr), int(y * dpr), 8 * dpr), \
+            f"the sound button's icon did not change where it is drawn at {what} ({after})"
+    # The main menu's fullscreen button takes the page fullscreen and back; the canvas keeps
+    # the device's resolution.
+    for entered in (True, False):
+        b.tap(*to_page(*FULLSCREEN_BUTTON, w, h))
+        b.wait_for(f"the fullscreen button to {'enter' if entered else 'leave'} fullscreen",
+                   f"!!document.fullscreenElement === {'true' if entered else 'false'}", timeout=10)
+        settle(b, "the main menu after the fullscreen button")
+        fills(b)
+    b.page("Emulation.setTouchEmulationEnabled", enabled=False)
 
 
 def main():
@@ -128,7 +352,9 @@ def main():
 
     work = tempfile.mkdtemp(prefix="tessaro-web-e2e-")
     server = serve(out)
-    url = f"http://127.0.0.1:{server.server_address[1]}/tessaro.html"
+    page_url = f"http://127.0.0.1:{server.server_address[1]}/tessaro.html"
+    # No advert cards over the pictures, as the desktop's tests run.
+    url = page_url + "?ads=off"
     browser = Browser(chromium, WIDE_W, WIDE_H)
     try:
         b = browser
@@ -137,6 +363,12 @@ def main():
         # In a landscape page the canvas fills the page and the portrait picture stands in the
         # middle, between two plain bars.
         fills(b)
+        # The big files came compressed, and the page read them whole.
+        for f in ("tessaro.wasm", "tessaro.data"):
+            sizes = b.evaluate(f"(e => e && [e.encodedBodySize, e.decodedBodySize])"
+                               f"(performance.getEntriesByName(new URL('{f}', location.href).href)[0])")
+            raw = os.path.getsize(os.path.join(out, f))
+            assert sizes and sizes[1] == raw and sizes[0] < raw * 0.8, f"{f} was not sent compressed: {sizes} of {raw}"
         b.wait_for("the main scene", "Module._tessaro_scene() === 1")
         time.sleep(1)
         press_escape(b)
@@ -195,25 +427,40 @@ def main():
         settle(b, "the level list")
         listed = b.screenshot(os.path.join(work, "levels.png"))
         assert block_diff(blocks(listed), blocks(shuffled)) > MAX_BLOCK_DIFF, f"Escape did not step back ({listed})"
-        page_url = b.evaluate("location.href")
+        here = b.evaluate("location.href")
+        entries = b.evaluate("history.length")
         b.evaluate("history.back()")
         settle(b, "the main menu again")
         again = b.screenshot(os.path.join(work, "menu-again.png"))
         compare(again, blocks(menu), "the main menu after the back gesture")
-        assert b.evaluate("location.href") == page_url, "the back gesture left the page"
+        assert b.evaluate("location.href") == here, "the back gesture left the page"
+        assert b.evaluate("history.length") == entries, "the back gesture made the history grow"
 
         b.wait_for("the progress to reach the page's storage", "Module.tessaroFlushed()")
         before = b.evaluate(PROBE)
         assert before.strip(), "nothing was stored after Play"
 
-        # A mark on the old page tells it apart from the new one while the reload is under way.
-        b.evaluate("window.__before_reload = true")
-        b.page("Page.reload")
-        b.wait_for("the first frame after the reload", "!window.__before_reload && " + FIRST_FRAME)
+        # At the main menu the back gesture leaves the page; coming back to it loads it afresh.
+        b.evaluate("history.back()")
+        b.wait_for("the back gesture at the main menu to leave the page", f"location.href !== '{here}'")
+        b.page("Page.navigate", url=url)
+        b.wait_for("the first frame after coming back", f"location.href === '{here}' && " + FIRST_FRAME)
         after = b.evaluate(PROBE)
         assert after == before, f"the stored progress did not come back:\n{before}\nbefore the reload, and\n{after}\nafter"
+
+        free_coins(b, page_url + "?seed=3")
+        b.evaluate("window.__before_reload = true")
+        b.page("Page.navigate", url=url)
+        b.wait_for("the first frame after the adverts' page", "!window.__before_reload && " + FIRST_FRAME)
+        b.wait_for("the main scene after the reload", "Module._tessaro_scene() === 1")
+        phones(b, work)
+        two_tabs(b, url, work)
     finally:
         browser.close()
+    try:
+        no_storage(chromium, url, work)
+        installable(chromium, url)
+    finally:
         server.shutdown()
     print(f"web_e2e: passed (screenshots in {work})")
     return 0
@@ -223,6 +470,42 @@ def main():
 PROBE = "UTF8ToString(Module._tessaro_stored())"
 # The playing screen's par line, as the game wrote it.
 PAR_TEXT = "UTF8ToString(Module.ccall('tessaro_text', 'number', ['string'], ['parText']))"
+
+
+def dump(b):
+    """The game's state as the desktop's scripted runner dumps it."""
+    return json.loads(b.evaluate("UTF8ToString(Module._tessaro_dump())"))
+
+
+def free_coins(b, url):
+    """On a page with the house adverts, "Free coins" then "Watch" on the main menu shows a
+    rewarded video and pays 300 coins, clicked as a person would: the calendar closed first, a
+    tip card closed once it may be, and "Watch" again while no video has loaded yet."""
+    b.evaluate("window.__before_reload = true")
+    b.page("Page.navigate", url=url)
+    b.wait_for("the page with the house adverts", "!window.__before_reload && " + FIRST_FRAME)
+    b.wait_for("the main scene", "Module._tessaro_scene() === 1")
+    start = dump(b)["coins"]
+    deadline = time.time() + 90
+    watched = False
+    while True:
+        d = dump(b)
+        if d["coins"] >= start + 300:
+            break
+        assert time.time() < deadline, f"free coins never paid: {d['coins']} coins, {d['ads']}, shown {d['shown']}"
+        card = d["ads"]["card"]
+        if card and card["shown"]:
+            watched = watched or card["kind"] == "rewarded"
+            if card["kind"] == "interstitial" and card["seconds"] > 2.5:
+                b.click(*to_page(0, -340))  # the tip card's close button
+        elif "dailyGifts" in d["shown"] or "dailyRewardDialog" in d["shown"]:
+            press_escape(b)
+        elif "watchAnAdPopup" in d["shown"]:
+            b.click(*to_page(0, -130))  # Watch
+        elif d["menu"] == "MAIN":
+            b.click(*to_page(0, -770))  # Free coins
+        time.sleep(1)
+    assert watched, "coins were paid without a video shown"
 
 
 if __name__ == "__main__":
