@@ -67,18 +67,22 @@ TEST(DailyBoardPlan, KeysThatAreNoDayAreRefused) {
 // empty cell's place, never handed over looking solved.
 TEST(DailyBoardPlan, EveryDayOfAYearFitsTheLimits) {
   const int64_t first = DayNumber({2027, 1, 1});
+  std::set<int> sizes;
   for (int i = 0; i < 366; ++i) {
     const DailyPlan plan = DailyBoardPlan(DateOfDay(first + i));
     SCOPED_TRACE(DateText(plan.date));
     const auto free = FreePositions(plan.cells);
     ASSERT_GE(static_cast<int>(free.size()), kDailyMinFreeCells);
     ASSERT_LE(static_cast<int>(free.size()), kDailyMaxFreeCells);
+    sizes.insert(static_cast<int>(free.size()));
     ASSERT_EQ(plan.at.size(), free.size());
     int home = 0;
     for (size_t c = 0; c + 1 < plan.at.size(); ++c) home += plan.at[c] == static_cast<int>(c);
     EXPECT_FALSE(ShufflePassTooTidy(home, static_cast<int>(free.size()) - 1));
     EXPECT_EQ(plan.cells.back().kind, CellKind::Empty);
   }
+  // Every size between the limits is offered in a year, the largest included.
+  EXPECT_EQ(static_cast<int>(sizes.size()), kDailyMaxFreeCells - kDailyMinFreeCells + 1);
 }
 
 // The par of every day of two months is proven by the search the game runs.
