@@ -220,6 +220,25 @@ TEST_F(RunnerPar, AnAnswerForABoardThatMovedOnIsDroppedUnpaid) {
 // target and never as a par. The bulb sells the next slide of that solution as a good move, at
 // the good move's price; following them solves the board in exactly the target's slides, which
 // earns three stars as a solve at par does.
+// Past breadth-first search's reach the runner's `solve` gives the exact search's proven
+// shortest solution: as long as the par, and it solves the board.
+TEST_F(RunnerPar, SolvePastBreadthFirstSearchIsAsShortAsThePar) {
+  const int level = LevelOfSize(boardlogic::kMaxSolverCells + 1, boardlogic::kMaxExactCells);
+  ASSERT_GT(level, 0);
+  Boot();
+  StartAndTakeOver(level);
+  const std::vector<std::string> taps = SolveTaps();
+  ASSERT_FALSE(taps.empty());
+  ASSERT_TRUE(G().Send("search"));
+  auto d = G().Dump();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE((*d)["par"].is_number()) << G().ErrTail();
+  EXPECT_EQ((*d)["par"], taps.size());
+  for (const std::string& t : taps) Tap(t);
+  json done = WaitFor("complete", 600, [](const json& j) { return j["menu"] == "LEVEL_COMPLETE"; });
+  EXPECT_EQ(done["MoveCount"], taps.size());
+}
+
 TEST_F(RunnerPar, BeyondTheExactSearchATargetAndGoodMovesThatReachIt) {
   const int level = LevelOfSize(boardlogic::kMaxExactCells + 1, 21);
   ASSERT_GT(level, 0);
