@@ -2,7 +2,7 @@
 """The par over the campaign as a player gets it: levels 1-100 under seeds 1-4, each board built
 and shuffled by the headless game, its search run to its end by the runner's `search` line.
 
-    bench/par_rerun.py BUILD/tessaro [--levels 1-100] [--seeds 1-4]
+    bench/par_rerun.py BUILD/tessaro [--levels 1-100] [--seeds 1-4] [--boards FILE]
 
 Reports, per free-cell count, how many boards got "Par N" and how many "Target N", the real time
 from the `search` line to its answer (medians and worst; the board's tables may be part built by
@@ -72,6 +72,7 @@ def main():
     ap.add_argument("binary")
     ap.add_argument("--levels", default="1-100")
     ap.add_argument("--seeds", default="1-4")
+    ap.add_argument("--boards", help="also write each board's figures here, one JSON line each")
     args = ap.parse_args()
     faults, boards = [], []
     for seed in span(args.seeds):
@@ -117,11 +118,13 @@ def main():
         times = [b["seconds"] for b in bs]
         print(f"{cells:5d} {len(bs):6d} {sum(b['par'] is not None for b in bs):4d} {sum(b['target'] is not None for b in bs):6d}"
               f" {statistics.median(times):9.2f} {max(times):8.2f}")
-    band = [b["seconds"] for b in boards if 12 <= b["cells"] <= EXACT_CELLS]
-    if band:
-        q = statistics.quantiles(band, n=4) if len(band) > 1 else [band[0]] * 3
-        print(f"12-16 free cells: {len(band)} boards, time to par median {statistics.median(band):.2f} s"
-              f" (quartiles {q[0]:.2f}-{q[2]:.2f}), worst {max(band):.2f} s")
+    band = [b for b in boards if 12 <= b["cells"] <= EXACT_CELLS]
+    proven = [b["seconds"] for b in band if b["par"] is not None]
+    if proven:
+        q = statistics.quantiles(proven, n=4) if len(proven) > 1 else [proven[0]] * 3
+        print(f"12-16 free cells: par on {len(proven)} of {len(band)} boards, time to par median"
+              f" {statistics.median(proven):.2f} s (quartiles {q[0]:.2f}-{q[2]:.2f}), worst {max(proven):.2f} s;"
+              f" the search's answer on all {len(band)}: worst {max(b['seconds'] for b in band):.2f} s")
     for seed in span(args.seeds):
         run = [b for b in boards if b["seed"] == seed]
         if run:
@@ -129,6 +132,10 @@ def main():
             print(f"seed {seed}: resident peak {max(b['VmHWM'] for b in run):.1f} MB, after the last board"
                   f" {run[-1]['VmRSS']:.1f} MB (anonymous {run[-1]['RssAnon']:.1f} MB)"
                   + (f", on later small boards median {statistics.median(small):.1f} MB" if small else ""))
+    if args.boards:
+        with open(args.boards, "w") as f:
+            for b in boards:
+                f.write(json.dumps(b) + "\n")
     for f in faults:
         print("FAULT:", f, file=sys.stderr)
     return 1 if faults else 0
