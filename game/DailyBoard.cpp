@@ -51,9 +51,10 @@ class DailyProof : public boardlogic::BackgroundSearch::Job {
       par = solver_->Result().par;
       taps = solver_->Result().taps;
       if (!resumed_ || !par) return true;
-      // Any solution will do: no exact search, only the bounded one.
+      // Any solution will do: no exact search, and the bounded one only briefly.
       boardlogic::BoardSolver::Budgets any;
       any.exactNodes = 0;
+      any.target.nodeBudget = 500'000;
       solver_ = std::make_unique<boardlogic::BoardSolver>(tables_, cells_, *resumed_, any);
       return false;
     }
