@@ -123,9 +123,12 @@ std::string Line(Engine& e) {
   ordered_json stars = ordered_json::array();
   for (int level = 1; gc && level <= gc->MAX_LEVEL; ++level) stars.push_back(e.Prefs().GetInt(BoardPar::StarsKey(level), 0));
   j["stars"] = stars;
+  j["target"] = par && par->Target() ? ordered_json(*par->Target()) : ordered_json(nullptr);
   j["bestMove"] = nullptr;
+  j["goodMove"] = nullptr;
   if (par && gc && par->MarkedTile() >= 0 && static_cast<size_t>(par->MarkedTile()) < gc->tiles.size())
-    if (SceneObject* t = gc->tiles[static_cast<size_t>(par->MarkedTile())].Get()) j["bestMove"] = Label(t);
+    if (SceneObject* t = gc->tiles[static_cast<size_t>(par->MarkedTile())].Get())
+      j[par->Mark() == BoardPar::MarkKind::Best ? "bestMove" : "goodMove"] = Label(t);
   if (DailyBoard* daily = LiveBehaviour<DailyBoard>(e, "DailyBoard")) {
     const DailyBoard::Today t = daily->Summary();
     j["daily"] = {{"date", boardlogic::DateText(t.date)},

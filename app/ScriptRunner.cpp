@@ -17,6 +17,7 @@
 #include "app/AdvertCommands.h"
 #include "app/Dump.h"
 #include "board/behaviours/BoardStateScene.h"
+#include "board/logic/BoardSolver.h"
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
 #include "game/DailyBoard.h"
@@ -400,17 +401,27 @@ struct ScriptCommands {
 
   // {"taps": [labels]}: the tiles to tap, fewest slides first, for the board as it stands (a
   // moving tile counted where it is going); null when there is no board, it is too big to
-  // search, or it cannot be solved.
+  // search, no shortest solution is proven within the exact search's budget, or it cannot be
+  // solved. Breadth-first search up to its size, whose choice among equally short solutions
+  // the recorded runs follow; the exact search of the par beyond.
   static std::string SolveLine() {
     nlohmann::json taps = nullptr;
     GameController* gc = GameController::self;
     std::optional<boardlogic::BoardState> state = gc ? BoardStateScene::FromScene(*gc) : std::nullopt;
-    if (state)
-      if (auto board = state->Slides())
-        if (auto found = boardlogic::ShortestSlideTaps(board->cells, board->at, kMaxSolveMoves)) {
-          taps = nlohmann::json::array();
-          for (int k : *found) taps.push_back(TileLabel(gc->tiles[static_cast<size_t>(k)].Get()));
-        }
+    std::optional<std::vector<int>> found;
+    if (auto board = state ? state->Slides() : std::nullopt) {
+      const int cells = static_cast<int>(board->cells.size());
+      if (cells <= boardlogic::kMaxSolverCells) {
+        found = boardlogic::ShortestSlideTaps(board->cells, board->at, kMaxSolveMoves);
+      } else if (cells <= boardlogic::kMaxExactCells) {
+        boardlogic::BoardSolver::Answer a = boardlogic::BoardSolver::SolveHere(board->cells, board->at);
+        if (a.par) found = std::move(a.taps);
+      }
+    }
+    if (found) {
+      taps = nlohmann::json::array();
+      for (int k : *found) taps.push_back(TileLabel(gc->tiles[static_cast<size_t>(k)].Get()));
+    }
     return nlohmann::json{{"taps", taps}}.dump();
   }
 };

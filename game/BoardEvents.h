@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/Vec3.h"
@@ -14,6 +15,7 @@ class SceneObject;
 class BoardEvents {
  public:
   enum class Kind {
+    Building,  // a board's cells are laid out and its build begins (before its shuffle)
     Ready,     // handed to the player: after its shuffle, or put back as it was left
     Moved,     // a tile took the empty cell (a slide, an undo, a portal's jump, a shuffle's jump)
     Landed,    // a counted move's slide ended and the move limit counted it
@@ -33,6 +35,9 @@ class BoardEvents {
     // Solved: the level the solve counts for (0 for a tutorial board or a paid skip) and its slides.
     int level = 0;
     int moves = 0;
+    // Building: the free cells as the solvers take them (tiles' homes in order, the empty
+    // cell's last), valid while the event is raised.
+    std::span<const Vec3> cells{};
   };
   using Handler = std::function<void(const Event&)>;
 

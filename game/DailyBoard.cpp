@@ -8,7 +8,7 @@
 
 #include "board/behaviours/InitializeLevel.h"
 #include "board/behaviours/TileScript.h"
-#include "board/logic/ParSolver.h"
+#include "board/logic/BoardSolver.h"
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
 #include "game/GameController.h"
@@ -34,10 +34,44 @@ void LightStars(const std::vector<SceneObject*>& stars, int lit, bool shown) {
   }
 }
 
-// What the proof found: the par of the day's board, and whether a board put back can be solved.
-struct Proof {
+// The proof of the day's board, in slices: the par of its arrangement (with a shortest solution,
+// for the bulb's best move), then whether a board put back can be solved at all. On a thread
+// where the build has one, else a slice a frame on the main loop.
+class DailyProof : public boardlogic::BackgroundSearch::Job {
+ public:
+  DailyProof(std::vector<Vec3> cells, std::vector<int> start, std::optional<std::vector<int>> resumed)
+      : cells_(std::move(cells)), resumed_(std::move(resumed)) {
+    if (auto t = boardlogic::SearchTables::For(cells_)) tables_ = std::make_shared<boardlogic::SearchTables>(std::move(*t));
+    solver_ = std::make_unique<boardlogic::BoardSolver>(tables_, cells_, start, boardlogic::BoardSolver::Budgets{});
+  }
+  bool Step(int64_t work) override {
+    if (!solver_->Step(work)) return false;
+    if (!startDone_) {
+      startDone_ = true;
+      par = solver_->Result().par;
+      taps = solver_->Result().taps;
+      if (!resumed_ || !par) return true;
+      // Any solution will do: no exact search, and the bounded one only briefly.
+      boardlogic::BoardSolver::Budgets any;
+      any.exactNodes = 0;
+      any.target.nodeBudget = 500'000;
+      solver_ = std::make_unique<boardlogic::BoardSolver>(tables_, cells_, *resumed_, any);
+      return false;
+    }
+    resumable = solver_->Result().Solvable();
+    return true;
+  }
+
   std::optional<int> par;
+  std::vector<int> taps;
   bool resumable = false;
+
+ private:
+  std::vector<Vec3> cells_;
+  std::optional<std::vector<int>> resumed_;
+  std::shared_ptr<boardlogic::SearchTables> tables_;
+  std::unique_ptr<boardlogic::BoardSolver> solver_;
+  bool startDone_ = false;
 };
 }  // namespace
 
@@ -63,7 +97,7 @@ void DailyBoard::BtnPlayDaily() {
   plan_ = boardlogic::DailyBoardPlan(today);
   par_.reset();
   proofAsked_ = false;
-  proofFrames_ = 0;
+  lastFrameTicks_ = engine().UnscaledTicks();
   resume_ = StoredBoard(today);
   if (!resume_) ForgetBoard();
   saved_.clear();
@@ -125,44 +159,27 @@ bool DailyBoard::TakeBuiltBoard() {
   return true;
 }
 
-namespace {
-Proof Prove(const std::vector<Vec3>& cells, const std::vector<int>& start, const std::optional<std::vector<int>>& resumed,
-            const std::atomic<bool>* cancel) {
-  Proof out;
-  out.par = boardlogic::FindPar(cells, start, boardlogic::kDefaultOptimalNodeBudget, cancel).slides;
-  if (resumed && out.par)
-    out.resumable = boardlogic::FindPar(cells, *resumed, boardlogic::kDefaultOptimalNodeBudget, cancel).slides.has_value();
-  return out;
-}
-}  // namespace
-
 void DailyBoard::StartProof() {
   if (proofAsked_) return;
   proofAsked_ = true;
   std::optional<std::vector<int>> resumed;
   if (resume_) resumed = resume_->first;
-  proof_.Start([cells = boardlogic::FreePositions(plan_.cells), start = plan_.at, resumed](const std::atomic<bool>& cancel) {
-    const Proof p = Prove(cells, start, resumed, &cancel);
-    return boardlogic::BackgroundSearch::Answer{0, p.par, p.resumable ? 1 : 0};
-  });
+  proof_.Start(std::make_shared<DailyProof>(boardlogic::FreePositions(plan_.cells), plan_.at, std::move(resumed)));
 }
 
 void DailyBoard::TakeProof() {
-  std::optional<Proof> proof;
-  if (boardlogic::BackgroundSearch::Available()) {
-    std::optional<boardlogic::BackgroundSearch::Answer> a = proof_.Take();
-    if (!a) return;
-    proof = Proof{a->slides, a->tap == 1};
-  } else {
-    // A build without threads (a browser page without them) cannot search aside. The boards
-    // offered are small enough for the distance table, built once per shape in under a second:
-    // the progress line is drawn first, then the frame after it waits for the proof.
-    if (proofFrames_++ < 1) return;
-    std::optional<std::vector<int>> resumed;
-    if (resume_) resumed = resume_->first;
-    proof = Prove(boardlogic::FreePositions(plan_.cells), plan_.at, resumed, nullptr);
+  if (!boardlogic::BackgroundSearch::Available()) {
+    // Without a thread the proof runs a slice a frame; the progress line is drawn meanwhile.
+    const int64_t now = engine().UnscaledTicks();
+    const auto since = std::chrono::microseconds((now - lastFrameTicks_) * 1'000'000 / kTicksPerSecond);
+    lastFrameTicks_ = now;
+    proof_.Pump(boardlogic::BackgroundSearch::FrameShare(since));
   }
+  std::shared_ptr<boardlogic::BackgroundSearch::Job> job = proof_.Take();
+  auto* proof = dynamic_cast<DailyProof*>(job.get());
+  if (!proof) return;
   par_ = proof->par;
+  parTaps_ = proof->taps;
   if (!par_) DebugLog::Warn("DailyBoard: the par of " + boardlogic::DateText(plan_.date) + " was not proven; it opens without one");
   if (resume_ && !proof->resumable) {
     DebugLog::Warn("DailyBoard: the board left on " + boardlogic::DateText(plan_.date) +
@@ -177,9 +194,7 @@ void DailyBoard::Settle(double seconds) {
   TakeBuiltBoard();
   if (phase_ != Phase::Proving) return;
   StartProof();
-  proofFrames_ = 1;
-  if (boardlogic::BackgroundSearch::Available() &&
-      !proof_.Wait(std::chrono::milliseconds(static_cast<long long>(seconds * 1000))))
+  if (!proof_.Wait(std::chrono::milliseconds(static_cast<long long>(seconds * 1000))))
     DebugLog::Warn("search: the daily par is still being found after " + std::to_string(seconds) + " s");
   TakeProof();
 }
@@ -210,7 +225,7 @@ void DailyBoard::Open() {
   gc->MoveCount = 0;
   if (gc->initializer) gc->initializer->OpenForPlay(false);
   // The par is of the day's arrangement, wherever a board put back now stands.
-  if (par && par_) par->ProvenPar(*par_);
+  if (par && par_) par->ProvenPar(*par_, parTaps_);
   if (resume_) {
     Place(resume_->first);
     gc->MoveCount = resume_->second;

@@ -92,11 +92,12 @@ class DailyBoard : public Behaviour {
   Phase phase_ = Phase::Idle;
   boardlogic::DailyPlan plan_;
   std::optional<int> par_;
+  std::vector<int> parTaps_;  // a shortest solution of the day's arrangement
   // A board put back: its arrangement and moves, checked by the proof before it is used.
   std::optional<std::pair<std::vector<int>, int>> resume_;
   boardlogic::BackgroundSearch proof_;
   bool proofAsked_ = false;
-  int proofFrames_ = 0;  // frames the board has waited for a proof made on this thread
+  int64_t lastFrameTicks_ = 0;  // where the proof runs on the main loop: the last frame's time
   int lastMoves_ = 0;
   int solvedMoves_ = 0;
   int solvedStars_ = 0;

@@ -169,6 +169,7 @@ void BuildMainScene(Engine& e) {
   e.NameText("dailyRewardMessage", gc->dailyRewardDialog->Child(2)->Child(1));
   e.NameText("parText", parts.par->parText);
   e.NameText("cardPar", parts.par->cardPar);
+  e.NameText("hintText", parts.par->hintText);
   e.NameText("continueText", parts.continues->continueButton->Child(0));
 }
 

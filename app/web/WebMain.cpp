@@ -78,6 +78,17 @@ EMSCRIPTEN_KEEPALIVE const char* tessaro_dump() {
   text = game ? Dump::Line(*game->engine) : std::string();
   return text.c_str();
 }
+
+// The current text of the text element the game writes under `name` (as the scripted runner's
+// dump names them), or "" for none: for the page's tests.
+EMSCRIPTEN_KEEPALIVE const char* tessaro_text(const char* name) {
+  static std::string text;
+  text.clear();
+  if (game && name)
+    for (const auto& [n, ref] : game->engine->NamedTexts())
+      if (SceneObject* o = ref.Get(); o && o->text && n == name) text = o->text->text;
+  return text.c_str();
+}
 // Frames redrawn so far, for the page's tests and the first-frame benchmark.
 EMSCRIPTEN_KEEPALIVE int tessaro_redraws() { return game ? static_cast<int>(game->backend->RedrawCount()) : 0; }
 }

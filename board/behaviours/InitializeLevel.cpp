@@ -76,8 +76,19 @@ void InitializeLevel::InitializeHexTiles(const std::vector<int>& blockedCells, i
   if (building_) buildRoutine_ = id;
 }
 
+void InitializeLevel::RaiseBuilding(const std::vector<BoardCell>& cells) {
+  GameController* gc = gameController;
+  if (!gc) return;
+  const std::vector<Vec3> free = boardlogic::FreePositions(cells);
+  BoardEvents::Event e{BoardEvents::Kind::Building};
+  e.cells = free;
+  gc->boardEvents.Raise(e);
+}
+
 Routine InitializeLevel::BuildCells(std::vector<BoardCell> cells, bool hexagonLayout) {
   building_ = placing_ = true;
+  // The searches of the board start on its shape while it is built and shuffled.
+  RaiseBuilding(cells);
   boardlogic::BoardBounds bounds;
   if (tilesContainer) tilesContainer->SetPosition({0, 0, 0});
   if (bgTilesContainer) bgTilesContainer->SetPosition({0, 0, 0});
@@ -220,6 +231,7 @@ Routine InitializeLevel::CreateFileTiles(int lvlNum) {
   }
   boardRefused_ = false;
   building_ = placing_ = true;
+  RaiseBuilding(cells);
   // This step runs at once, before the catalogue computes a per-cell reward, and the shuffle
   // counts its jumps from it: both must follow this board, not the last generated one.
   totalTiles = static_cast<int>(cells.size());

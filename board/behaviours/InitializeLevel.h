@@ -68,6 +68,8 @@ class InitializeLevel : public Behaviour {
 
  private:
   Routine BuildCells(std::vector<boardlogic::BoardCell> cells, bool hexagonLayout);
+  // Tells the board's listeners the free cells of the board about to be built.
+  void RaiseBuilding(const std::vector<boardlogic::BoardCell>& cells);
   // Places one cell of the plan as it is (tile, stone or the empty cell) and widens the camera.
   void PlaceCell(const boardlogic::BoardCell& cell, bool hexagonLayout, boardlogic::BoardBounds& bounds);
   void PlaceTile(const boardlogic::BoardCell& cell, bool hexagonLayout);

@@ -30,10 +30,9 @@ std::optional<CivilDate> DateFromKey(int key);
 // The most free cells (tiles and the empty cell, stones left out) a daily board may have: every
 // board up to it must get a proven par before its first slide.
 inline constexpr int kDailyFreeCellCeiling = 16;
-// The most the boards offered now have: the largest boards whose par the solvers prove at once
-// (a shared distance table, built in about a second, answers every arrangement). Raise it
-// toward the ceiling as the search proves larger boards as surely.
-inline constexpr int kDailyMaxFreeCells = 10;
+// The most the boards offered have: the exact search proves the par of every board up to the
+// ceiling within the game's budget (BoardSolver.h), so every size up to it is offered.
+inline constexpr int kDailyMaxFreeCells = kDailyFreeCellCeiling;
 static_assert(kDailyMaxFreeCells <= kDailyFreeCellCeiling);
 // Fewer than this is no puzzle worth a day.
 inline constexpr int kDailyMinFreeCells = 7;

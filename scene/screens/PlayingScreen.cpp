@@ -60,14 +60,16 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   // Narrow enough to stay clear of the back button on the left and the undo button on the right:
   // a long title ("Tutorial No 1") shrinks to fit instead of running under the undo button.
   gc->levelTitle = Label(e, "levelTitle", hud, {0, kTop - 90, 0}, "", 68, Light, true, 0, 460);
-  // Between the title and the tasks: the slides so far, and beside them the par, empty until the
-  // search has proved the least slides.
+  // Between the title and the tasks: the slides so far, and beside them the par or the target,
+  // empty until the search has found one.
   parts.par->parText = Label(e, "parText", hud, {0, kTop - 152, 0}, "", 34, Color::Rgb(150, 166, 184), true, 0, 200);
   auto* counter = hud->AddBehaviour<MoveCounter>();
   counter->gameController = gc;
   counter->moves = Label(e, "playMoves", hud, {0, kTop - 152, 0}, "", 34, Light, true, 0, 200);
   counter->par = parts.par->parText;
   e.NameText("playMoves", counter->moves);
+  // Above the bulb, whose second tap bought it: which kind of move the mark is.
+  parts.par->hintText = Label(e, "hintText", hud, {0, -kTop + 200, 0}, "", 36, Gold, true, 0, 280);
   gc->levelTask1 = Label(e, "levelTask1", hud, {-250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelTask2 = Label(e, "levelTask2", hud, {250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelDesc = Label(e, "levelDesc", hud, {0, kTop - 290, 0}, "", 38, Color::Rgb(196, 206, 220), false, 0, 1000);

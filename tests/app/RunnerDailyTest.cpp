@@ -151,8 +151,10 @@ TEST_F(RunnerDaily, FromAFreshFolderTheDaysBoardsBuildAStreakAndAMissedDayEndsIt
     EXPECT_EQ(back["daily"]["stars"], 3);
     EXPECT_EQ(G().Finish(), 0);
   }
-  // Two days later: the day between was missed.
-  Boot(Noon(2027, 1, 5), ++run, {});
+  // Two days after the second: the day between was missed.
+  const boardlogic::CivilDate later =
+      boardlogic::DateOfDay(boardlogic::DayNumber({stored[1].year, stored[1].month, stored[1].day}) + 2);
+  Boot(Noon(later.year, later.month, later.day), ++run, {});
   auto d = G().Dump();
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)["daily"]["streak"], 0);

@@ -9,7 +9,8 @@
 
 #include "PipedGame.h"
 #include "RunnerPlayers.h"
-#include "board/logic/DistanceTable.h"
+#include "board/logic/SearchTables.h"
+#include "board/logic/SlideSolver.h"
 #include "board/logic/HexLattice.h"
 #include "board/logic/LevelCatalogue.h"
 #include "platform/DeviceClock.h"
@@ -25,16 +26,19 @@ const std::vector<std::string> kTutorialDone = {"pref M_Tutorial_Key 1", "pref F
                                                 "pref M_Tutorial_Lvl_Key 3", "pref bulbtutorial_Key 1",
                                                 "pref t_portal 1", "pref t_stone 1", "pref unlockedLevel 101"};
 
-// A level without limits whose board the distance table covers, so its par is always proven.
-int SmallLevel() {
+// The first level without limits whose generated board has free cells in [least, most].
+int LevelOfSize(int least, int most) {
   for (int level = 3; level <= boardlogic::kDefaultMaxLevel; ++level) {
     const boardlogic::LevelEntry* e = boardlogic::EntryForLevel(level, boardlogic::kDefaultRandomLevels);
     if (!e || e->IsFileLevel() || e->levelType != LevelType::NONE) continue;
     auto cells = boardlogic::GeneratedBoard(*e);
-    if (cells && static_cast<int>(boardlogic::FreePositions(*cells).size()) <= boardlogic::kMaxTableCells) return level;
+    const int free = cells ? static_cast<int>(boardlogic::FreePositions(*cells).size()) : 0;
+    if (free >= least && free <= most) return level;
   }
   return 0;
 }
+// A board the slide solver covers too, so its par is always proven and checked against it.
+int SmallLevel() { return LevelOfSize(4, boardlogic::kMaxSolverCells); }
 
 bool AnyTileMoving(const json& d) {
   for (const auto& t : d["tiles"])
@@ -67,12 +71,17 @@ class RunnerPar : public ::testing::Test {
     EXPECT_TRUE(d && done(*d)) << "never " << what << "\n" << G().ErrTail();
     return d ? *d : json::object();
   }
-  // Starts the small level and waits for its shuffled board to be handed over.
-  json StartAndTakeOver() {
-    EXPECT_TRUE(G().Send("call GameController.BtnStartLevel " + std::to_string(level_) + " 0"));
+  // Starts the small level (or `level`) and waits for its shuffled board to be handed over.
+  json StartAndTakeOver(int level = 0) {
+    EXPECT_TRUE(G().Send("call GameController.BtnStartLevel " + std::to_string(level ? level : level_) + " 0"));
     WaitFor("built", 900, [](const json& j) { return Shown(j, "touchOverlay"); });
     EXPECT_TRUE(G().Send("press InitializeLevel.Shuffle"));
     return WaitFor("handed over", 3000, [](const json& j) { return j["isReady"].get<bool>(); });
+  }
+  // The bulb's two taps in quick succession, as a finger gives them: the move is asked for.
+  void AskForMove() {
+    EXPECT_TRUE(G().Send("press InitializeLevel.HideTiles"));
+    EXPECT_TRUE(G().Send("press InitializeLevel.ShowTiles"));
   }
   std::vector<std::string> SolveTaps() {
     auto s = G().Solve();
@@ -154,34 +163,37 @@ TEST_F(RunnerPar, TheBestMoveMarksATileThatStartsAShortestSolutionForItsPrice) {
   StartAndTakeOver();
   const size_t least = SolveTaps().size();
   ASSERT_GT(least, 1u);
-  ASSERT_TRUE(G().Send("call BoardPar.BtnBestMove"));
+  AskForMove();
   ASSERT_TRUE(G().Send("search"));
   auto d = G().Dump();
   ASSERT_TRUE(d);
   ASSERT_TRUE((*d)["bestMove"].is_string()) << G().ErrTail();
+  EXPECT_TRUE((*d)["goodMove"].is_null());
+  EXPECT_EQ((*d)["texts"]["hintText"], "Best move");
   EXPECT_TRUE(Shown(*d, "bestMoveMark"));
   EXPECT_EQ((*d)["coins"], 15);
   // Asking again for the same board costs nothing more.
-  ASSERT_TRUE(G().Send("call BoardPar.BtnBestMove"));
+  AskForMove();
   ASSERT_TRUE(G().Send("search"));
   d = G().Dump();
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)["coins"], 15);
   json after = Tap((*d)["bestMove"].get<std::string>());
   EXPECT_TRUE(after["bestMove"].is_null()) << "the mark goes with the next slide";
+  EXPECT_EQ(after["texts"]["hintText"], "");
   EXPECT_FALSE(Shown(after, "bestMoveMark"));
   EXPECT_EQ(SolveTaps().size(), least - 1);
 
   // Each new board is a new question at the same price; with fewer coins than that there is no
   // mark and nothing is taken.
-  ASSERT_TRUE(G().Send("call BoardPar.BtnBestMove"));
+  AskForMove();
   ASSERT_TRUE(G().Send("search"));
   d = G().Dump();
   ASSERT_TRUE(d);
   EXPECT_EQ((*d)["coins"], 5);
   ASSERT_TRUE((*d)["bestMove"].is_string());
   Tap((*d)["bestMove"].get<std::string>());
-  ASSERT_TRUE(G().Send("call BoardPar.BtnBestMove"));
+  AskForMove();
   ASSERT_TRUE(G().Send("search"));
   d = G().Dump();
   ASSERT_TRUE(d);
@@ -195,13 +207,70 @@ TEST_F(RunnerPar, AnAnswerForABoardThatMovedOnIsDroppedUnpaid) {
   Boot();
   SetCoins(25);
   StartAndTakeOver();
-  ASSERT_TRUE(G().Send("call BoardPar.BtnBestMove"));
+  AskForMove();
   Tap(SolveTaps().front());
   ASSERT_TRUE(G().Send("search"));
   auto d = G().Dump();
   ASSERT_TRUE(d);
   EXPECT_TRUE((*d)["bestMove"].is_null());
   EXPECT_EQ((*d)["coins"], 25);
+}
+
+// A board beyond the exact search gets the best solution a bounded search finds, shown as a
+// target and never as a par. The bulb sells the next slide of that solution as a good move, at
+// the good move's price; following them solves the board in exactly the target's slides, which
+// earns three stars as a solve at par does.
+// Past breadth-first search's reach the runner's `solve` gives the exact search's proven
+// shortest solution: as long as the par, and it solves the board.
+TEST_F(RunnerPar, SolvePastBreadthFirstSearchIsAsShortAsThePar) {
+  const int level = LevelOfSize(boardlogic::kMaxSolverCells + 1, boardlogic::kMaxExactCells);
+  ASSERT_GT(level, 0);
+  Boot();
+  StartAndTakeOver(level);
+  const std::vector<std::string> taps = SolveTaps();
+  ASSERT_FALSE(taps.empty());
+  ASSERT_TRUE(G().Send("search"));
+  auto d = G().Dump();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE((*d)["par"].is_number()) << G().ErrTail();
+  EXPECT_EQ((*d)["par"], taps.size());
+  for (const std::string& t : taps) Tap(t);
+  json done = WaitFor("complete", 600, [](const json& j) { return j["menu"] == "LEVEL_COMPLETE"; });
+  EXPECT_EQ(done["MoveCount"], taps.size());
+}
+
+TEST_F(RunnerPar, BeyondTheExactSearchATargetAndGoodMovesThatReachIt) {
+  const int level = LevelOfSize(boardlogic::kMaxExactCells + 1, 21);
+  ASSERT_GT(level, 0);
+  Boot();
+  SetCoins(1000);
+  StartAndTakeOver(level);
+  ASSERT_TRUE(G().Send("search"));
+  auto d = G().Dump();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE((*d)["par"].is_null()) << "nothing is proven on this board";
+  ASSERT_TRUE((*d)["target"].is_number()) << G().ErrTail();
+  const int target = (*d)["target"];
+  EXPECT_EQ((*d)["texts"]["parText"], "Target " + std::to_string(target));
+
+  int coins = 1000;
+  for (int slide = 0; slide < target; ++slide) {
+    SCOPED_TRACE("slide " + std::to_string(slide + 1));
+    AskForMove();
+    ASSERT_TRUE(G().Send("search"));
+    auto m = G().Dump();
+    ASSERT_TRUE(m);
+    ASSERT_TRUE((*m)["goodMove"].is_string()) << G().ErrTail();
+    ASSERT_TRUE((*m)["bestMove"].is_null()) << "an unproven move is never sold as the best";
+    ASSERT_EQ((*m)["texts"]["hintText"], "Good move");
+    coins -= 5;
+    ASSERT_EQ((*m)["coins"], coins) << "a good move costs less than a best one";
+    Tap((*m)["goodMove"].get<std::string>());
+  }
+  json done = WaitFor("complete", 600, [](const json& j) { return j["menu"] == "LEVEL_COMPLETE"; });
+  EXPECT_EQ(done["MoveCount"], target);
+  EXPECT_EQ(done["prefs"]["parStars" + std::to_string(level)], 3);
+  EXPECT_EQ(done["texts"]["cardPar"], "Target " + std::to_string(target));
 }
 
 TEST_F(RunnerPar, SearchRefusesSecondsOutOfRange) {

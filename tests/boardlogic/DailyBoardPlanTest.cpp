@@ -5,7 +5,7 @@
 
 #include "board/logic/BoardLayout.h"
 #include "board/logic/DailyBoardPlan.h"
-#include "board/logic/ParSolver.h"
+#include "board/logic/BoardSolver.h"
 #include "boardlogic/DailyBoards.h"
 
 using namespace boardlogic;
@@ -25,9 +25,9 @@ TEST(DailyBoardPlan, StoredDaysGiveTheirBoardsAndTheParIsTheProvenMinimum) {
     EXPECT_EQ(plan.at, s.at);
     // The cells are the generator's own, so the game's build lays the same board.
     EXPECT_EQ(plan.cells, *LayoutGeneratedBoard(s.generator, s.totalTiles, s.factor, s.stones));
-    const Par par = FindPar(FreePositions(plan.cells), plan.at);
-    ASSERT_TRUE(par.slides);
-    EXPECT_EQ(*par.slides, s.minimum);
+    const std::optional<int> par = BoardSolver::SolveHere(FreePositions(plan.cells), plan.at).par;
+    ASSERT_TRUE(par);
+    EXPECT_EQ(*par, s.minimum);
   }
 }
 
@@ -67,18 +67,22 @@ TEST(DailyBoardPlan, KeysThatAreNoDayAreRefused) {
 // empty cell's place, never handed over looking solved.
 TEST(DailyBoardPlan, EveryDayOfAYearFitsTheLimits) {
   const int64_t first = DayNumber({2027, 1, 1});
+  std::set<int> sizes;
   for (int i = 0; i < 366; ++i) {
     const DailyPlan plan = DailyBoardPlan(DateOfDay(first + i));
     SCOPED_TRACE(DateText(plan.date));
     const auto free = FreePositions(plan.cells);
     ASSERT_GE(static_cast<int>(free.size()), kDailyMinFreeCells);
     ASSERT_LE(static_cast<int>(free.size()), kDailyMaxFreeCells);
+    sizes.insert(static_cast<int>(free.size()));
     ASSERT_EQ(plan.at.size(), free.size());
     int home = 0;
     for (size_t c = 0; c + 1 < plan.at.size(); ++c) home += plan.at[c] == static_cast<int>(c);
     EXPECT_FALSE(ShufflePassTooTidy(home, static_cast<int>(free.size()) - 1));
     EXPECT_EQ(plan.cells.back().kind, CellKind::Empty);
   }
+  // Every size between the limits is offered in a year, the largest included.
+  EXPECT_EQ(static_cast<int>(sizes.size()), kDailyMaxFreeCells - kDailyMinFreeCells + 1);
 }
 
 // The par of every day of two months is proven by the search the game runs.
@@ -86,7 +90,7 @@ TEST(DailyBoardPlanSlow, EveryDayHasAProvenPar) {
   const int64_t first = DayNumber({2027, 3, 1});
   for (int i = 0; i < 61; ++i) {
     const DailyPlan plan = DailyBoardPlan(DateOfDay(first + i));
-    EXPECT_TRUE(FindPar(FreePositions(plan.cells), plan.at).slides) << DateText(plan.date);
+    EXPECT_TRUE(BoardSolver::SolveHere(FreePositions(plan.cells), plan.at).par) << DateText(plan.date);
   }
 }
 

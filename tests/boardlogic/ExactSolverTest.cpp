@@ -1,19 +1,18 @@
-// The par solvers against the slide solver's breadth-first search: distance table, optimal search, best-move hint.
+// The exact search against the slide solver's breadth-first search up to ten cells and against stored minima beyond, its best first slide, and what a search cut short may claim.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
+#include <memory>
 #include <optional>
-#include <random>
+#include <string>
 #include <vector>
 
-#include "board/logic/DistanceTable.h"
-#include "board/logic/HintSearch.h"
+#include "board/logic/BoardSolver.h"
 #include "board/logic/OptimalSearch.h"
-#include "board/logic/ParSolver.h"
+#include "board/logic/SearchTables.h"
 #include "board/logic/SlideSolver.h"
 #include "boardlogic/Arrangements.h"
 #include "boardlogic/CatalogueBoards.h"
+#include "boardlogic/ParMinima.h"
 
 using namespace boardlogic;
 using namespace boardlogic::arrangements;
@@ -28,73 +27,120 @@ std::vector<CatalogueBoard> BoardsOf(int minCells, int maxCells) {
   return out;
 }
 
+const std::vector<Vec3>& CellsOfEntry(int entry) {
+  static const std::vector<CatalogueBoard> all = CatalogueBoards();
+  for (const CatalogueBoard& b : all)
+    if (b.entry == entry) return b.cells;
+  static const std::vector<Vec3> none;
+  return none;
+}
+
+std::shared_ptr<SearchTables> BuiltTables(const std::vector<Vec3>& cells) {
+  auto t = SearchTables::For(cells);
+  if (!t) return nullptr;
+  while (!t->Build(int64_t{1} << 22)) {
+  }
+  return std::make_shared<SearchTables>(std::move(*t));
+}
+
+BoardSolver::Answer Solve(std::shared_ptr<SearchTables> tables, const std::vector<Vec3>& cells, const std::vector<int>& at,
+                          BoardSolver::Budgets budgets = {}, int64_t slice = int64_t{1} << 20) {
+  BoardSolver solver(std::move(tables), cells, at, budgets);
+  while (!solver.Step(slice)) {
+  }
+  return solver.Result();
+}
+
+// Proven shortest by the search: an exact search from the arrangement after it.
+std::optional<int> Least(const std::shared_ptr<SearchTables>& tables, const std::vector<int>& at) {
+  OptimalSearch search(tables, at, int64_t{1} << 40);
+  while (search.Run(int64_t{1} << 20) == OptimalSearch::Outcome::Running) {
+  }
+  return search.Slides();
+}
+
 // A ring of six cells: tiles keep their cyclic order, so only 6 x 5 arrangements are reachable.
 const std::vector<Vec3> kRing = {{0, 0, 0},      {1, 0, 0},      {1.5f, -0.86f, 0},
                                  {1, -1.72f, 0}, {0, -1.72f, 0}, {-0.5f, -0.86f, 0}};
 
-// A sweep of the whole catalogue: every shape of ten cells is a table of its own to build.
-TEST(DistanceTableSlow, ParIsTheBreadthFirstMinimumOnEverySmallCatalogueBoard) {
-  const auto boards = BoardsOf(1, kMaxTableCells);
+// A sweep of the catalogue: breadth-first search on every board of up to ten cells.
+TEST(ExactSearchSlow, ParIsTheBreadthFirstMinimumOnEveryCatalogueBoardUpToTenCells) {
+  const auto boards = BoardsOf(1, kMaxSolverCells);
   ASSERT_GE(boards.size(), 30u);
   for (const CatalogueBoard& b : boards) {
     SCOPED_TRACE("entry " + std::to_string(b.entry) + ", " + std::to_string(b.cells.size()) + " cells");
-    auto table = DistanceTable::Shared(b.cells);
-    ASSERT_NE(table, nullptr);
-    // Every catalogue board is fair, so sliding reaches every arrangement.
-    uint64_t all = 1;
-    for (size_t k = 2; k <= b.cells.size(); ++k) all *= k;
-    EXPECT_EQ(table->Reachable(), all);
-    // Random shuffles are hardest on the largest boards, where breadth-first search is slowest.
-    const unsigned seeds = b.cells.size() >= 10 ? 6 : 25;
+    // Breadth-first search is slowest on the largest boards.
+    const unsigned seeds = b.cells.size() >= 10 ? 2 : 8;
     for (unsigned seed = 0; seed < seeds; ++seed) {
-      const std::vector<int> at = RandomArrangement(b.cells.size(), seed * 7919u + static_cast<unsigned>(b.entry));
-      auto bfs = ShortestSlideSolution(b.cells, at, 200);
+      const std::vector<int> at = RandomArrangement(b.cells.size(), seed * 7919u + static_cast<unsigned>(b.entry + 20));
+      const auto bfs = ShortestSlideSolution(b.cells, at, 200);
       ASSERT_TRUE(bfs.has_value());
-      Par par = FindPar(b.cells, at);
-      ASSERT_EQ(par.slides, bfs) << "seed " << seed;
-      auto taps = table->Taps(at);
-      ASSERT_TRUE(taps.has_value());
-      EXPECT_EQ(static_cast<int>(taps->size()), *bfs);
-      EXPECT_EQ(Play(b.cells, at, *taps), Solved(b.cells.size())) << "the table's taps solve the board";
+      const BoardSolver::Answer a = Solve(nullptr, b.cells, at);
+      ASSERT_EQ(a.par, bfs) << "seed " << seed;
+      EXPECT_EQ(a.target, std::nullopt) << "a proven board has no target";
+      EXPECT_EQ(static_cast<int>(a.taps.size()), *bfs);
+      EXPECT_EQ(Play(b.cells, at, a.taps), Solved(b.cells.size())) << "the taps solve the board";
       if (*bfs > 0) {
-        ASSERT_TRUE(par.firstTap.has_value());
-        auto after = Play(b.cells, at, {*par.firstTap});
-        ASSERT_TRUE(after.has_value()) << "the best tap is a legal slide";
-        EXPECT_EQ(ShortestSlideSolution(b.cells, *after, 200), *bfs - 1) << "the best tap starts a shortest solution";
-      } else {
-        EXPECT_EQ(par.firstTap, std::nullopt);
+        auto after = Play(b.cells, at, {a.taps.front()});
+        ASSERT_TRUE(after.has_value()) << "the best move is a legal slide";
+        EXPECT_EQ(ShortestSlideSolution(b.cells, *after, 200), *bfs - 1) << "the best move starts a shortest solution";
       }
     }
   }
 }
 
-TEST(DistanceTable, SolvingByTheBestTapTakesExactlyPar) {
-  // Shuffles of eight and nine cells already lie more than 15 slides out, where the table's
-  // count wraps; one board of ten cells adds the largest table.
-  std::vector<CatalogueBoard> boards = BoardsOf(8, kMaxTableCells - 1);
-  boards.push_back(BoardsOf(kMaxTableCells, kMaxTableCells).at(0));
-  for (const CatalogueBoard& b : boards) {
-    SCOPED_TRACE("entry " + std::to_string(b.entry));
-    for (unsigned seed = 0; seed < 10; ++seed) {
-      std::vector<int> at = RandomArrangement(b.cells.size(), seed + 1000u);
-      const Par start = FindPar(b.cells, at);
-      ASSERT_TRUE(start.slides.has_value());
-      int slides = 0;
-      for (Par p = start; p.firstTap && slides <= *start.slides; p = FindPar(b.cells, at), ++slides) {
-        auto after = Play(b.cells, at, {*p.firstTap});
-        ASSERT_TRUE(after.has_value());
-        at = *after;
-      }
-      EXPECT_EQ(at, Solved(b.cells.size()));
-      EXPECT_EQ(slides, *start.slides);
-    }
-  }
+class StoredMinimum : public ::testing::TestWithParam<ParMinimum> {};
+
+TEST_P(StoredMinimum, ParIsTheStoredMinimumAndItsFirstSlideKeepsIt) {
+  const ParMinimum& m = GetParam();
+  const std::vector<Vec3>& cells = CellsOfEntry(m.entry);
+  ASSERT_EQ(cells.size(), m.at.size());
+  auto tables = BuiltTables(cells);
+  ASSERT_NE(tables, nullptr);
+  ASSERT_TRUE(tables->Exact());
+  const BoardSolver::Answer a = Solve(tables, cells, m.at);
+  ASSERT_EQ(a.par, m.minimum);
+  EXPECT_EQ(a.target, std::nullopt);
+  EXPECT_EQ(Play(cells, m.at, a.taps), Solved(cells.size()));
+  auto after = Play(cells, m.at, {a.taps.front()});
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(Least(tables, *after), m.minimum - 1) << "the best move starts a shortest solution";
 }
 
-TEST(DistanceTable, UnreachableAndMalformedArrangementsHaveNoPar) {
-  auto ring = DistanceTable::Build(kRing);
-  ASSERT_TRUE(ring.has_value());
-  EXPECT_EQ(ring->Reachable(), 30u);
+std::string MinimumName(const ::testing::TestParamInfo<ParMinimum>& info) {
+  const int e = info.param.entry;
+  return "entry" + std::string(e < 0 ? "Minus" : "") + std::to_string(e < 0 ? -e : e) + "_" +
+         std::to_string(info.param.at.size()) + "cells_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(CampaignBoards, StoredMinimum, ::testing::ValuesIn(ParMinima()), MinimumName);
+
+// Out of budget the search says nothing is proven; what the solver shows then is a target,
+// which is a solution, and never called a par.
+TEST(ExactSearch, ASearchCutShortProvesNothingAndItsTargetIsNoPar) {
+  const ParMinimum& m = ParMinima().at(5);  // fourteen cells, least 60
+  const std::vector<Vec3>& cells = CellsOfEntry(m.entry);
+  auto tables = BuiltTables(cells);
+  ASSERT_NE(tables, nullptr);
+  OptimalSearch starved(tables, m.at, 1000);
+  while (starved.Run(64) == OptimalSearch::Outcome::Running) {
+  }
+  EXPECT_EQ(starved.Result(), OptimalSearch::Outcome::OutOfBudget);
+  EXPECT_EQ(starved.Slides(), std::nullopt);
+  EXPECT_LE(starved.LowerBound(), m.minimum);
+
+  BoardSolver::Budgets budgets;
+  budgets.exactNodes = 1000;
+  const BoardSolver::Answer a = Solve(tables, cells, m.at, budgets);
+  EXPECT_EQ(a.par, std::nullopt);
+  ASSERT_TRUE(a.target.has_value());
+  EXPECT_GE(*a.target, m.minimum);
+  EXPECT_EQ(static_cast<int>(a.taps.size()), *a.target);
+  EXPECT_EQ(Play(cells, m.at, a.taps), Solved(cells.size()));
+  EXPECT_LE(a.lowerBound, m.minimum);
+}
+
+TEST(ExactSearch, UnsolvableAndMalformedArrangementsGetNoAnswer) {
   const struct {
     const char* name;
     std::vector<int> at;
@@ -108,163 +154,56 @@ TEST(DistanceTable, UnreachableAndMalformedArrangementsHaveNoPar) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ring->Distance(c.at), std::nullopt);
-    EXPECT_EQ(ring->BestTap(c.at), std::nullopt);
-    EXPECT_EQ(FindPar(kRing, c.at).slides, std::nullopt);
+    const BoardSolver::Answer a = Solve(nullptr, kRing, c.at);
+    EXPECT_FALSE(a.Solvable());
+    EXPECT_TRUE(a.taps.empty());
   }
-  // Going round the ring the other way is solvable: the tiles' cyclic order is kept.
-  EXPECT_EQ(ring->Distance(std::vector<int>{-1, 0, 1, 2, 3, 4}), 5);
-  EXPECT_EQ(ring->Distance(Solved(6)), 0);
-  EXPECT_EQ(ring->BestTap(Solved(6)), std::nullopt);
+  // Going round the ring the other way keeps the tiles' cyclic order: five slides.
+  EXPECT_EQ(Solve(nullptr, kRing, {-1, 0, 1, 2, 3, 4}).par, 5);
+  const BoardSolver::Answer solved = Solve(nullptr, kRing, Solved(6));
+  EXPECT_EQ(solved.par, 0);
+  EXPECT_TRUE(solved.taps.empty());
 }
 
-TEST(DistanceTable, BoardsOfOneShapeShareOneTable) {
+// The browser runs the searches a few milliseconds a frame, the desktop on a thread in larger
+// slices: both must give the same answer.
+TEST(ExactSearch, TheSameAnswerHoweverTheWorkIsSliced) {
+  const ParMinimum& m = ParMinima().at(1);  // twelve cells
+  const std::vector<Vec3>& cells = CellsOfEntry(m.entry);
+  std::vector<BoardSolver::Answer> answers;
+  for (int64_t slice : {int64_t{1} << 22, int64_t{997}}) {
+    auto t = SearchTables::For(cells);
+    ASSERT_TRUE(t.has_value());
+    answers.push_back(Solve(std::make_shared<SearchTables>(std::move(*t)), cells, m.at, {}, slice));
+  }
+  ASSERT_EQ(answers[0].par, m.minimum);
+  EXPECT_EQ(answers[1].par, answers[0].par);
+  EXPECT_EQ(answers[1].taps, answers[0].taps);
+}
+
+TEST(SearchTables, BoardsOfOneShapeShareTablesAndOnlySmallOnesAreExact) {
   std::vector<Vec3> moved = kRing;
   for (Vec3& p : moved) p = p + Vec3(7, -3.44f, 0);
   std::vector<Vec3> reordered = kRing;
   std::swap(reordered[0], reordered[2]);
-  auto a = DistanceTable::Shared(kRing);
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(DistanceTable::Shared(moved), a) << "the same neighbours elsewhere on the lattice";
-  EXPECT_NE(DistanceTable::Shared(reordered), a) << "other homes for the tiles are another board";
-  std::vector<Vec3> eleven(11);
-  for (int i = 0; i < 11; ++i) eleven[static_cast<size_t>(i)] = Vec3(static_cast<float>(i), 0, 0);
-  EXPECT_EQ(DistanceTable::Shared(eleven), nullptr);
-  EXPECT_EQ(DistanceTable::Shared({}), nullptr);
-}
-
-TEST(OptimalSearch, AgreesWithBreadthFirstSearchWhereverBothRun) {
-  // Up to nine cells one database holds every tile, so its bound is exact; at ten the tiles
-  // split into two groups and the bound first falls short. Each shape of ten cells costs its
-  // own databases, so two of them get more shuffles instead of all of them a few.
-  std::vector<CatalogueBoard> boards = BoardsOf(3, kMaxTableCells - 1);
-  const std::vector<CatalogueBoard> ten = BoardsOf(kMaxTableCells, kMaxTableCells);
-  ASSERT_GE(ten.size(), 2u);
-  boards.push_back(ten.front());
-  boards.push_back(ten.back());
-  for (const CatalogueBoard& b : boards) {
-    SCOPED_TRACE("entry " + std::to_string(b.entry));
-    const unsigned seeds = static_cast<int>(b.cells.size()) == kMaxTableCells ? 24 : 8;
-    for (unsigned seed = 0; seed < seeds; ++seed) {
-      const std::vector<int> at = RandomArrangement(b.cells.size(), seed * 31u + 5u);
-      OptimalResult found = OptimalSlideSolution(b.cells, at, int64_t{1} << 40);
-      ASSERT_TRUE(found.slides.has_value());
-      EXPECT_EQ(found.slides, ShortestSlideSolution(b.cells, at, 200)) << "seed " << seed;
-      EXPECT_EQ(static_cast<int>(found.taps.size()), *found.slides);
-      EXPECT_EQ(Play(b.cells, at, found.taps), Solved(b.cells.size()));
-    }
-  }
-}
-
-TEST(OptimalSearch, ProvesParOnLargerBoardsOrGivesNone) {
-  // Each new shape costs its databases' build. Eleven and twelve cells, right past the tables,
-  // split their tiles into two groups (seven and three, six and five); fourteen into three
-  // (five, five and three). Thirteen would only add two groups of six, the dearest to build.
-  std::vector<CatalogueBoard> boards;
-  for (int cells : {kMaxTableCells + 1, kMaxTableCells + 2, 14}) boards.push_back(BoardsOf(cells, cells).at(0));
-  for (const CatalogueBoard& b : boards) {
-    SCOPED_TRACE("entry " + std::to_string(b.entry));
-    for (unsigned seed = 0; seed < 4; ++seed) {
-      const int scramble = 12 + 2 * static_cast<int>(seed);
-      const std::vector<int> at = Scrambled(b.cells, scramble, seed + 77u);
-      OptimalResult found = OptimalSlideSolution(b.cells, at);
-      ASSERT_TRUE(found.slides.has_value()) << "a short scramble is within the budget";
-      EXPECT_LE(*found.slides, scramble);
-      EXPECT_EQ(Play(b.cells, at, found.taps), Solved(b.cells.size()));
-      // Every arrangement along the solution is expanded once, so a budget one short of the
-      // solution cannot finish: it gives no par, never a longer count.
-      if (*found.slides > 0) {
-        OptimalResult starved = OptimalSlideSolution(b.cells, at, *found.slides - 1);
-        EXPECT_EQ(starved.slides, std::nullopt);
-        EXPECT_TRUE(starved.taps.empty());
-      }
-    }
-  }
-}
-
-TEST(OptimalSearch, UnsolvableAndMalformedArrangementsHaveNoPar) {
-  // The ring's databases already know the exchanged tiles can never both get home.
-  EXPECT_EQ(OptimalSlideSolution(kRing, std::vector<int>{1, 0, 2, 3, 4, -1}).slides, std::nullopt);
-  EXPECT_EQ(OptimalSlideSolution(kRing, std::vector<int>{0, 0, 2, 3, 4, -1}).slides, std::nullopt);
-  EXPECT_EQ(OptimalSlideSolution(kRing, std::vector<int>{0, 1, 2, -1}).slides, std::nullopt);
-  EXPECT_EQ(OptimalSlideSolution(kRing, Solved(6)).slides, 0);
-}
-
-// A sweep of the whole catalogue: the par of every board of up to ten cells reads its table.
-TEST(HintSearchSlow, TheWeightedPlanIsLegalOnEveryBoardAndNeverShorterThanPar) {
-  for (const CatalogueBoard& b : BoardsOf(6, 40)) {
-    SCOPED_TRACE("entry " + std::to_string(b.entry) + ", " + std::to_string(b.cells.size()) + " cells");
-    const bool small = b.cells.size() <= static_cast<size_t>(kMaxTableCells);
-    const std::vector<int> at = small ? RandomArrangement(b.cells.size(), 3u) : Scrambled(b.cells, 30, 3u);
-    auto plan = WeightedHintPlan(b.cells, at);
-    ASSERT_TRUE(plan.has_value());
-    ASSERT_FALSE(plan->taps.empty());
-    auto after = Play(b.cells, at, plan->taps);
-    ASSERT_TRUE(after.has_value()) << "every tap of the plan slides";
-    if (plan->solves) {
-      EXPECT_EQ(*after, Solved(b.cells.size()));
-    }
-    if (small) {
-      ASSERT_TRUE(plan->solves) << "a small board is solved within the budget";
-      EXPECT_GE(static_cast<int>(plan->taps.size()), *FindPar(b.cells, at).slides);
-    }
-  }
-}
-
-TEST(HintSearch, TheBestMoveStartsAShortestSolutionWhereParIsProven) {
-  int proven = 0;
-  // Nine cells read a table, eleven run the optimal search.
-  std::vector<CatalogueBoard> boards = BoardsOf(9, 9);
-  for (CatalogueBoard& b : BoardsOf(kMaxTableCells + 1, kMaxTableCells + 1)) boards.push_back(std::move(b));
-  for (const CatalogueBoard& b : boards) {
-    for (unsigned seed = 11; seed < 15; ++seed) {
-      SCOPED_TRACE("entry " + std::to_string(b.entry) + ", " + std::to_string(b.cells.size()) + " cells");
-      const std::vector<int> at = RandomArrangement(b.cells.size(), seed);
-      const Par par = FindPar(b.cells, at);
-      if (b.cells.size() <= static_cast<size_t>(kMaxTableCells)) {
-        ASSERT_TRUE(par.slides.has_value());
-      }
-      if (!par.slides) continue;  // a random shuffle of a larger board may be beyond the budget
-      ++proven;
-      auto hint = BestMoveHint(b.cells, at, kDefaultOptimalNodeBudget);
-      ASSERT_TRUE(hint.has_value());
-      auto after = Play(b.cells, at, {*hint});
-      ASSERT_TRUE(after.has_value()) << "the hinted tile stands next to the empty cell";
-      EXPECT_EQ(FindPar(b.cells, *after).slides, *par.slides - 1);
-    }
-  }
-  EXPECT_GT(proven, 15);
-  // Beyond the exact solvers' reach the hint is the weighted plan's first tap, at the same
-  // budget: on the eleven cells above when the optimal search runs out of nodes, and on the
-  // largest boards when it is given none. A small plan budget shows it as well as the game's.
-  constexpr int64_t kPlanBudget = 20'000;
-  const auto big = BoardsOf(25, 40);
-  ASSERT_FALSE(big.empty());
+  auto ring = SearchTables::For(kRing);
+  ASSERT_TRUE(ring.has_value());
+  EXPECT_TRUE(ring->Serves(moved)) << "the same neighbours elsewhere on the lattice";
+  EXPECT_FALSE(ring->Serves(reordered)) << "other homes for the tiles are another board";
   const struct {
-    const char* name;
-    std::vector<Vec3> cells;
-    int64_t exactBudget;
-  } beyond[] = {
-      {"the optimal search runs out", BoardsOf(kMaxTableCells + 1, kMaxTableCells + 1).at(0).cells, 1},
-      {"no optimal search", big.front().cells, 0},
-  };
-  for (const auto& c : beyond) {
-    SCOPED_TRACE(c.name);
-    const std::vector<int> at = RandomArrangement(c.cells.size(), 5u);
-    // (Asking the largest board's search for its answer would build its databases after all.)
-    if (c.exactBudget > 0) {
-      ASSERT_FALSE(OptimalSlideSolution(c.cells, at, c.exactBudget).slides.has_value());
-    }
-    auto plan = WeightedHintPlan(c.cells, at, kPlanBudget);
-    ASSERT_TRUE(plan && !plan->taps.empty());
-    EXPECT_EQ(BestMoveHint(c.cells, at, c.exactBudget, kPlanBudget), plan->taps.front());
+    int cells;
+    bool planned, exact;
+  } cases[] = {{1, false, false}, {2, true, true}, {16, true, true}, {17, true, false}, {32, true, false}, {33, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cells) + " cells");
+    auto plan = SearchTables::PlanFor(c.cells);
+    ASSERT_EQ(plan.has_value(), c.planned);
+    if (!plan) continue;
+    EXPECT_EQ(plan->exact, c.exact);
+    int tiles = 0;
+    for (int k : plan->groupSizes) tiles += k;
+    EXPECT_EQ(tiles, c.cells - 1) << "every tile in one group of a split";
   }
-}
-
-TEST(HintSearch, NothingToHintOnASolvedOrMalformedBoard) {
-  EXPECT_EQ(WeightedHintPlan(kRing, Solved(6)), std::nullopt);
-  EXPECT_EQ(BestMoveHint(kRing, Solved(6), 1000), std::nullopt);
-  EXPECT_EQ(BestMoveHint(kRing, std::vector<int>{0, 1, -1}, 1000), std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "FlowFixture.h"
 #include "board/logic/DailyBoardPlan.h"
+#include "board/logic/BoardSolver.h"
 #include "board/logic/SlideSolver.h"
 #include "game/BoardPar.h"
 #include "game/DailyBoard.h"
@@ -23,7 +24,10 @@ std::optional<std::vector<int>> TapsNow(World& w) {
   }
   auto b = boardlogic::BoardFromPositions(homes, now, InitializeLevel::hiddenField);
   if (!b) return std::nullopt;
-  return boardlogic::ShortestSlideTaps(b->cells, b->at, 80);
+  // A day's board may have up to sixteen free cells: the game's exact search proves it.
+  const boardlogic::BoardSolver::Answer a = boardlogic::BoardSolver::SolveHere(b->cells, b->at);
+  if (!a.par) return std::nullopt;
+  return a.taps;
 }
 
 TileScript* Tile(World& w, int index) { return w.gc->tiles[static_cast<size_t>(index)]->GetBehaviour<TileScript>(); }
@@ -50,12 +54,10 @@ TEST(DailyBoardFlow, ASolveOverParSharesItsStarsAndTheButtonShowsThem) {
   auto taps = TapsNow(w);
   ASSERT_TRUE(taps);
   ASSERT_EQ(static_cast<int>(taps->size()), *par);
-  // Two moves wasted: out and back, then the shortest way home.
+  // Two moves wasted: out and back, to the arrangement as it was, then the shortest way home.
   const int first = taps->front();
   w.Tap(Tile(w, first));
   w.Tap(Tile(w, first));
-  taps = TapsNow(w);
-  ASSERT_TRUE(taps);
   for (int t : *taps) w.Tap(Tile(w, t));
   w.Step(150);
   ASSERT_TRUE(daily->resultCard->ActiveSelf());

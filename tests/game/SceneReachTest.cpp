@@ -6,6 +6,7 @@
 #include <set>
 
 #include "FlowFixture.h"
+#include "board/logic/BoardSolver.h"
 #include "board/logic/SlideSolver.h"
 #include "game/DailyBoard.h"
 #include "scene/LiveBehaviour.h"
@@ -200,9 +201,15 @@ void SolveDaily(World& w) {
   }
   auto board = boardlogic::BoardFromPositions(homes, now, InitializeLevel::hiddenField);
   ASSERT_TRUE(board);
-  auto taps = boardlogic::ShortestSlideTaps(board->cells, board->at, 80);
-  ASSERT_TRUE(taps);
-  for (int t : *taps) w.Tap(w.gc->tiles[static_cast<size_t>(t)]->GetBehaviour<TileScript>());
+  // Any solution opens the card: a short bounded search without tables finds one at once.
+  boardlogic::BoardSolver::Budgets quick;
+  quick.exactNodes = 0;
+  quick.target.nodeBudget = 200'000;
+  boardlogic::BoardSolver solver(nullptr, board->cells, board->at, quick);
+  while (!solver.Step(int64_t{1} << 16)) {
+  }
+  ASSERT_TRUE(solver.Result().Solvable());
+  for (int t : solver.Result().taps) w.Tap(w.gc->tiles[static_cast<size_t>(t)]->GetBehaviour<TileScript>());
   w.Step(150);
   ASSERT_TRUE(Open(LiveBehaviour<DailyBoard>(w.E(), "DailyBoard")->resultCard)) << "no result card after the solve";
 }

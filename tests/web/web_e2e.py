@@ -414,6 +414,9 @@ def main():
         b.tap(*to_page(0, -520))
         # The tutorial's pointing hand moves on and on: a second of the shuffle is enough.
         b.wait_for("the shuffle to be drawn", f"Module._tessaro_redraws() > {drawn} + 30")
+        # The board's search runs on the page's main loop, a slice a frame: its par shows all the
+        # same (one slide solves the first tutorial board).
+        b.wait_for("the par of the shuffled board", PAR_TEXT + " === 'Par 1'", timeout=20)
         shuffled = b.screenshot(os.path.join(work, "shuffled.png"))
         assert block_diff(blocks(shuffled), blocks(level)) > MAX_BLOCK_DIFF, f"the tap did not shuffle ({shuffled})"
         b.page("Emulation.setTouchEmulationEnabled", enabled=False)
@@ -465,6 +468,8 @@ def main():
 
 # Every stored key and value, read through the game's own store.
 PROBE = "UTF8ToString(Module._tessaro_stored())"
+# The playing screen's par line, as the game wrote it.
+PAR_TEXT = "UTF8ToString(Module.ccall('tessaro_text', 'number', ['string'], ['parText']))"
 
 
 def dump(b):
