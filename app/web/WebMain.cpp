@@ -30,6 +30,7 @@ struct Game {
   std::unique_ptr<SdlBackend> backend;
   PagePacer pacer;
   bool shown = false;
+  bool ended = false;  // the frames stopped for good: nothing wakes them
   // The page hidden or covered (true), or back in view (false), in order, for the next frame.
   std::vector<bool> covers;
   bool covered = false;
@@ -51,6 +52,7 @@ void Frame(void*) {
   ApplyCovers();
   long drawn = game->backend->RedrawCount();
   if (!game->backend->StepFrame()) {
+    game->ended = true;
     emscripten_cancel_main_loop();
     return;
   }
@@ -69,15 +71,13 @@ EMSCRIPTEN_KEEPALIVE void tessaro_back() {
   if (game) game->engine->QueueBack();
 }
 // Input reached the page: 1 when its frames were asleep and the page resumes its main loop.
-EMSCRIPTEN_KEEPALIVE int tessaro_wake() { return game && game->pacer.Wake() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int tessaro_wake() { return game && !game->ended && game->pacer.Wake() ? 1 : 0; }
 // The page hidden (a tab behind, a phone's screen off) or covered by a card of the page (1), or
 // back in view (0): a running level pauses, whatever the player's focus setting, as an app
 // sent away does.
 EMSCRIPTEN_KEEPALIVE void tessaro_cover(int covered) {
   if (game) game->covers.push_back(covered != 0);
 }
-// Whether the frames sleep now (for the page's tests).
-EMSCRIPTEN_KEEPALIVE int tessaro_asleep() { return game && game->pacer.Asleep() ? 1 : 0; }
 // The canvas's size in device pixels, from the page script at start and on every resize,
 // rotation or change of pixel density.
 EMSCRIPTEN_KEEPALIVE void tessaro_resize(int width, int height) {

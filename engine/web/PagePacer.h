@@ -16,7 +16,6 @@ class PagePacer {
   // Input reached the page (from its event listeners): frames at the animation rate again.
   // True when the page was asleep and its main loop must be resumed at once.
   bool Wake();
-  bool Asleep() const { return asleep_; }
 
  private:
   void Sleep();

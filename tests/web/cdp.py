@@ -114,7 +114,13 @@ class Browser:
     def wait_for(self, what, expression, timeout=30.0):
         deadline = time.monotonic() + timeout
         while True:
-            v = self.evaluate(expression)
+            try:
+                v = self.evaluate(expression)
+            except RuntimeError as e:
+                # The page went on to another document during the call: asked again there.
+                if "navigated or closed" not in str(e) and "context was destroyed" not in str(e):
+                    raise
+                v = None
             if v:
                 return v
             if time.monotonic() > deadline:
