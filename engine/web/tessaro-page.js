@@ -231,6 +231,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
       guarded = false;
       backing = true;
       Module._tessaro_back();
+      wake();
     });
     // The frame after a back has taken it: had it quit, leaving would be set by now.
     Module.postMainLoop = function () {
