@@ -1,4 +1,5 @@
-// Pausing a running level when the window loses focus, when the player chose so.
+// Pausing a running level when the window loses focus, when the player chose so, and whenever
+// the app is sent away.
 #include "menus/FocusPause.h"
 
 #include "game/GameController.h"
@@ -11,7 +12,14 @@ void FocusPause::Start() { ShowLabels(); }
 bool FocusPause::Enabled() const { return engine().Prefs().GetInt(Key, 0) == 1; }
 
 void FocusPause::OnApplicationFocus(bool focused) {
-  if (focused || !Enabled()) return;
+  if (!focused && Enabled()) PauseARunningLevel();
+}
+
+void FocusPause::OnApplicationPause(bool paused) {
+  if (paused) PauseARunningLevel();
+}
+
+void FocusPause::PauseARunningLevel() {
   if (MenuController::self && MenuController::self->selectedMenu == MenuState::IN_GAME)
     MenuController::self->ChangeMenu(static_cast<int>(MenuState::PAUSE));
 }

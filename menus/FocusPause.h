@@ -1,6 +1,8 @@
 // The settings option "pause when the window loses focus" (off by default): a running level
-// switches to the pause screen when the game loses focus. Nothing else changes; the level
-// plays on from the pause screen's resume.
+// switches to the pause screen when the game loses focus. An app sent away (a phone's home
+// button, a browser's page hidden or covered) pauses a running level whatever the option says:
+// the player cannot see its clock. Nothing else changes; the level plays on from the pause
+// screen's resume.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -14,9 +16,11 @@ class FocusPause : public Behaviour {
 
   void Start() override;
   void OnApplicationFocus(bool focused) override;
+  void OnApplicationPause(bool paused) override;
   void BtnTogglePauseOnFocusLoss();
   bool Enabled() const;
 
  private:
+  static void PauseARunningLevel();
   void ShowLabels();
 };

@@ -6,12 +6,14 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Dump.h"
 #include "app/GameServices.h"
 #include "app/Options.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/web/FlushingPreferenceStore.h"
+#include "engine/web/PagePacer.h"
 #include "engine/web/PageStorage.h"
 #include "engine/web/WebAppServices.h"
 #include "engine/web/WebAudio.h"
@@ -26,13 +28,31 @@ struct Game {
   std::unique_ptr<GameServices> services;
   Engine* engine = nullptr;
   std::unique_ptr<SdlBackend> backend;
-  bool idle = false;
+  PagePacer pacer;
   bool shown = false;
+  bool ended = false;  // the frames stopped for good: nothing wakes them
+  // The page hidden or covered (true), or back in view (false), in order, for the next frame.
+  std::vector<bool> covers;
+  bool covered = false;
 };
 Game* game = nullptr;
 
+// The game hears that it was sent away or came back before the frame steps it, as the window
+// backend passes on a window's events: a level's clock stops before any time is counted.
+void ApplyCovers() {
+  for (bool covered : game->covers) {
+    if (covered == game->covered) continue;
+    game->covered = covered;
+    game->engine->SendApplicationPause(covered);
+  }
+  game->covers.clear();
+}
+
 void Frame(void*) {
+  ApplyCovers();
+  long drawn = game->backend->RedrawCount();
   if (!game->backend->StepFrame()) {
+    game->ended = true;
     emscripten_cancel_main_loop();
     return;
   }
@@ -41,14 +61,7 @@ void Frame(void*) {
     game->shown = true;
     EM_ASM({ Module.tessaroFirstFrameMs = performance.now(); });
   }
-  // Nothing changes on screen while idle: a few wake-ups a second are enough to notice the
-  // timers, and any input switches back to the browser's animation frames.
-  bool idle = game->backend->Idling();
-  if (idle != game->idle) {
-    game->idle = idle;
-    if (idle) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 50);
-    else emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-  }
+  game->pacer.AfterFrame(game->backend->RedrawCount() != drawn, game->backend->Idling());
 }
 }  // namespace
 
@@ -56,6 +69,14 @@ extern "C" {
 // The browser's back gesture, as the Escape key.
 EMSCRIPTEN_KEEPALIVE void tessaro_back() {
   if (game) game->engine->QueueBack();
+}
+// Input reached the page: 1 when its frames were asleep and the page resumes its main loop.
+EMSCRIPTEN_KEEPALIVE int tessaro_wake() { return game && !game->ended && game->pacer.Wake() ? 1 : 0; }
+// The page hidden (a tab behind, a phone's screen off) or covered by a card of the page (1), or
+// back in view (0): a running level pauses, whatever the player's focus setting, as an app
+// sent away does.
+EMSCRIPTEN_KEEPALIVE void tessaro_cover(int covered) {
+  if (game) game->covers.push_back(covered != 0);
 }
 // The canvas's size in device pixels, from the page script at start and on every resize,
 // rotation or change of pixel density.
@@ -129,7 +150,8 @@ int main(int argc, char** argv) {
   so.dataDir = game->services->DataDir();
   so.hostPaced = true;
   so.hostSized = true;
-  so.pauseWhenHidden = true;
+  // The page script tells of a hidden page itself (tessaro_cover), with its own cards.
+  so.pauseWhenHidden = false;
   so.pauseOnFocusLoss = false;
   if (!game->backend->Open(*game->engine, so)) {
     EM_ASM({ if (Module.tessaroFailed) Module.tessaroFailed(); });

@@ -60,7 +60,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // Another tab took over: this one stops, saves what it has, and from then on writes nothing,
   // or it would put its older progress over the other tab's.
   var stopped = false;
+  var yielded = false;
   Module.tessaroTabs.onYield(function (done) {
+    yielded = true;
     if (Module.pauseMainLoop) Module.pauseMainLoop();
     whenFlushed(function () {
       stopped = true;
@@ -180,13 +182,56 @@ var Module = typeof Module !== "undefined" ? Module : {};
     history.pushState({ tessaro: 1 }, "");
     guarded = true;
   }
+  // While the picture holds still the frames sleep (PagePacer); a touch, a key, the pointer or a
+  // resize brings them back to the display's rate before the game reads the input.
+  function wake() {
+    if (yielded || !Module.calledRun) return;
+    if (Module._tessaro_wake()) Module.resumeMainLoop();
+  }
+  // Hidden (a tab behind, the screen off) or covered by the card asking to turn the phone: the
+  // game is told once per change, and a running level pauses.
+  var hidden = false, sideways = false, covered = false;
+  function cover() {
+    var now = hidden || sideways;
+    if (now === covered || !Module.calledRun) return;
+    covered = now;
+    Module._tessaro_cover(now ? 1 : 0);
+    wake();
+  }
+  // A phone held sideways: the portrait picture would be a strip with buttons too small for a
+  // finger, so a card asks to turn the phone (a window on a computer keeps its letterboxed picture).
+  var SIDEWAYS = "(orientation: landscape) and (pointer: coarse) and (max-height: 540px)";
+  function watchSideways() {
+    var card = document.getElementById("rotate");
+    var q = window.matchMedia ? window.matchMedia(SIDEWAYS) : null;
+    var check = function () {
+      sideways = !!q && q.matches;
+      if (card) card.hidden = !sideways;
+      cover();
+    };
+    if (q && q.addEventListener) q.addEventListener("change", check);
+    else if (q && q.addListener) q.addListener(check);
+    window.addEventListener("resize", check);
+    check();
+  }
   Module.tessaroStarted = function () {
     guard();
+    ["pointerdown", "pointermove", "pointerup", "touchstart", "touchmove", "touchend", "touchcancel",
+     "keydown", "keyup", "wheel", "focus", "blur", "resize"].forEach(function (t) {
+      window.addEventListener(t, wake, { capture: true, passive: true });
+    });
+    document.addEventListener("visibilitychange", function () {
+      hidden = document.visibilityState === "hidden";
+      cover();
+    });
+    hidden = document.visibilityState === "hidden";
+    watchSideways();
     window.addEventListener("popstate", function () {
       if (leaving) return;
       guarded = false;
       backing = true;
       Module._tessaro_back();
+      wake();
     });
     // The frame after a back has taken it: had it quit, leaving would be set by now.
     Module.postMainLoop = function () {

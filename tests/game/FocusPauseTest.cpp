@@ -1,5 +1,6 @@
 // The "pause when away" option on the real main scene: off by default, and when on, a running
-// level goes to the pause screen as the game loses focus; nothing else is touched.
+// level goes to the pause screen as the game loses focus; an app sent away pauses a running
+// level whatever the option; nothing else is touched.
 #include <gtest/gtest.h>
 
 #include "game/GameController.h"
@@ -36,20 +37,29 @@ struct MainScene {
   FocusPause* Option() const { return engine->FindByName("FocusPause")->GetBehaviour<FocusPause>(); }
 };
 
-TEST(FocusPause, PausesARunningLevelOnlyWhenChosen) {
+// Focus lost pauses only when chosen; the app sent away (a hidden page) pauses whatever the option.
+TEST(FocusPause, PausesARunningLevelOnFocusLossWhenChosenAndWhenSentAway) {
+  enum Signal { FocusLost, SentAway };
   struct Case {
     int option;  // -1: never set
+    Signal signal;
     MenuState expected;
-  } cases[] = {{-1, MenuState::IN_GAME}, {0, MenuState::IN_GAME}, {1, MenuState::PAUSE}};
+  } cases[] = {{-1, FocusLost, MenuState::IN_GAME}, {0, FocusLost, MenuState::IN_GAME},
+               {1, FocusLost, MenuState::PAUSE},    {-1, SentAway, MenuState::PAUSE},
+               {0, SentAway, MenuState::PAUSE},     {1, SentAway, MenuState::PAUSE}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "option " << c.option << (c.signal == SentAway ? ", sent away" : ", focus lost"));
     MainScene scene(c.option);
     GameController::self->BtnStartLevel(3, false);
     scene.Frames(60);
     ASSERT_EQ(scene.Menu(), MenuState::IN_GAME);
-    scene.engine->SendApplicationFocus(false);
-    EXPECT_EQ(scene.Menu(), c.expected) << "option " << c.option;
-    // Regaining focus does not resume by itself, and the board is still there.
-    scene.engine->SendApplicationFocus(true);
+    if (c.signal == FocusLost) scene.engine->SendApplicationFocus(false);
+    else scene.engine->SendApplicationPause(true);
+    EXPECT_EQ(scene.Menu(), c.expected);
+    // Coming back does not resume by itself, and the board is still there.
+    if (c.signal == FocusLost) scene.engine->SendApplicationFocus(true);
+    else scene.engine->SendApplicationPause(false);
+    scene.Frames(2);
     EXPECT_EQ(scene.Menu(), c.expected);
     EXPECT_FALSE(GameController::self->tiles.empty());
   }
@@ -60,6 +70,8 @@ TEST(FocusPause, LeavesTheMenusAlone) {
   scene.Frames(5);
   ASSERT_EQ(scene.Menu(), MenuState::MAIN);
   scene.engine->SendApplicationFocus(false);
+  EXPECT_EQ(scene.Menu(), MenuState::MAIN);
+  scene.engine->SendApplicationPause(true);
   EXPECT_EQ(scene.Menu(), MenuState::MAIN);
 }
 

@@ -38,8 +38,11 @@ class Browser:
             args.insert(1, "--no-sandbox")  # Chromium refuses to start as root without it
 
         def child_fds():
-            os.dup2(to_r, 3)
-            os.dup2(from_w, 4)
+            # A pipe that is already on its number keeps its close-on-exec flag through dup2,
+            # which only clears it on a copy: moved out of the way first, both become copies.
+            r, w = os.dup(to_r), os.dup(from_w)
+            os.dup2(r, 3)
+            os.dup2(w, 4)
 
         # The pipes are close-on-exec; only their copies on 3 and 4 reach the browser.
         self.proc = subprocess.Popen(args, preexec_fn=child_fds,

@@ -2,16 +2,20 @@
 opens it in headless Chromium with a fresh profile, checks the main menu against the desktop
 game's own picture of it, clicks Play, checks the first tutorial level, leaves with the back
 gesture, comes back, and checks that the stored progress came back from the page's storage; then plays as a phone at pixel
-densities 1, 2 and 3 upright and sideways, opens a second tab, plays without the page's
-storage, and checks the installable page and its start offline. With the house adverts on,
+densities 1, 2 and 3 upright (sideways a card asks to turn the phone), opens a second tab,
+plays without the page's storage, hides the page during a timed level, and checks the loading
+bar on a slow connection, the installable page and its start offline. With the house adverts on,
 "Free coins" pays for a video watched.
 Exit 77 (a skip) with one line when Emscripten or Chromium is not installed."""
+import base64
 import functools
 import http.server
 import importlib
 import json
 import os
+import re
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -261,18 +265,137 @@ def no_storage(chromium, url, work):
         b.close()
 
 
+# A player past the tutorials whose next level is the first with a time limit (30 s), made by the
+# desktop game's scripted runner in a data folder of its own; the page finds its store there on
+# its first start (written once the page's storage is read, before the game starts).
+TIMED_PLAYER = ["pref M_Tutorial_Key 1", "pref First_Time_Tutorial_Complete_Key 1", "pref M_Tutorial_Lvl_Key 3",
+                "pref bulbtutorial_Key 1", "pref t_portal 1", "pref t_stone 1", "pref unlockedLevel 7"]
+PAUSE_RESUME = (0, 110)
+
+
+def stored_player(desktop, lines):
+    with tempfile.TemporaryDirectory(prefix="tessaro-web-player-") as data:
+        subprocess.run([desktop, "--headless", "--data-dir", data, "--seed", "5", "--script", "-"],
+                       input="\n".join(lines) + "\nquit\n", text=True, check=True, stdout=subprocess.DEVNULL)
+        # The desktop's store keeps a write-ahead log, which SQLite in a page cannot share: the
+        # page reads a store in the plain journal mode.
+        db = sqlite3.connect(os.path.join(data, "prefs.db"))
+        db.execute("PRAGMA journal_mode=DELETE")
+        db.close()
+        with open(os.path.join(data, "prefs.db"), "rb") as f:
+            store = f.read()
+    return ("window.Module = { onRuntimeInitialized() {"
+            " try { FS.mkdir('/data/tessaro'); } catch (e) {}"
+            f" FS.writeFile('/data/tessaro/prefs.db', Uint8Array.from(atob('{base64.b64encode(store).decode()}'),"
+            " c => c.charCodeAt(0))); } };")
+
+
+def hidden_clock(chromium, url, desktop, work):
+    """A level's clock does not run while the page is hidden (another tab in front), whatever the
+    player's focus setting: the level waits on the pause screen, and Resume plays on; the card
+    of a phone turned sideways pauses it the same way."""
+    b = Browser(chromium, 390, 844)
+    try:
+        w, h, dpr = 390, 844, 3
+        b.page("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=dpr, mobile=True)
+        b.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        b.page("Page.addScriptToEvaluateOnNewDocument", source=stored_player(desktop, TIMED_PLAYER))
+        b.page("Page.navigate", url=url)
+        b.wait_for("the main scene of the stored player", FIRST_FRAME + " && Module._tessaro_scene() === 1")
+        assert "pauseOnFocusLoss=1" not in b.evaluate(PROBE).split(), "the focus setting is on"
+        close_calendar(b, work, w, h, dpr)
+        settle(b, "the main menu of the stored player")
+        deadline = time.monotonic() + 30
+        while dump(b)["menu"] != "IN_GAME":
+            assert time.monotonic() < deadline, "Play did not start the next level"
+            b.tap(*to_page(0, 60, w, h))  # Play
+            time.sleep(1)
+        while not dump(b)["isReady"]:
+            assert time.monotonic() < deadline, "the timed level was not shuffled"
+            b.tap(*to_page(0, -520, w, h))  # Tap to shuffle
+            time.sleep(1)
+        d = dump(b)
+        assert d["levelType"] == "TIME", f"level {d['lastLevel']} is {d['levelType']}, not timed"
+        # The clock runs in view.
+        before = d["levelTime"]
+        time.sleep(1.5)
+        running = dump(b)["levelTime"]
+        assert before - running > 1, f"the level's clock does not run in view ({before} then {running})"
+        # Another tab in front for longer than a frame's longest step.
+        game = b.session
+        other = b.open_tab()
+        front(b, other)
+        b.use(game)
+        b.wait_for("the game's page to be hidden", "document.visibilityState === 'hidden'", timeout=5)
+        time.sleep(4)
+        front(b, game)
+        b.wait_for("the game's page to be shown", "document.visibilityState === 'visible'", timeout=5)
+        settle(b, "the page shown again")
+        d = dump(b)
+        assert d["menu"] == "PAUSE", f"the level did not wait on the pause screen, but on {d['menu']}"
+        assert running - d["levelTime"] < 0.5, \
+            f"the level's clock ran while the page was hidden: {running:.2f} s left, then {d['levelTime']:.2f} s"
+        shot = b.screenshot(os.path.join(work, "hidden-paused.png"))
+        time.sleep(1)
+        assert abs(dump(b)["levelTime"] - d["levelTime"]) < 0.05, f"the clock runs on the pause screen ({shot})"
+        b.tap(*to_page(*PAUSE_RESUME, w, h))
+        b.wait_for("Resume to play on", "JSON.parse(UTF8ToString(Module._tessaro_dump())).menu === 'IN_GAME'", timeout=10)
+        time.sleep(1.5)
+        resumed = dump(b)["levelTime"]
+        assert d["levelTime"] - resumed > 1, "the clock does not run again after Resume"
+        # Turned sideways, the card asking to turn the phone covers the level: it waits paused too.
+        b.page("Emulation.setDeviceMetricsOverride", width=h, height=w, deviceScaleFactor=dpr, mobile=True)
+        b.wait_for("the card asking to turn the phone", ROTATE_SHOWN, timeout=5)
+        b.wait_for("the level to pause under the card",
+                   "JSON.parse(UTF8ToString(Module._tessaro_dump())).menu === 'PAUSE'", timeout=5)
+        under = dump(b)["levelTime"]
+        assert resumed - under < 0.5, f"the clock ran on to the card: {resumed:.2f} s, then {under:.2f} s"
+        time.sleep(1.5)
+        assert abs(dump(b)["levelTime"] - under) < 0.05, "the level's clock runs under the card"
+    finally:
+        b.close()
+
+
 MANIFEST = """fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())"""
 LOADS = """(href => new Promise(ok => { const i = new Image(); i.onload = () => ok([i.naturalWidth, i.naturalHeight]);
              i.onerror = () => ok(null); i.src = new URL(href, location.href).href; }))"""
 
 
-def installable(chromium, url):
+LOADING = ("(s => s && [!s.hidden && !document.getElementById('status-bar').hidden,"
+           " document.getElementById('status-bar').value, document.getElementById('status-bar').max,"
+           " document.getElementById('status-text').textContent])(document.getElementById('status'))")
+
+
+def loading_bar(b, url, work):
+    """On a slow connection the first visit shows a bar with the download's size while the files
+    come, and the bar goes once the game's first frame is on the canvas."""
+    b.page("Network.enable")
+    # About a slow phone connection: the compressed files take a few seconds.
+    b.page("Network.emulateNetworkConditions", offline=False, latency=40, downloadThroughput=400000, uploadThroughput=100000)
+    b.page("Page.navigate", url=url)
+    seen, shot = [], None
+    deadline = time.monotonic() + 60
+    while not b.evaluate(FIRST_FRAME):
+        assert time.monotonic() < deadline, f"the page did not start on a slow connection: {seen[-3:]}"
+        state = b.evaluate(LOADING)
+        if state and state[0] and 0 < state[1] < state[2]:
+            seen.append(state)
+            if shot is None:
+                shot = b.screenshot(os.path.join(work, "loading.png"))
+        time.sleep(0.1)
+    assert len(seen) >= 2, f"no loading bar with its progress was seen on a slow connection: {seen}"
+    assert seen[-1][1] > seen[0][1], f"the loading bar did not move: {seen}"
+    assert re.fullmatch(r"Loading… \d+\.\d of \d+\.\d MB", seen[0][3]), f"the bar's words are {seen[0][3]!r} ({shot})"
+    b.wait_for("the loading bar to go", "document.getElementById('status') === null", timeout=5)
+    b.page("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+
+
+def installable(chromium, url, work):
     """The page names an installable app with its icons and a favicon; after the first visit
     its service worker has kept the files, and the page starts with the network gone."""
     b = Browser(chromium, 390, 844)
     try:
-        b.page("Page.navigate", url=url)
-        b.wait_for("the first frame", FIRST_FRAME)
+        loading_bar(b, url, work)
         m = b.evaluate(MANIFEST)
         for field, want in (("name", "Tessaro"), ("display", "fullscreen"), ("orientation", "portrait")):
             assert m.get(field) == want, f"the manifest's {field} is {m.get(field)!r}, not {want!r}"
@@ -285,7 +408,6 @@ def installable(chromium, url):
         favicon = b.evaluate(f"{LOADS}(document.querySelector('link[rel=icon]').href)")
         assert favicon, "the page's favicon does not load"
         b.wait_for("the service worker to take the page", "navigator.serviceWorker.controller !== null")
-        b.page("Network.enable")
         b.page("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
         b.evaluate("window.__before_reload = true")
         b.page("Page.reload")
@@ -295,9 +417,34 @@ def installable(chromium, url):
         b.close()
 
 
+ROTATE_SHOWN = "(e => !!e && !e.hidden && e.getBoundingClientRect().width > 0)(document.getElementById('rotate'))"
+
+
+def sideways(b, work, w, h, dpr):
+    """A phone held sideways shows the card asking to turn it, over the whole page, with its
+    words; a finger on it reaches nothing of the game below."""
+    what = f"{w}x{h} at density {dpr}"
+    b.wait_for(f"the card asking to turn the phone at {what}", ROTATE_SHOWN, timeout=5)
+    text = b.evaluate("document.getElementById('rotate').textContent")
+    assert "Turn your phone upright to play" in text, f"the card says {text!r}"
+    box = b.evaluate("(r => [r.left, r.top, r.width, r.height])(document.getElementById('rotate').getBoundingClientRect())")
+    assert box == [0, 0, w, h], f"the card covers {box} of a page of {w}x{h}"
+    shot = b.screenshot(os.path.join(work, f"phone-{w}x{h}@{dpr}-turn.png"))
+    pw, ph, _, _ = png_pixels(shot)
+    assert (pw, ph) == (w * dpr, h * dpr), f"a screenshot of {pw}x{ph} at {what}"
+    # The phone icon and the words stand out of the card's plain colour, in its middle.
+    middle = region(shot, pw // 2, ph // 2, int(60 * dpr))
+    assert len(set(middle)) > 8, f"the card shows nothing in its middle at {what} ({shot})"
+    stored = b.evaluate(PROBE)
+    b.tap(*to_page(*SOUND_BUTTON, w, h))
+    time.sleep(0.5)
+    assert b.evaluate(PROBE) == stored, f"a tap on the card reached the game at {what}"
+
+
 def phones(b, work):
-    """At every density and orientation the picture fills the page at device resolution, and a
-    finger on the sound button, where it is drawn, toggles the sound and its icon."""
+    """At every density upright the picture fills the page at device resolution, and a finger on
+    the sound button, where it is drawn, toggles the sound and its icon; held sideways, a card
+    asks to turn the phone."""
     b.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
     for w, h, dpr in PHONES:
         what = f"{w}x{h} at density {dpr}"
@@ -305,6 +452,10 @@ def phones(b, work):
         b.wait_for(f"the canvas to follow the page at {what}",
                    f"Module.canvas.width === {w * dpr} && Module.canvas.height === {h * dpr}")
         fills(b)
+        if w > h:
+            sideways(b, work, w, h, dpr)
+            continue
+        b.wait_for(f"the card asking to turn the phone to go at {what}", f"!{ROTATE_SHOWN}", timeout=5)
         if (w, h, dpr) == PHONES[0]:
             close_calendar(b, work, w, h, dpr)
         settle(b, f"the main menu at {what}")
@@ -324,7 +475,11 @@ def phones(b, work):
         assert region(after, int(x * dpr), int(y * dpr), 8 * dpr) != region(before, int(x * dpr), int(y * dpr), 8 * dpr), \
             f"the sound button's icon did not change where it is drawn at {what} ({after})"
     # The main menu's fullscreen button takes the page fullscreen and back; the canvas keeps
-    # the device's resolution.
+    # the device's resolution (upright: the last phone of the list is sideways).
+    w, h = 390, 844
+    b.page("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=3, mobile=True)
+    b.wait_for("the canvas to follow the upright page", f"Module.canvas.width === {w * 3} && !{ROTATE_SHOWN}")
+    settle(b, "the upright main menu")
     for entered in (True, False):
         b.tap(*to_page(*FULLSCREEN_BUTTON, w, h))
         b.wait_for(f"the fullscreen button to {'enter' if entered else 'leave'} fullscreen",
@@ -459,7 +614,8 @@ def main():
         browser.close()
     try:
         no_storage(chromium, url, work)
-        installable(chromium, url)
+        hidden_clock(chromium, url, desktop, work)
+        installable(chromium, url, work)
     finally:
         server.shutdown()
     print(f"web_e2e: passed (screenshots in {work})")
