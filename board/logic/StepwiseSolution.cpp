@@ -14,6 +14,11 @@ namespace {
 // The arrangements one step may look at (about 70 bytes each with their index and queue
 // entry): a step that needs more gives up.
 constexpr size_t kStepArrangements = 120'000;
+// How much more than a slide each slide still to go by the estimate counts. Searched by slides
+// plus estimate alone, a step whose tile is far away on a long board tries every shorter way of
+// letting the tiles home so far step aside first, and runs out of room; so weighed, it follows
+// the estimate and finds a longer way well within its room.
+constexpr int kEstimateWeight = 10;
 
 uint64_t Mix(uint64_t x) {
   x ^= x >> 33;
@@ -82,12 +87,19 @@ std::optional<std::vector<int>> StepwiseSolution(std::span<const Vec3> cells, st
   for (size_t step = 0; step < order.size(); ++step) {
     minded[static_cast<size_t>(order[step])] = true;
     // Best-first over arrangements told apart only by the minded tiles: slides so far plus
-    // the minded tiles' distances home, fewest first. Arrangements are kept one after another
-    // in one buffer, n bytes each.
+    // kEstimateWeight times the estimate, fewest first. The estimate is the minded tiles'
+    // distances home, and while the step's tile is away, the empty cell's distance to a cell
+    // next to it, since that tile moves only into the empty cell. Arrangements are kept one
+    // after another in one buffer, n bytes each.
+    const int next = order[step];
     auto estimate = [&](const uint8_t* v) {
-      int h = 0;
-      for (int c = 0; c < n; ++c)
-        if (v[c] != n - 1 && minded[v[c]]) h += graph->distance[v[c]][static_cast<size_t>(c)];
+      int h = 0, nextAt = next, emptyAt = 0;
+      for (int c = 0; c < n; ++c) {
+        if (v[c] == n - 1) emptyAt = c;
+        else if (minded[v[c]]) h += graph->distance[v[c]][static_cast<size_t>(c)];
+        if (v[c] == next) nextAt = c;
+      }
+      if (nextAt != next) h += graph->distance[static_cast<size_t>(emptyAt)][static_cast<size_t>(nextAt)] - 1;
       return h;
     };
     auto keyOf = [&](const uint8_t* v) {
@@ -100,10 +112,10 @@ std::optional<std::vector<int>> StepwiseSolution(std::span<const Vec3> cells, st
     std::vector<Visit> visits{{0, -1, -1}};
     KeyIndex seen(kStepArrangements);
     seen.Put(keyOf(kept.data()), 0);
-    using Entry = std::tuple<int, int, int>;  // slides + estimate, estimate, visit
+    using Entry = std::tuple<int, int, int>;  // slides + weighed estimate, estimate, visit
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     const int h0 = estimate(kept.data());
-    open.push({h0, h0, 0});
+    open.push({kEstimateWeight * h0, h0, 0});
     int reached = -1;
     std::vector<uint8_t> w(static_cast<size_t>(n));
     while (!open.empty() && visits.size() < kStepArrangements) {
@@ -114,7 +126,7 @@ std::optional<std::vector<int>> StepwiseSolution(std::span<const Vec3> cells, st
         break;
       }
       const int g = visits[static_cast<size_t>(id)].g;
-      if (f - h > g) continue;  // reached more cheaply since it was queued
+      if (f - kEstimateWeight * h > g) continue;  // reached more cheaply since it was queued
       const int empty = static_cast<int>(std::find(kept.begin() + static_cast<std::ptrdiff_t>(id) * n,
                                                    kept.begin() + static_cast<std::ptrdiff_t>(id + 1) * n, n - 1) -
                                          (kept.begin() + static_cast<std::ptrdiff_t>(id) * n));
@@ -130,7 +142,7 @@ std::optional<std::vector<int>> StepwiseSolution(std::span<const Vec3> cells, st
         visits.push_back({g + 1, id, x});
         kept.insert(kept.end(), w.begin(), w.end());
         seen.Put(key, nid);
-        open.push({g + 1 + hh, hh, nid});
+        open.push({g + 1 + kEstimateWeight * hh, hh, nid});
       }
     }
     if (reached < 0) return std::nullopt;

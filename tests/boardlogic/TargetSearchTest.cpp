@@ -79,6 +79,18 @@ TEST(TargetSearch, NeverShorterThanTheLeastAndAParOnlyAtALowerBound) {
   EXPECT_EQ(Play(cells, at, *steps), Solved(cells.size()));
 }
 
+// A long two-row strip (26 cells) as the game shuffled it: each step's tile comes from the far
+// end, past the tiles home so far, which a step searched by slides plus estimate alone could
+// not find within its room.
+TEST(TargetSearch, StepwiseSolvesAShuffledLongStrip) {
+  const std::vector<Vec3>& cells = CellsOfEntry(41);
+  ASSERT_EQ(cells.size(), 26u);
+  const std::vector<int> at = {15, 13, 14, 1, 21, 19, 5, 16, 0, 4, 23, 24, 12, 20, 6, 2, 22, 17, -1, 3, 10, 18, 8, 9, 11, 7};
+  auto steps = StepwiseSolution(cells, at);
+  ASSERT_TRUE(steps.has_value());
+  EXPECT_EQ(Play(cells, at, *steps), Solved(cells.size()));
+}
+
 TEST(TargetSearch, NothingForAMalformedArrangementAndNoTapsWhenSolved) {
   const std::vector<Vec3>& cells = CellsOfEntry(47);
   std::vector<int> twice = Solved(cells.size());
