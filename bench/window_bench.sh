@@ -450,7 +450,7 @@ def spread(vals, fmt="{:.2f}"):
     m = fmt.format(statistics.median(vals))
     return m if len(vals) == 1 else f"{m} ({fmt.format(min(vals))}-{fmt.format(max(vals))})"
 def row(label, text, goal=""):
-    print(f"{label:68}{text:36}{goal}")
+    print(f"{label:68} {text:36} {goal}")
 
 def verdict(vals, ok):
     return ("met" if ok(statistics.median(vals)) else "MISSED") if vals else ""
@@ -506,7 +506,9 @@ def frame_row(label, name, pick, goal_ms):
     if not p: return
     enough = min(n) >= 1000
     text = f"{spread(p)}, max {spread(mx, '{:.1f}')}"
-    goal = f"p99 <= {goal_ms} ms: {verdict(p, lambda v: v <= goal_ms)}" + ("" if enough else "; FEWER THAN 1,000 FRAMES")
+    # No frame of any run over 16 ms: the longest of them all decides, not a median.
+    goal = (f"p99 <= {goal_ms} ms: {verdict(p, lambda v: v <= goal_ms)}, max <= 16 ms: {'met' if max(mx) <= 16 else 'MISSED'}"
+            + ("" if enough else "; FEWER THAN 1,000 FRAMES"))
     row(f"{label} (n={len(p)}, {min(n)}-{max(n)} frames)", text, goal)
 
 print(f"\nTessaro alone under Xvfb ({os.uname().nodename}), medians of up to {runs} runs with ranges in brackets;"

@@ -190,6 +190,10 @@ void InitializeLevel::PrepareOpening() {
     for (SceneObject* b : bulbTutorial) e.PrepareToShow(b);
   if (gameController)
     for (SceneObject* w : gameController->PowerUpWidgets()) e.PrepareToShow(w);
+  // The level-complete card is the largest picture a level shows: made while the level is
+  // played, not in the frame that shows the card.
+  if (gameController && gameController->textLvltxt && gameController->textLvltxt->Parent())
+    e.PrepareToShow(gameController->textLvltxt->Parent());
 }
 
 // ---------------------------------------------------------------------------------------------

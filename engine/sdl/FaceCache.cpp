@@ -130,6 +130,14 @@ bool FaceCache::Extent(const std::string& name, const PaintBox& f, Rgba tint, SD
   return true;
 }
 
+bool FaceCache::Covers(const std::string& name, const PaintBox& f, Rgba tint, SDL_Rect& out) const {
+  std::string family, exact;
+  int qw = 0, qh = 0;
+  if (!Keys(name, f, tint, false, family, exact, qw, qh)) return false;
+  const Entry* e = faces_.Peek(exact);
+  return e && e->picture && e->picture->Covers(f, tint, out);
+}
+
 bool FaceCache::DrawFace(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& f, Rgba tint,
                          uint64_t draw, const DrawShapes& drawShapes, bool anySize, bool again) {
   std::string family, exact;

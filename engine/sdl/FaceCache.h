@@ -48,6 +48,9 @@ class FaceCache {
   // picture's key and a whole pixel's place are copied alike.
   bool Extent(const std::string& name, const PaintBox& box, sdlgfx::Rgba tint, SDL_Rect& out,
               uint64_t* look = nullptr) const;
+  // Where Draw, copying the face from its picture at its exact size, paints opaque pixels over
+  // everything under them (see FacePicture::Covers); false when it does not, or it is not kept.
+  bool Covers(const std::string& name, const PaintBox& box, sdlgfx::Rgba tint, SDL_Rect& out) const;
   // Makes the picture Draw would copy the face from at that size, ahead of its first sighting,
   // when `mayMake` says this draw may still make one.
   Prepared Prepare(sdlgfx::ShapeBatch& batch, const std::string& name, const PaintBox& box, sdlgfx::Rgba tint,

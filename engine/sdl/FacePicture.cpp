@@ -34,6 +34,42 @@ SDL_Rect OpaquePart(SDL_Renderer* r, int tw, int th) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// The largest rectangle of wholly opaque pixels holding (cx, cy) that is found row by row:
+// each row's opaque run through cx, the rows above and below taken while they widen the area.
+SDL_Rect OpaqueMiddle(const SDL_Surface* s, int cx, int cy) {
+  const int w = s->w, h = s->h;
+  if (cx < 0 || cy < 0 || cx >= w || cy >= h) return {0, 0, 0, 0};
+  auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch); };
+  std::vector<int> left(h, 0), right(h, -1);  // the run [left, right] through cx; empty when right < left
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* r = row(y);
+    if ((r[cx] >> 24) != 255) continue;
+    int l = cx, rr = cx;
+    while (l > 0 && (r[l - 1] >> 24) == 255) --l;
+    while (rr + 1 < w && (r[rr + 1] >> 24) == 255) ++rr;
+    left[y] = l;
+    right[y] = rr;
+  }
+  SDL_Rect best{0, 0, 0, 0};
+  long bestArea = 0;
+  int topL = 0, topR = w;
+  for (int top = cy; top >= 0 && right[top] >= left[top]; --top) {
+    topL = std::max(topL, left[top]);
+    topR = std::min(topR, right[top]);
+    int l = topL, r = topR;
+    for (int bottom = cy; bottom < h && right[bottom] >= left[bottom]; ++bottom) {
+      l = std::max(l, left[bottom]);
+      r = std::min(r, right[bottom]);
+      long area = static_cast<long>(r - l + 1) * (bottom - top + 1);
+      if (r >= l && area > bestArea) {
+        bestArea = area;
+        best = {l, top, r - l + 1, bottom - top + 1};
+      }
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 uint8_t FacePicture::Alpha(Rgba tint) { return static_cast<uint8_t>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255)); }
@@ -106,6 +142,7 @@ std::unique_ptr<FacePicture> FacePicture::Make(Shared& shared, sdlgfx::ShapeBatc
         d[x] = px;
       }
     }
+    pic->opaque_ = OpaqueMiddle(out, -ix0, -iy0);
     pic->texture_ = SDL_CreateTextureFromSurface(shared.renderer, out);
     SDL_FreeSurface(out);
   }
@@ -182,6 +219,14 @@ bool FacePicture::Lands(const PaintBox& f, Rgba tint, SDL_Rect& out, bool& whole
   int ix0 = static_cast<int>(std::floor(x0)) - kSpare - 1, iy0 = static_cast<int>(std::floor(y0)) - kSpare - 1;
   int ix1 = static_cast<int>(std::ceil(x1)) + kSpare + 1, iy1 = static_cast<int>(std::ceil(y1)) + kSpare + 1;
   out = {cx + ix0, cy + iy0, ix1 - ix0, iy1 - iy0};
+  return true;
+}
+
+bool FacePicture::Covers(const PaintBox& f, Rgba tint, SDL_Rect& out) const {
+  if (f.s != 0 || f.c != 1 || Alpha(tint) != 255 || opaque_.w <= 0 || opaque_.h <= 0) return false;
+  // Where Copy puts a copy at the picture's own size.
+  out = {static_cast<int>(std::lround(f.cx)) - ox_ + opaque_.x, static_cast<int>(std::lround(f.cy)) - oy_ + opaque_.y,
+         opaque_.w, opaque_.h};
   return true;
 }
 

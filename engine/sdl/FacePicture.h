@@ -45,6 +45,10 @@ class FacePicture {
   // whether that copy lands on whole pixels (upright, or from a turned copy kept for its angle):
   // faces alike there paint alike. False when it cannot be told.
   bool Lands(const PaintBox& f, sdlgfx::Rgba tint, SDL_Rect& out, bool& whole) const;
+  // Where a copy at the picture's own size, upright and with no alpha of its own, covers the
+  // screen with opaque pixels: a rectangle inside the face that hides whatever lies under it.
+  // False when such a copy hides nothing (turned, see-through, no opaque middle).
+  bool Covers(const PaintBox& f, sdlgfx::Rgba tint, SDL_Rect& out) const;
   // The width of the box it was made for.
   float BoxWidth() const { return boxW_; }
   // No picture, nor turned copy, is made wider or higher than this many pixels.
@@ -82,6 +86,7 @@ class FacePicture {
   SDL_Texture* texture_ = nullptr;
   int w_ = 0, h_ = 0;
   int ox_ = 0, oy_ = 0;        // the face's centre in the texture
+  SDL_Rect opaque_{0, 0, 0, 0};  // a rectangle of wholly opaque pixels around the centre
   float boxW_ = 0, boxH_ = 0;  // the box it was made for
   std::vector<Turned> turns_;
 };

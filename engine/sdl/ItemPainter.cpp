@@ -148,6 +148,45 @@ std::pair<uint64_t, SDL_Rect> ItemPainter::Look(const DrawItem& it) {
   return {it.hash, FaceBox(it.box)};
 }
 
+bool ItemPainter::Covers(const DrawItem& it, SDL_Rect& out) {
+  if (it.kind != DrawItem::Kind::Face || it.invisible || !it.drawing || OffScreen(it.box)) return false;
+  const Rgba tint = DrawnTint(it.drawing, it.box, it.tint);
+  if (it.flat) {
+    // Written, not blended, when opaque (see FillScreen).
+    if (sdlgfx::ToSdl(tint).a != 255) return false;
+    out = SDL_Rect{0, 0, static_cast<int>(screenW_), static_cast<int>(screenH_)};
+  } else if (!it.drawing->cacheable || !faces_.Covers(*it.name, it.box, tint, out)) {
+    return false;
+  }
+  if (it.clipped) {
+    SDL_Rect both;
+    if (!SDL_IntersectRect(&out, &it.clip, &both)) return false;
+    out = both;
+  }
+  return true;
+}
+
+bool ItemPainter::WholePixels(const DrawItem& it) {
+  if (it.invisible) return true;
+  if (it.kind == DrawItem::Kind::Text) {
+    const TextElement& t = *it.text;
+    Rgba base = Rgba::From(t.color);
+    if (it.disabled) base = Grey(base);
+    SDL_Rect out;
+    bool whole = false;
+    return texts_.Extent(t.text, t.bold, t.align, base, it.box.cx, it.box.cy, it.px, it.box.w, it.box.h, out, &whole) &&
+           whole;
+  }
+  if (it.kind != DrawItem::Kind::Face) return false;  // particles, copied scaled and turned
+  if (OffScreen(it.box)) return true;                 // paints nothing
+  if (!it.drawing) return false;                      // a plain box, drawn as shapes
+  if (it.flat) return true;
+  SDL_Rect out;
+  uint64_t look = 0;
+  return it.drawing->cacheable &&
+         faces_.Extent(*it.name, it.box, DrawnTint(it.drawing, it.box, it.tint), out, &look) && look != 0;
+}
+
 Prepared ItemPainter::Prepare(const DrawItem& it, bool mayMake) {
   if (it.kind == DrawItem::Kind::Text) {
     Rgba base = Rgba::From(it.text->color);

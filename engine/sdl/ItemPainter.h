@@ -36,6 +36,13 @@ class ItemPainter {
   // that picture there, so a drift within a pixel, or a pulse too small to change which picture
   // it is, paints nothing new.
   std::pair<uint64_t, SDL_Rect> Look(const DrawItem& item);
+  // A rectangle of the screen the item paints with opaque pixels, hiding everything painted
+  // before it there (a kept face copied upright and whole, an opaque backdrop); false for none.
+  bool Covers(const DrawItem& item, SDL_Rect& out);
+  // Whether the item lands on whole pixels (a kept face copied upright and unscaled, a fill over
+  // the screen, a text at its own size): cut by a clip rectangle, it paints there exactly what
+  // it paints uncut. False when it cannot be told.
+  bool WholePixels(const DrawItem& item);
   // Makes the picture or text the item will be painted from, ahead of its first showing, when
   // `mayMake` says this draw may still make one.
   Prepared Prepare(const DrawItem& item, bool mayMake);

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -107,14 +108,122 @@ struct SceneRenderer::Impl {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   }
 
+  static constexpr size_t kNoCover = static_cast<size_t>(-1);
+
+  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  // The back items may be copied from the back layer's picture, which need not be pixel for
+  // pixel what they paint one by one now (it may have been made while they were still drawn
+  // from their shapes): no cover is taken among them, so they are painted all one way.
+  size_t FirstCover() const { return list.BackItems(); }
+
+  // The last item whose opaque pixels cover the whole rectangle: nothing painted before it shows
+  // there, so neither the background, nor the back layer, nor anything under it is painted.
+  size_t CoverOf(const SDL_Rect& rc) {
+    const std::vector<DrawItem>& items = list.Items();
+    for (size_t i = items.size(); i-- > FirstCover();) {
+      const DrawItem& it = items[i];
+      if (it.invisible || it.kind != DrawItem::Kind::Face || !Holds(it.bounds, rc)) continue;
+      SDL_Rect opaque;
+      if (paint.Covers(it, opaque) && Holds(opaque, rc)) return i;
+    }
+    return kNoCover;
+  }
+
+  // An opaque face covering a good part of a changed rectangle, but not all of it, leaves a
+  // hole in it: what lies under the face (the background, the back layer, the things drawn
+  // before it) is painted only in the strips around the hole, the face and all after it over
+  // the whole rectangle. Each thing under it that a strip's edge cuts must land on whole pixels
+  // (a scaled or turned copy cut by a clip rectangle is resampled otherwise than whole), or the
+  // rectangle is painted in one piece.
+  static constexpr long kMinHolePixels = 64L * 64L;
+
+  struct Hole {
+    size_t cover = kNoCover;
+    SDL_Rect rect{0, 0, 0, 0};
+  };
+
+  Hole HoleIn(const SDL_Rect& rc) {
+    const std::vector<DrawItem>& items = list.Items();
+    Hole best;
+    long bestArea = kMinHolePixels - 1;
+    for (size_t i = items.size(); i-- > FirstCover();) {
+      const DrawItem& it = items[i];
+      if (it.invisible || it.kind != DrawItem::Kind::Face || !SDL_HasIntersection(&it.bounds, &rc)) continue;
+      SDL_Rect opaque, part;
+      if (!paint.Covers(it, opaque) || !SDL_IntersectRect(&opaque, &rc, &part)) continue;
+      long area = static_cast<long>(part.w) * part.h;
+      if (area > bestArea) {
+        bestArea = area;
+        best = {i, part};
+      }
+    }
+    if (best.cover == kNoCover) return best;
+    // The lines the strips are cut along: the hole's top and bottom edges across the whole
+    // rectangle, its sides between them.
+    const SDL_Rect& h = best.rect;
+    auto crosses = [&](const SDL_Rect& b) {
+      auto spans = [](int lo, int len, int at) { return lo < at && at < lo + len; };
+      bool overlapsX = b.x < rc.x + rc.w && rc.x < b.x + b.w;
+      bool overlapsHoleRows = b.y < h.y + h.h && h.y < b.y + b.h;
+      return (overlapsX && (spans(b.y, b.h, h.y) || spans(b.y, b.h, h.y + h.h))) ||
+             (overlapsHoleRows && (spans(b.x, b.w, h.x) || spans(b.x, b.w, h.x + h.w)));
+    };
+    for (size_t i = 0; i < best.cover; ++i) {
+      const DrawItem& it = items[i];
+      if (it.invisible) continue;
+      if (!SDL_HasIntersection(&it.bounds, &rc) || !crosses(it.bounds)) continue;
+      if (!paint.WholePixels(it)) return {};
+    }
+    return best;
+  }
+
+  // Paints the items before `end`, in the strips of `rc` around `hole`.
+  void PaintAround(const SDL_Rect& rc, const SDL_Rect& hole, size_t end) {
+    const SDL_Rect strips[4] = {
+        {rc.x, rc.y, rc.w, hole.y - rc.y},                                 // above
+        {rc.x, hole.y + hole.h, rc.w, rc.y + rc.h - hole.y - hole.h},      // below
+        {rc.x, hole.y, hole.x - rc.x, hole.h},                             // left
+        {hole.x + hole.w, hole.y, rc.x + rc.w - hole.x - hole.w, hole.h},  // right
+    };
+    severalRects = true;
+    for (const SDL_Rect& strip : strips) {
+      if (strip.w <= 0 || strip.h <= 0) continue;
+      current = &strip;
+      cleared = false;
+      ClipTo(&strip);
+      if (e->WorldRoot()) PaintWorld(end);
+      Clear();
+      for (size_t i = list.WorldItems(); i < end; ++i) PaintItem(i);
+      paint.Batch().Flush();
+    }
+    current = &rc;
+    cleared = true;
+    ClipTo(&rc);
+  }
+
   // The whole screen (rect nullptr), or what of it lies in one changed rectangle.
   void Pass(const SDL_Rect* rect) {
     current = rect;
     cleared = false;
     ClipTo(rect);
-    if (e->WorldRoot()) PaintWorld();
-    Clear();
-    for (size_t i = list.WorldItems(); i < list.Items().size(); ++i) PaintItem(i);
+    size_t from = rect ? CoverOf(*rect) : kNoCover;
+    Hole hole;
+    if (from == kNoCover && rect) hole = HoleIn(*rect);
+    if (hole.cover != kNoCover) {
+      PaintAround(*rect, hole.rect, hole.cover);
+      from = hole.cover;
+    } else if (from == kNoCover) {
+      if (e->WorldRoot()) PaintWorld(list.WorldItems());
+      Clear();
+      from = list.WorldItems();
+    } else {
+      cleared = true;
+    }
+    for (size_t i = from; i < list.Items().size(); ++i) PaintItem(i);
     paint.Batch().Flush();
     ClipTo(rect);
   }
@@ -128,7 +237,9 @@ struct SceneRenderer::Impl {
   BackLayer layer{r};
   int layerThisDraw = -1;  // whether this draw copies the back layer; -1 until it is known
 
-  void PaintWorld() {
+  // The world's items before `end`.
+  void PaintWorld(size_t end) {
+    end = std::min(end, list.WorldItems());
     const size_t back = list.BackItems();
     size_t start = 0;
     // Decided once a draw: a partial draw paints the world once for each changed rectangle.
@@ -141,7 +252,7 @@ struct SceneRenderer::Impl {
       }
     }
     Clear();
-    for (size_t i = start; i < list.WorldItems(); ++i) PaintItem(i);
+    for (size_t i = start; i < end; ++i) PaintItem(i);
     paint.Batch().Flush();
   }
 

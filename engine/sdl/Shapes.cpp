@@ -113,10 +113,57 @@ void ShapeBatch::Fill(const std::vector<P>& raw, Rgba centre, float feather, flo
     Add(in, col);
     Add(out, col.Alpha(0));
   }
+  Inside(c, first, n);
+  // The soft band around the inside: they do not overlap, and an opaque inside goes to the
+  // renderer as one run (see DrawTo).
   for (size_t i = 0; i < n; ++i) {
     int a = first + static_cast<int>(2 * i), b = first + static_cast<int>(2 * ((i + 1) % n));
-    idx_.insert(idx_.end(), {c, a, b});
     Quad(a, a + 1, b + 1, b);
+  }
+}
+
+// SDL's software renderer blends each triangle through a scratch picture the size of its
+// bounding box, so a long thin wedge from the centre to a rounded corner costs a quarter of the
+// whole shape. When some wedge's box is much larger than the wedge, every spoke from the centre
+// is cut at the same shares of its length and the wedges are laid as short pieces between them:
+// the same pixels, in boxes a fraction of the size. Neighbouring pieces share their corners
+// exactly (a corner on another's edge would leave cracks).
+void ShapeBatch::Inside(int c, int first, size_t n) {
+  auto ring = [&](size_t i) { return first + static_cast<int>(2 * (i % n)); };
+  int k = 1;
+  const SDL_FPoint pc = verts_[c].position;
+  for (size_t i = 0; i < n; ++i) {
+    const SDL_FPoint pa = verts_[ring(i)].position, pb = verts_[ring(i + 1)].position;
+    const float area = 0.5f * std::fabs((pa.x - pc.x) * (pb.y - pc.y) - (pb.x - pc.x) * (pa.y - pc.y));
+    const float bw = std::max({pc.x, pa.x, pb.x}) - std::min({pc.x, pa.x, pb.x});
+    const float bh = std::max({pc.y, pa.y, pb.y}) - std::min({pc.y, pa.y, pb.y});
+    // Two triangles a piece, each in a box about 1/k of the wedge's each way.
+    if (bw * bh >= kWedgeBoxPixels && area > 1) k = std::max(k, static_cast<int>(bw * bh / (4 * area)));
+  }
+  k = std::min(k, kMaxWedgePieces);
+  if (k < 2) {
+    for (size_t i = 0; i < n; ++i) idx_.insert(idx_.end(), {c, ring(i), ring(i + 1)});
+    return;
+  }
+  // spokes[i * (k - 1) + j - 1]: the point j/k of the way from the centre to ring point i.
+  std::vector<int> spokes(n * static_cast<size_t>(k - 1));
+  const SDL_Vertex centre = verts_[c];
+  for (size_t i = 0; i < n; ++i) {
+    const SDL_Vertex rim = verts_[ring(i)];
+    for (int j = 1; j < k; ++j) {
+      float t = static_cast<float>(j) / static_cast<float>(k);
+      auto mix = [t](Uint8 x, Uint8 y) { return (x + (static_cast<float>(y) - x) * t) / 255.0f; };
+      spokes[i * (k - 1) + j - 1] =
+          Add({centre.position.x + (rim.position.x - centre.position.x) * t,
+               centre.position.y + (rim.position.y - centre.position.y) * t},
+              Rgba{mix(centre.color.r, rim.color.r), mix(centre.color.g, rim.color.g), mix(centre.color.b, rim.color.b),
+                   mix(centre.color.a, rim.color.a)});
+    }
+  }
+  auto at = [&](size_t i, int j) { return j == k ? ring(i) : spokes[(i % n) * (k - 1) + j - 1]; };
+  for (size_t i = 0; i < n; ++i) {
+    idx_.insert(idx_.end(), {c, at(i, 1), at(i + 1, 1)});
+    for (int j = 1; j < k; ++j) Quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
   }
 }
 
@@ -147,8 +194,7 @@ void ShapeBatch::Stroke(const std::vector<P>& raw, float width, Rgba color, bool
 
 void ShapeBatch::Flush() {
   if (!idx_.empty()) {
-    SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                       static_cast<int>(idx_.size()));
+    DrawTo(r_);
     ++calls_;
   }
   verts_.clear();
@@ -162,10 +208,31 @@ void ShapeBatch::Offset(float dx, float dy) {
   }
 }
 
+// Blending a triangle whose corners are all opaque gives its own colours: the software
+// renderer writes such runs of triangles straight into the pixels, without the scratch picture
+// and the blend per pixel it spends on a blended one.
 void ShapeBatch::DrawTo(SDL_Renderer* r) const {
-  if (!idx_.empty())
+  if (idx_.empty()) return;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (!IsSoftware(r) || SDL_GetRenderDrawBlendMode(r, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) {
     SDL_RenderGeometry(r, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
                        static_cast<int>(idx_.size()));
+    return;
+  }
+  auto opaque = [&](size_t t) {
+    return verts_[idx_[t]].color.a == 255 && verts_[idx_[t + 1]].color.a == 255 && verts_[idx_[t + 2]].color.a == 255;
+  };
+  size_t start = 0;
+  bool run = opaque(0);
+  for (size_t t = 3; t <= idx_.size(); t += 3) {
+    if (t < idx_.size() && opaque(t) == run) continue;
+    SDL_SetRenderDrawBlendMode(r, run ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(r, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data() + start,
+                       static_cast<int>(t - start));
+    start = t;
+    if (t < idx_.size()) run = opaque(t);
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace sdlgfx

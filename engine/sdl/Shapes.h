@@ -46,6 +46,12 @@ class ShapeBatch {
  private:
   int Add(P p, const Rgba& c);
   void Quad(int a, int b, int c, int d);
+  // The inside of a fill: wedges from the centre vertex c to the ring of n inner points, every
+  // other vertex from `first` on.
+  void Inside(int c, int first, size_t n);
+  // A wedge whose box holds fewer pixels than this is left whole; the most pieces a spoke is cut into.
+  static constexpr float kWedgeBoxPixels = 4096;
+  static constexpr int kMaxWedgePieces = 24;
   SDL_Renderer* r_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;

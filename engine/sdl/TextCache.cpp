@@ -165,8 +165,9 @@ void TextCache::Draw(sdlgfx::ShapeBatch& batch, const std::string& text, bool bo
 }
 
 bool TextCache::Extent(const std::string& text, bool bold, int align, Rgba base, float cx, float cy, float px,
-                       float boxW, float boxH, SDL_Rect& out) {
+                       float boxW, float boxH, SDL_Rect& out, bool* whole) {
   out = {0, 0, 0, 0};
+  if (whole) *whole = true;
   if (text.empty() || px < 3 || base.a <= 0.002f) return true;  // nothing is drawn
   int ipx = std::clamp(static_cast<int>(std::lround(px)), 3, 512);
   auto skipAt = skips_.find(ipx * 2 + (bold ? 1 : 0));
@@ -189,6 +190,7 @@ bool TextCache::Extent(const std::string& text, bool bold, int align, Rgba base,
   float fit = 1;
   if (boxW > 0 && maxW > boxW) fit = std::min(fit, boxW / maxW);
   if (boxH > 0 && blockH > boxH) fit = std::min(fit, boxH / blockH);
+  if (whole) *whole = fit == 1;
   float halfBox = boxW > 0 ? boxW * 0.5f : 0;
   float x0 = cx, x1 = cx;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -27,8 +27,9 @@ class TextCache {
             float cy, float px, float boxW, float boxH, uint64_t draw);
   // The screen rectangle Draw would paint for that text, when every run of it has been rendered
   // (an empty one when it draws nothing); false when some run has not been rendered yet.
+  // `whole`, when given, says whether the text is copied at its own size, on whole pixels.
   bool Extent(const std::string& text, bool bold, int align, sdlgfx::Rgba color, float cx, float cy, float px,
-              float boxW, float boxH, SDL_Rect& out);
+              float boxW, float boxH, SDL_Rect& out, bool* whole = nullptr);
   // Renders the runs of a text about to be shown, when `mayRender` says this draw may still
   // render; they are kept unused for `keepDraws` draws more than the usual idle time.
   Prepared Prepare(const std::string& text, bool bold, sdlgfx::Rgba color, float px, uint64_t draw, uint64_t keepDraws,

@@ -56,9 +56,11 @@ void Calendar(Painter& p, const PaintBox& f, Rgba tint) {
     }
 }
 
+// Shapes alone, like the icons: each look is drawn once into a picture and then copied.
 void Add(const char* name, std::function<void(Painter&, const PaintBox&, Rgba)> draw) {
   Drawing d;
   d.draw = std::move(draw);
+  d.cacheable = true;
   Drawings::Register(name, d);
 }
 

@@ -8,6 +8,7 @@
 
 #include "SdlTestSupport.h"
 #include "engine/sdl/FaceCache.h"
+#include "platform/Drawings.h"
 
 using namespace sdltest;
 
@@ -535,6 +536,47 @@ TEST_F(PartialRedrawTest, ATweenPlayedAgainMakesNoPictures) {
   EXPECT_GT(afterFirst, 0u);
   play();
   EXPECT_EQ(R().FaceRenders(), afterFirst);
+}
+
+// Under an opaque panel nothing is painted: a change over it repaints from the panel up, and a
+// change around it (a backdrop under it darkening) paints what lies under it only around it.
+// The screen still ends up as a full draw leaves it.
+TEST_F(PartialRedrawTest, NothingUnderAnOpaquePanelIsPainted) {
+  ASSERT_TRUE(OpenHeadless(540, 960, true));
+  // Drawn from its shapes on every draw (never kept as a picture): its triangles show in the
+  // draw's batch calls whenever it is painted.
+  Drawing shapes;
+  shapes.draw = [](Painter& p, const PaintBox& f, Rgba tint) {
+    p.Polygon(f.Map({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}), tint);
+  };
+  Drawings::Register("test:shapesUnderPanel", shapes);
+  UiSprite("test:shapesUnderPanel", {0, 100}, 120, 120, kTile);
+  SceneObject* backdrop = UiSprite("rect", {0, 0}, 100000, 100000, Color{0, 0, 0, 0.3f});
+  UiSprite("panel", {0, 100}, 800, 500, kPanel);
+  SceneObject* coin = UiSprite("coin", {-120, 100}, 90, 90, kWhite);
+  UiText("Well done", {0, 300}, 60, kWhite);
+  WarmUp();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a coin moves over the panel", [&] { coin->localPosition.x += 30; }},
+      {"the backdrop under it darkens", [&] { backdrop->sprite->color.a += 0.1f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    R().Draw(engine);
+    ASSERT_TRUE(R().LastDrawWasPartial());
+    ASSERT_FALSE(R().PaintedRects().empty());
+    EXPECT_EQ(R().LastBatchCalls(), 0) << "the face under the panel was painted";
+    SDL_RenderPresent(backend.Renderer());
+    std::vector<uint32_t> partial = Pixels();
+    R().RedrawAll();
+    R().Draw(engine);
+    EXPECT_GT(R().LastBatchCalls(), 0);  // a full draw paints it
+    EXPECT_EQ(Pixels(), partial);
+  }
 }
 
 }  // namespace
