@@ -70,8 +70,11 @@ class Scenario {
     Press(Gc().touchOverlay);
     ASSERT_TRUE(StepUntil([&] { return Gc().isReady; })) << "shuffle never handed over";
     // The first ordinary board waits until the player has tried the bulb: look, and come back.
+    // The look lasts a second: a quick hide-and-show is the bulb's second tap, which buys the
+    // best move, and its charge would fall whenever the board's search answers.
     if (Gc().BulbInfoTutorial) {
       Press(Find(Panel("gameHud"), "BtnBulb"));
+      Step(60);
       Press(Find(Panel("gameHud"), "BtnBulbBack"));
       ASSERT_FALSE(Gc().BulbInfoTutorial);
     }
