@@ -363,39 +363,52 @@ LOADS = """(href => new Promise(ok => { const i = new Image(); i.onload = () => 
 
 LOADING = ("(s => s && [!s.hidden && !document.getElementById('status-bar').hidden,"
            " document.getElementById('status-bar').value, document.getElementById('status-bar').max,"
-           " document.getElementById('status-text').textContent])(document.getElementById('status'))")
+           " document.getElementById('status-text').textContent,"
+           " performance.getEntriesByName(new URL('tessaro.wasm', location.href).href).length > 0])"
+           "(document.getElementById('status'))")
 
 
-def loading_bar(b, url, work):
+def loading_bar(b, url, work, out):
     """On a slow connection the first visit shows a bar with the download's size while the files
+    come, counting the game's code and its data package alike: it is full only once both have
     come, and the bar goes once the game's first frame is on the canvas."""
+    both = sum(os.path.getsize(os.path.join(out, f)) for f in ("tessaro.wasm", "tessaro.data"))
     b.page("Network.enable")
     # About a slow phone connection: the compressed files take a few seconds.
     b.page("Network.emulateNetworkConditions", offline=False, latency=40, downloadThroughput=400000, uploadThroughput=100000)
     b.page("Page.navigate", url=url)
-    seen, shot = [], None
+    seen, shown, shot = [], [], None
     deadline = time.monotonic() + 60
     while not b.evaluate(FIRST_FRAME):
         assert time.monotonic() < deadline, f"the page did not start on a slow connection: {seen[-3:]}"
         state = b.evaluate(LOADING)
-        if state and state[0] and 0 < state[1] < state[2]:
-            seen.append(state)
-            if shot is None:
-                shot = b.screenshot(os.path.join(work, "loading.png"))
+        if state and state[0]:
+            shown.append(state)
+            if 0 < state[1] < state[2]:
+                seen.append(state)
+                if shot is None:
+                    shot = b.screenshot(os.path.join(work, "loading.png"))
         time.sleep(0.1)
     assert len(seen) >= 2, f"no loading bar with its progress was seen on a slow connection: {seen}"
     assert seen[-1][1] > seen[0][1], f"the loading bar did not move: {seen}"
     assert re.fullmatch(r"Loading… \d+\.\d of \d+\.\d MB", seen[0][3]), f"the bar's words are {seen[0][3]!r} ({shot})"
+    # The whole is both files, in words and on the bar, from its first showing.
+    assert all(s[2] == both for s in shown), f"the bar's whole is not the code and the data, {both} bytes: {shown[:3]}"
+    assert seen[0][3].endswith(f" of {both / 1e6:.1f} MB"), f"the bar's words are {seen[0][3]!r}, of {both} bytes"
+    full = [s for s in shown if s[1] >= s[2] and not s[4]]
+    assert not full, f"the bar was full while the game's code was still coming: {full[:3]}"
+    coming = [s for s in shown if not s[4]]
+    assert coming and coming[-1][1] < both, f"the bar was never seen while the code came: {shown[:3]}"
     b.wait_for("the loading bar to go", "document.getElementById('status') === null", timeout=5)
     b.page("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
 
 
-def installable(chromium, url, work):
+def installable(chromium, url, work, out):
     """The page names an installable app with its icons and a favicon; after the first visit
     its service worker has kept the files, and the page starts with the network gone."""
     b = Browser(chromium, 390, 844)
     try:
-        loading_bar(b, url, work)
+        loading_bar(b, url, work, out)
         m = b.evaluate(MANIFEST)
         for field, want in (("name", "Tessaro"), ("display", "fullscreen"), ("orientation", "portrait")):
             assert m.get(field) == want, f"the manifest's {field} is {m.get(field)!r}, not {want!r}"
@@ -615,7 +628,7 @@ def main():
     try:
         no_storage(chromium, url, work)
         hidden_clock(chromium, url, desktop, work)
-        installable(chromium, url, work)
+        installable(chromium, url, work, out)
     finally:
         server.shutdown()
     print(f"web_e2e: passed (screenshots in {work})")
