@@ -79,8 +79,12 @@ SLIDING_COUNT = "window.__frames.filter((f, i) => i > 0 && f && f[2] && window._
 MENU_LAYERS = {"mainMenu", "continueButton"}
 
 
+# The playing screen's own layers, which it lists the same way.
+PLAYING_LAYERS = {"gameHud", "touchOverlay", "undoButton", "bulbTutorialLine", "portalWidget", "hintObject", "idleHand"}
+
+
 def dialogs(d):
-    return [name for name in d["shown"] if name not in MENU_LAYERS]
+    return [name for name in d["shown"] if name not in MENU_LAYERS | PLAYING_LAYERS]
 
 
 def dump(b):
