@@ -3,8 +3,12 @@
 (the build's gzip -9 copies, as scripts/web.sh --serve sends them), the page's CPU time while the
 main menu idles with no dialog open on a phone (390 by 844 at density 3, by touch): once with the
 timed gift ready and once with its countdown ticking, and the frames of a phone player's tile
-slides on the daily board (their intervals at the display's rate and the work of each).
-  python3 bench/web_bench.py [build-web] [loads]   (after bash scripts/web.sh)"""
+slides on the daily board (their intervals at the display's rate and the work of each), and the
+time from a campaign board's hand-over to its "Par N" on the phone's page for boards of 12 to 16
+free cells (the search running a slice a frame on the page's main loop), with the frames
+meanwhile; each par is checked against the desktop build's for the same level and seed.
+  python3 bench/web_bench.py [build-web] [loads] [desktop binary, build/tessaro]
+  (after bash scripts/web.sh and a desktop build)"""
 import gzip
 import json
 import math
@@ -16,7 +20,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "web"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from cdp import Browser, find_chromium  # noqa: E402
-from web_e2e import FIRST_FRAME, press_escape, serve, to_page  # noqa: E402
+from web_e2e import FIRST_FRAME, PAR_TEXT, SHUFFLE, desktop_board, phone_at_level, press_escape, serve, to_page  # noqa: E402
 
 FILES = ("tessaro.html", "tessaro.js", "tessaro.wasm", "tessaro.data")
 IDLE_S = 10.0
@@ -42,6 +46,32 @@ RECORD_FRAMES = """(() => {
 })()"""
 
 
+# Campaign boards of 12 to 16 free cells (tiles and the empty cell), each as level and seed:
+# 12, 13, 13, 14, 14, 16 and 16 free cells.
+PAR_BOARDS = [(14, 7), (15, 5), (15, 3), (21, 5), (54, 5), (57, 5), (59, 5)]
+# From the level's start on, each frame's start and end in the page's time until the par is
+# shown, the hand-over (the dump's isReady, asked after each frame's work until then) and the
+# par's frame. The dump's own time falls outside a frame's work, not outside its interval.
+RECORD_PAR = """(() => {
+  const rec = window.__par = { frames: [], handed: null, at: null, text: null };
+  const post = Module.postMainLoop;
+  let start = 0;
+  Module.preMainLoop = () => { start = performance.now(); };
+  Module.postMainLoop = () => {
+    const end = performance.now();
+    if (rec.at === null) {
+      rec.frames.push([start, end, rec.handed !== null]);
+      if (rec.handed === null && /"isReady":true/.test(UTF8ToString(Module._tessaro_dump()))) rec.handed = end;
+      if (rec.handed !== null) {
+        const text = %s;
+        if (text) { rec.at = end; rec.text = text; }
+      }
+    }
+    if (post) post();
+  };
+})()""" % PAR_TEXT
+
+
 SLIDING_COUNT = "window.__frames.filter((f, i) => i > 0 && f && f[2] && window.__frames[i - 1] && window.__frames[i - 1][2]).length"
 
 
@@ -49,8 +79,12 @@ SLIDING_COUNT = "window.__frames.filter((f, i) => i > 0 && f && f[2] && window._
 MENU_LAYERS = {"mainMenu", "continueButton"}
 
 
+# The playing screen's own layers, which it lists the same way.
+PLAYING_LAYERS = {"gameHud", "touchOverlay", "undoButton", "bulbTutorialLine", "portalWidget", "hintObject", "idleHand"}
+
+
 def dialogs(d):
-    return [name for name in d["shown"] if name not in MENU_LAYERS]
+    return [name for name in d["shown"] if name not in MENU_LAYERS | PLAYING_LAYERS]
 
 
 def dump(b):
@@ -195,6 +229,28 @@ def slides(chromium, url):
         b.close()
 
 
+def time_to_par(chromium, url, desktop, level, seed):
+    """A phone player's board: Play, "Tap to shuffle", and the seconds from the hand-over to the
+    par on the page; the frames from the level's start to the par, and the par (the desktop's)."""
+    want = desktop_board(desktop, level, seed)[1]
+    b = phone_at_level(chromium, url, desktop, level, seed)
+    try:
+        b.evaluate(RECORD_PAR)
+        deadline = time.monotonic() + 30
+        while b.evaluate("window.__par.handed === null"):
+            assert time.monotonic() < deadline, f"level {level} was not handed over"
+            if "touchOverlay" in dump(b)["shown"]:
+                tap_canvas(b, SHUFFLE)
+            time.sleep(0.3)
+        b.wait_for(f"the par of level {level}", "window.__par.at !== null", timeout=300)
+        rec = b.evaluate("window.__par")
+        assert rec["text"] == f"Par {want}", f"level {level} seed {seed} shows {rec['text']!r}, the desktop's par is {want}"
+        assert dump(b)["par"] == want
+        return (rec["at"] - rec["handed"]) / 1000, rec["frames"], want
+    finally:
+        b.close()
+
+
 def sliding_frames(frames):
     """The frames of an animation: each redrawn right after a frame that was redrawn too, with the
     time since that frame's start (the display's rate, when nothing is late) and its own work."""
@@ -211,6 +267,9 @@ def percentile(values, p):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "build-web"
     loads = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    desktop = sys.argv[3] if len(sys.argv) > 3 else "build/tessaro"
+    if not os.access(desktop, os.X_OK):
+        sys.exit(f"web_bench: no desktop binary at {desktop} (it deals the boards and checks their pars)")
     raw = packed = 0
     for f in FILES:
         data = open(os.path.join(out, f), "rb").read()
@@ -241,6 +300,7 @@ def main():
             ready.append((r, rd))
             ticking.append((t, td))
         moved, frames = slides(chromium, url + "?ads=off")
+        pars = [(level, seed) + time_to_par(chromium, url, desktop, level, seed) for level, seed in PAR_BOARDS]
     finally:
         server.shutdown()
 
@@ -260,6 +320,21 @@ def main():
     print(f"tile slides    {moved} slides, {len(slid)} frames: interval p50 {percentile(gaps, 50):.1f} ms, "
           f"p99 {percentile(gaps, 99):.1f} ms, max {max(gaps):.1f} ms, {late} a display period late; work p50 {percentile(work, 50):.1f} ms, "
           f"p99 {percentile(work, 99):.1f} ms ({PHONE_W}x{PHONE_H} at density {PHONE_DPR}, by touch)")
+    times = [t for _, _, t, _, _ in pars]
+    print(f"time to par    {len(times)} campaign boards of 12-16 free cells: median {statistics.median(times):.2f} s, "
+          f"worst {max(times):.2f} s, from the hand-over to \"Par N\" on the page "
+          f"({', '.join(f'level {lv} seed {sd}: par {par} in {t:.2f} s' for lv, sd, t, _, par in pars)})")
+    for name, handed in (("shuffle", False), ("search", True)):
+        # The level's start to its hand-over (the shape's tables built while the shuffle plays),
+        # then the hand-over to the par (the search itself).
+        work = [end - start for _, _, _, fs, _ in pars for start, end, h in fs if h == handed]
+        gaps = [cur[0] - prev[0] for _, _, _, fs, _ in pars for prev, cur in zip(fs, fs[1:])
+                if prev[2] == handed and cur[2] == handed]
+        line = f"frames, {name:7s} {len(work)} frames: work p50 {percentile(work, 50):.1f} ms, p99 {percentile(work, 99):.1f} ms, " \
+               f"max {max(work):.1f} ms, {sum(1 for w in work if w >= 16)} of 16 ms or more"
+        if gaps:
+            line += f"; interval p50 {percentile(gaps, 50):.1f} ms, p99 {percentile(gaps, 99):.1f} ms, max {max(gaps):.1f} ms"
+        print(line)
 
 
 if __name__ == "__main__":

@@ -58,6 +58,9 @@ class BoardPar : public Behaviour {
   void BoardLeft();
   // A power-up changed the board: the par is no longer of the board being played.
   void BoardChanged();
+  // A search (or its tables' build) has work left. Where searches run in slices on the main
+  // loop, the frames must keep coming at their rate meanwhile.
+  bool Searching() const { return parSearch_.Busy() || hintSearch_.Busy(); }
   // The board was solved in `moves` slides as `level` (0 for a tutorial or skipped board: no
   // stars). Stars come now when the par or target is known, else when it arrives.
   void LevelSolved(int level, int moves);

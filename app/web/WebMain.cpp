@@ -17,8 +17,10 @@
 #include "engine/web/PageStorage.h"
 #include "engine/web/WebAppServices.h"
 #include "engine/web/WebAudio.h"
+#include "game/BoardPar.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
+#include "scene/LiveBehaviour.h"
 
 namespace {
 // Mounted on IndexedDB by the page script before main runs.
@@ -61,7 +63,8 @@ void Frame(void*) {
     game->shown = true;
     EM_ASM({ Module.tessaroFirstFrameMs = performance.now(); });
   }
-  game->pacer.AfterFrame(game->backend->RedrawCount() != drawn, game->backend->Idling());
+  const BoardPar* par = LiveBehaviour<BoardPar>(*game->engine, "BoardPar");
+  game->pacer.AfterFrame(game->backend->RedrawCount() != drawn, game->backend->Idling(), par && par->Searching());
 }
 }  // namespace
 

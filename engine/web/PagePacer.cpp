@@ -3,7 +3,12 @@
 
 #include <emscripten.h>
 
-void PagePacer::AfterFrame(bool redrew, bool idling) {
+void PagePacer::AfterFrame(bool redrew, bool idling, bool searching) {
+  if (searching) {
+    napping_ = false;
+    if (asleep_) RunAtFrameRate();
+    return;
+  }
   if (asleep_) {
     if (redrew) {
       napping_ = true;

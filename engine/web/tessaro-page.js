@@ -296,17 +296,81 @@ var Module = typeof Module !== "undefined" ? Module : {};
   ["seed", "ads"].forEach(function (name) {
     if (query.has(name)) Module.arguments.push("--" + name, query.get(name));
   });
-  // The download's progress, with its size, from the loader's "Downloading data... (n/total)".
-  Module.setStatus = function (text) {
+  // The download's progress over both big files, in their own (uncompressed) bytes: the game's
+  // code, counted here as it streams in, and the data package, whose loader reports it as
+  // "Downloading data... (n/total)". The build writes the two files' sizes beside the page, so
+  // the bar's whole is known before either has come.
+  var loading = { sizes: null, code: 0, data: 0 };
+  function showLoading() {
     var t = document.getElementById("status-text"), bar = document.getElementById("status-bar");
-    if (!t || !bar) return;
-    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-    if (!m) return;
-    var got = Number(m[1]), total = Number(m[2]);
+    if (!t || !bar || !loading.sizes) return;
+    var total = loading.sizes["tessaro.wasm"] + loading.sizes["tessaro.data"];
+    var got = Math.min(loading.code, loading.sizes["tessaro.wasm"]) +
+              Math.min(loading.data, loading.sizes["tessaro.data"]);
     bar.hidden = false;
     bar.max = total;
     bar.value = got;
     t.textContent = "Loading… " + (got / 1e6).toFixed(1) + " of " + (total / 1e6).toFixed(1) + " MB";
+  }
+  fetch("tessaro-files.json", { credentials: "same-origin" }).then(function (r) {
+    if (!r.ok) throw new Error("HTTP " + r.status);
+    return r.json();
+  }).then(function (sizes) {
+    if (!(sizes["tessaro.wasm"] > 0 && sizes["tessaro.data"] > 0)) throw new Error("no sizes in it");
+    loading.sizes = sizes;
+    showLoading();
+  }).catch(function (e) {
+    console.warn("tessaro: no sizes for the loading bar (tessaro-files.json)", e);
+  });
+  Module.setStatus = function (text) {
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+    if (!m || !loading.sizes) return;
+    // The loader counts the bytes as they come over the wire (compressed, when they come so) of
+    // a whole it takes from the response: the share of the package is what carries over.
+    var got = Number(m[1]), total = Number(m[2]);
+    if (total > 0) loading.data = Math.round(loading.sizes["tessaro.data"] * Math.min(1, got / total));
+    showLoading();
+  };
+  // The game's code, fetched and compiled as it streams in, as the loader would, with its bytes
+  // counted on the way.
+  Module.instantiateWasm = function (imports, done) {
+    var name = "tessaro.wasm";
+    function whole() {
+      return fetch(name, { credentials: "same-origin" }).then(function (r) { return r.arrayBuffer(); })
+        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }
+    fetch(name, { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error(name + ": HTTP " + response.status);
+      if (!response.body || !WebAssembly.instantiateStreaming) {
+        return response.arrayBuffer().then(function (bytes) {
+          loading.code = bytes.byteLength;
+          showLoading();
+          return WebAssembly.instantiate(bytes, imports);
+        });
+      }
+      var reader = response.body.getReader();
+      var counted = new ReadableStream({
+        pull: function (c) {
+          return reader.read().then(function (r) {
+            if (r.done) return c.close();
+            loading.code += r.value.byteLength;
+            showLoading();
+            c.enqueue(r.value);
+          });
+        }
+      });
+      return WebAssembly.instantiateStreaming(new Response(counted, { headers: { "Content-Type": "application/wasm" } }),
+                                              imports).catch(function (e) {
+        console.warn("tessaro: compiling the code as it came failed; compiling it whole", e);
+        return whole();
+      });
+    }).then(function (r) {
+      done(r.instance, r.module);
+    }, function (e) {
+      console.error("tessaro: the game's code did not load", e);
+      Module.tessaroFailed();
+    });
+    return {};
   };
   // Kept for offline play and installing; an update comes with the next build served.
   if ("serviceWorker" in navigator && location.protocol !== "file:") {

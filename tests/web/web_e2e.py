@@ -3,8 +3,9 @@ opens it in headless Chromium with a fresh profile, checks the main menu against
 game's own picture of it, clicks Play, checks the first tutorial level, leaves with the back
 gesture, comes back, and checks that the stored progress came back from the page's storage; then plays as a phone at pixel
 densities 1, 2 and 3 upright (sideways a card asks to turn the phone), opens a second tab,
-plays without the page's storage, hides the page during a timed level, and checks the loading
-bar on a slow connection, the installable page and its start offline. With the house adverts on,
+plays without the page's storage, hides the page during a timed level, plays a campaign board
+of 12 free cells by touch with its par, best move and stars as the desktop build gives them, and
+checks the loading bar on a slow connection, the installable page and its start offline. With the house adverts on,
 "Free coins" pays for a video watched.
 Exit 77 (a skip) with one line when Emscripten or Chromium is not installed."""
 import base64
@@ -356,6 +357,159 @@ def hidden_clock(chromium, url, desktop, work):
         b.close()
 
 
+# A player past the tutorials whose next level is a campaign board of 12 free cells, with coins
+# for the best move and today's gift taken; with the seed fixed the desktop's runner deals it the
+# same board, and it is played on a phone, by touch.
+PAR_SEED, PAR_LEVEL = 7, 14
+SHUFFLE = (0, -520)
+BULB = (0, -850)
+# The level-complete card's three stars, in canvas units, when it stands still in the middle.
+CARD_STARS = [(-180 + 56 * i, 68) for i in range(3)]
+
+
+def player_at(level):
+    """The lines of the desktop's runner that make that player, with today's calendar gift taken
+    so that the calendar does not open on the start."""
+    return [f"pref DailyGiftCollect_Time_Key {int(time.time()) - 1483228800}", "pref M_Tutorial_Key 1",
+            "pref First_Time_Tutorial_Complete_Key 1", "pref M_Tutorial_Lvl_Key 3", "pref bulbtutorial_Key 1",
+            "pref t_portal 1", "pref t_stone 1", f"pref unlockedLevel {level}", "pref myCoins 100"]
+
+
+def desktop_board(desktop, level, seed):
+    """The desktop's runner on a data folder made from `lines`, started as the page starts on it:
+    Play, "Tap to shuffle", then its searches. The dealt board, the par, the best move the bulb's
+    two taps mark, the coins before and after, and the shortest solution's taps."""
+    with tempfile.TemporaryDirectory(prefix="tessaro-web-par-") as data:
+        subprocess.run([desktop, "--headless", "--data-dir", data, "--seed", str(seed), "--script", "-"],
+                       input="\n".join(player_at(level)) + "\nquit\n", text=True, check=True, stdout=subprocess.DEVNULL)
+        script = ("frames 400\npress GameController.BtnPlay\nframes 300\npress InitializeLevel.Shuffle\nframes 900\n"
+                  "dump\nsearch\ndump\npress InitializeLevel.HideTiles\npress InitializeLevel.ShowTiles\nsearch\ndump\n"
+                  "solve\nquit\n")
+        r = subprocess.run([desktop, "--headless", "--data-dir", data, "--seed", str(seed), "--script", "-"],
+                           input=script, text=True, capture_output=True, check=True)
+    dealt, searched, marked, solved = [json.loads(line) for line in r.stdout.splitlines() if line.startswith("{")]
+    assert dealt["isReady"] and dealt["lastLevel"] == level, f"the desktop dealt no board of level {level}"
+    assert isinstance(searched["par"], int), f"the desktop found no par: {searched['texts']}"
+    assert isinstance(marked["bestMove"], str), f"the desktop marked no best move: {marked['texts']}"
+    return dealt, searched["par"], marked["bestMove"], (searched["coins"], marked["coins"]), solved["taps"]
+
+
+def layout(d):
+    """Which tile stands where, from a dump."""
+    return sorted((t["label"], round(t["pos"][0], 1), round(t["pos"][1], 1)) for t in d["tiles"])
+
+
+def tile_on_page(d, label, w, h):
+    """A tile's centre on a page of w by h CSS pixels, through the camera of the dump."""
+    cam = d["camera"]
+    tile = next(t for t in d["tiles"] if t["label"] == label)
+    per_unit = h / (2 * cam["size"])
+    return w / 2 + (tile["pos"][0] - cam["x"]) * per_unit, h / 2 - (tile["pos"][1] - cam["y"]) * per_unit
+
+
+def stars_for(moves, par):
+    """The campaign's stars for a solve in `moves` against its par."""
+    return 3 if moves <= par else 2 if 2 * moves <= 3 * par else 1
+
+
+def phone_at_level(chromium, url, desktop, level, seed):
+    """A phone's page at density 3, by touch, of the player of player_at(level) with the seed
+    fixed, once Play has started the level: the board waits for "Tap to shuffle"."""
+    w, h, dpr = 390, 844, 3
+    b = Browser(chromium, w, h)
+    try:
+        b.page("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=dpr, mobile=True)
+        b.page("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        b.page("Page.addScriptToEvaluateOnNewDocument", source=stored_player(desktop, player_at(level)))
+        b.page("Page.navigate", url=url.split("?")[0] + f"?seed={seed}&ads=off")
+        b.wait_for("the main scene of the stored player", FIRST_FRAME + " && Module._tessaro_scene() === 1")
+        settle(b, "the main menu of the stored player")
+        deadline = time.monotonic() + 30
+        while dump(b)["menu"] != "IN_GAME":
+            assert time.monotonic() < deadline, f"Play did not start level {level}"
+            b.tap(*to_page(0, 60, w, h))  # Play
+            time.sleep(1)
+        d = dump(b)
+        assert d["lastLevel"] == level, f"Play started level {d['lastLevel']}, not {level}"
+        return b
+    except BaseException:
+        b.close()
+        raise
+
+
+def par_on_phone(chromium, url, desktop, work):
+    """On a phone at density 3 a campaign board of 12 free cells gets the desktop's par once
+    its search has run on the page's frames; the bulb's two taps mark the desktop's proven best
+    move for its price; solved by touch two slides over par, the card shows the stars the
+    campaign gives for that. Returns the seconds from the hand-over to the par."""
+    dealt, par, best, (coins, paid), taps = desktop_board(desktop, PAR_LEVEL, PAR_SEED)
+    w, h, dpr = 390, 844, 3
+    b = phone_at_level(chromium, url, desktop, PAR_LEVEL, PAR_SEED)
+    try:
+        deadline = time.monotonic() + 30
+        while True:
+            d = dump(b)
+            if d["isReady"]:
+                break
+            assert time.monotonic() < deadline, "the level was not shuffled"
+            if "touchOverlay" in d["shown"]:  # "Tap to shuffle" still waits for its tap
+                b.tap(*to_page(*SHUFFLE, w, h))
+            time.sleep(0.05)
+        handed = time.monotonic()
+        assert layout(d) == layout(dealt), f"the page dealt another board than the desktop:\n{layout(d)}\n{layout(dealt)}"
+        b.wait_for("the par of the board", f"{PAR_TEXT}.startsWith('Par ')", timeout=60)
+        to_par = time.monotonic() - handed
+        shown = b.evaluate(PAR_TEXT)
+        assert shown == f"Par {par}", f"the page shows {shown!r}, the desktop's par is {par}"
+        assert dump(b)["par"] == par
+
+        # The bulb, tapped twice where it is drawn, as quickly as a finger does: the first shows
+        # the solved board, the second buys the best move, which lights its tile.
+        before = b.screenshot(os.path.join(work, "par-board.png"))
+        assert dump(b)["coins"] == coins, f"the page's player has {dump(b)['coins']} coins, the desktop's {coins}"
+        b.tap(*to_page(*BULB, w, h))
+        time.sleep(0.15)
+        b.tap(*to_page(*BULB, w, h))
+        b.wait_for("the best move's mark", "JSON.parse(UTF8ToString(Module._tessaro_dump())).bestMove !== null", timeout=20)
+        d = dump(b)
+        assert d["bestMove"] == best, f"the page marks tile {d['bestMove']}, the desktop's best move is {best}"
+        assert d["coins"] == paid, f"the best move cost {coins - d['coins']} coins, on the desktop {coins - paid}"
+        assert d["texts"].get("hintText") == "Best move" and "bestMoveMark" in d["shown"], \
+            f"the mark is not shown as the best move: {d['texts'].get('hintText')!r}, {d['shown']}"
+        time.sleep(0.5)
+        marked = b.screenshot(os.path.join(work, "par-best-move.png"))
+        x, y = tile_on_page(d, best, w, h)
+        assert region(marked, int(x * dpr), int(y * dpr), 20 * dpr) != region(before, int(x * dpr), int(y * dpr), 20 * dpr), \
+            f"nothing is drawn on tile {best} for the best move ({marked})"
+
+        # Solved by touch along the desktop's shortest solution after a slide there and back.
+        assert len(taps) == par, f"the desktop's solution has {len(taps)} slides for a par of {par}"
+        for label in [taps[0], taps[0]] + taps:
+            count = dump(b)["MoveCount"]
+            b.tap(*tile_on_page(dump(b), label, w, h))
+            b.wait_for(f"tile {label} to slide", f"(d => d.MoveCount === {count + 1} && !d.tiles.some(t => t.isMoving))"
+                       "(JSON.parse(UTF8ToString(Module._tessaro_dump())))", timeout=5)
+        b.wait_for("the level-complete card", "JSON.parse(UTF8ToString(Module._tessaro_dump())).menu === 'LEVEL_COMPLETE'",
+                   timeout=20)
+        settle(b, "the level-complete card")
+        d = dump(b)
+        card = b.screenshot(os.path.join(work, "par-complete.png"))
+        assert d["MoveCount"] == par + 2, f"{d['MoveCount']} slides counted for {par + 2}"
+        want = stars_for(par + 2, par)
+        assert d["stars"][PAR_LEVEL - 1] == want, f"{d['stars'][PAR_LEVEL - 1]} stars for {par + 2} slides against par {par}"
+        lit = 0
+        for star in CARD_STARS:
+            x, y = to_page(*star, w, h)
+            px = region(card, int(x * dpr), int(y * dpr), 3 * dpr)
+            r, g, bl = (sum(p[c] for p in px) / len(px) for c in range(3))
+            lit += r > 200 and 140 < g < 220 and bl < 110  # the lit star's gold, not the dim one's grey
+        assert lit == want, f"the card lights {lit} stars for {par + 2} slides against par {par}, not {want} ({card})"
+        assert d["texts"].get("cardPar") == f"Par {par}", f"the card says {d['texts'].get('cardPar')!r}"
+        return to_par
+    finally:
+        b.close()
+
+
 MANIFEST = """fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json())"""
 LOADS = """(href => new Promise(ok => { const i = new Image(); i.onload = () => ok([i.naturalWidth, i.naturalHeight]);
              i.onerror = () => ok(null); i.src = new URL(href, location.href).href; }))"""
@@ -363,39 +517,52 @@ LOADS = """(href => new Promise(ok => { const i = new Image(); i.onload = () => 
 
 LOADING = ("(s => s && [!s.hidden && !document.getElementById('status-bar').hidden,"
            " document.getElementById('status-bar').value, document.getElementById('status-bar').max,"
-           " document.getElementById('status-text').textContent])(document.getElementById('status'))")
+           " document.getElementById('status-text').textContent,"
+           " performance.getEntriesByName(new URL('tessaro.wasm', location.href).href).length > 0])"
+           "(document.getElementById('status'))")
 
 
-def loading_bar(b, url, work):
+def loading_bar(b, url, work, out):
     """On a slow connection the first visit shows a bar with the download's size while the files
+    come, counting the game's code and its data package alike: it is full only once both have
     come, and the bar goes once the game's first frame is on the canvas."""
+    both = sum(os.path.getsize(os.path.join(out, f)) for f in ("tessaro.wasm", "tessaro.data"))
     b.page("Network.enable")
     # About a slow phone connection: the compressed files take a few seconds.
     b.page("Network.emulateNetworkConditions", offline=False, latency=40, downloadThroughput=400000, uploadThroughput=100000)
     b.page("Page.navigate", url=url)
-    seen, shot = [], None
+    seen, shown, shot = [], [], None
     deadline = time.monotonic() + 60
     while not b.evaluate(FIRST_FRAME):
         assert time.monotonic() < deadline, f"the page did not start on a slow connection: {seen[-3:]}"
         state = b.evaluate(LOADING)
-        if state and state[0] and 0 < state[1] < state[2]:
-            seen.append(state)
-            if shot is None:
-                shot = b.screenshot(os.path.join(work, "loading.png"))
+        if state and state[0]:
+            shown.append(state)
+            if 0 < state[1] < state[2]:
+                seen.append(state)
+                if shot is None:
+                    shot = b.screenshot(os.path.join(work, "loading.png"))
         time.sleep(0.1)
     assert len(seen) >= 2, f"no loading bar with its progress was seen on a slow connection: {seen}"
     assert seen[-1][1] > seen[0][1], f"the loading bar did not move: {seen}"
     assert re.fullmatch(r"Loading… \d+\.\d of \d+\.\d MB", seen[0][3]), f"the bar's words are {seen[0][3]!r} ({shot})"
+    # The whole is both files, in words and on the bar, from its first showing.
+    assert all(s[2] == both for s in shown), f"the bar's whole is not the code and the data, {both} bytes: {shown[:3]}"
+    assert seen[0][3].endswith(f" of {both / 1e6:.1f} MB"), f"the bar's words are {seen[0][3]!r}, of {both} bytes"
+    full = [s for s in shown if s[1] >= s[2] and not s[4]]
+    assert not full, f"the bar was full while the game's code was still coming: {full[:3]}"
+    coming = [s for s in shown if not s[4]]
+    assert coming and coming[-1][1] < both, f"the bar was never seen while the code came: {shown[:3]}"
     b.wait_for("the loading bar to go", "document.getElementById('status') === null", timeout=5)
     b.page("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
 
 
-def installable(chromium, url, work):
+def installable(chromium, url, work, out):
     """The page names an installable app with its icons and a favicon; after the first visit
     its service worker has kept the files, and the page starts with the network gone."""
     b = Browser(chromium, 390, 844)
     try:
-        loading_bar(b, url, work)
+        loading_bar(b, url, work, out)
         m = b.evaluate(MANIFEST)
         for field, want in (("name", "Tessaro"), ("display", "fullscreen"), ("orientation", "portrait")):
             assert m.get(field) == want, f"the manifest's {field} is {m.get(field)!r}, not {want!r}"
@@ -505,6 +672,7 @@ def main():
     for f in ("tessaro.html", "tessaro.js", "tessaro.wasm", "tessaro.data"):
         assert os.path.isfile(os.path.join(out, f)), f"web.sh did not make {f}"
 
+    started = time.monotonic()
     work = tempfile.mkdtemp(prefix="tessaro-web-e2e-")
     server = serve(out)
     page_url = f"http://127.0.0.1:{server.server_address[1]}/tessaro.html"
@@ -615,10 +783,14 @@ def main():
     try:
         no_storage(chromium, url, work)
         hidden_clock(chromium, url, desktop, work)
-        installable(chromium, url, work)
+        par_started = time.monotonic()
+        to_par = par_on_phone(chromium, url, desktop, work)
+        par_took = time.monotonic() - par_started
+        installable(chromium, url, work, out)
     finally:
         server.shutdown()
-    print(f"web_e2e: passed (screenshots in {work})")
+    print(f"web_e2e: passed in {time.monotonic() - started:.0f} s, the board with its par and stars in "
+          f"{par_took:.0f} s, its par {to_par:.2f} s after the hand-over (screenshots in {work})")
     return 0
 
 
