@@ -70,14 +70,21 @@ set_property(TARGET tessaro APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/eng
   ${CMAKE_SOURCE_DIR}/engine/web/tessaro.webmanifest ${CMAKE_SOURCE_DIR}/data/tessaro.svg)
 
 # Compressed copies beside each file, for a server that sends them with their Content-Encoding
-# (scripts/web.sh --serve does).
+# (scripts/web.sh --serve does). zopfli writes the same gzip format about 5 % smaller than
+# gzip -9, which keeps a phone's first download under 2 MB; gzip stands in where it is missing.
 find_program(TESSARO_GZIP gzip REQUIRED)
+find_program(TESSARO_ZOPFLI zopfli)
 find_program(TESSARO_BROTLI brotli)
 set(WEB_OUT ${CMAKE_BINARY_DIR})
 set(WEB_PACKED tessaro.html tessaro.js tessaro.wasm tessaro.data)
 foreach(f ${WEB_PACKED})
-  add_custom_command(TARGET tessaro POST_BUILD
-    COMMAND ${TESSARO_GZIP} -9 -n -k -f ${WEB_OUT}/${f})
+  if(TESSARO_ZOPFLI)
+    add_custom_command(TARGET tessaro POST_BUILD
+      COMMAND ${TESSARO_ZOPFLI} --i5 ${WEB_OUT}/${f})
+  else()
+    add_custom_command(TARGET tessaro POST_BUILD
+      COMMAND ${TESSARO_GZIP} -9 -n -k -f ${WEB_OUT}/${f})
+  endif()
   if(TESSARO_BROTLI)
     add_custom_command(TARGET tessaro POST_BUILD
       COMMAND ${TESSARO_BROTLI} -q 11 -k -f ${WEB_OUT}/${f})

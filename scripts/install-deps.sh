@@ -29,8 +29,8 @@ TEST=(
 BENCH=()
 # scripts/web.sh: the compiler, apt-get source's unpacker, SQLite's amalgamation tools (tclsh
 # and a host compiler), the fonts it packs, the tool that draws the page's icons from the SVG,
-# and the browser its test drives.
-WEB=(emscripten dpkg-dev tcl gcc make cmake fonts-dejavu-core librsvg2-bin chromium python3)
+# the compressor of its .gz copies, and the browser its test drives.
+WEB=(emscripten dpkg-dev tcl gcc make cmake fonts-dejavu-core librsvg2-bin zopfli chromium python3)
 # scripts/package.sh: dpkg-buildpackage with debhelper (its CMake support included), the tool
 # that draws the PNG icons from the SVG, and the checks the package's test runs (fakeroot
 # installs the package there for a user who is not root).
