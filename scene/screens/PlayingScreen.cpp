@@ -68,8 +68,9 @@ SceneObject* BuildPlayingScreen(Engine& e, const MainSceneParts& parts) {
   counter->moves = Label(e, "playMoves", hud, {0, kTop - 152, 0}, "", 34, Light, true, 0, 200);
   counter->par = parts.par->parText;
   e.NameText("playMoves", counter->moves);
-  // Above the bulb, whose second tap bought it: which kind of move the mark is.
-  parts.par->hintText = Label(e, "hintText", hud, {0, -kTop + 200, 0}, "", 36, Gold, true, 0, 280);
+  // Beside the bulb, whose second tap bought it: which kind of move the mark is. Above it the
+  // Shop button would cover it; the power-ups take the other side.
+  parts.par->hintText = Label(e, "hintText", hud, {-250, -kTop + 110, 0}, "", 36, Gold, true, 0, 280);
   gc->levelTask1 = Label(e, "levelTask1", hud, {-250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelTask2 = Label(e, "levelTask2", hud, {250, kTop - 210, 0}, "", 46, Gold, true, 0, 480);
   gc->levelDesc = Label(e, "levelDesc", hud, {0, kTop - 290, 0}, "", 38, Color::Rgb(196, 206, 220), false, 0, 1000);
