@@ -54,6 +54,7 @@ bool BackLayer::Make(sdlgfx::ShapeBatch& batch, int w, int h, sdlgfx::Rgba bg,
   }
   valid_ = false;
   batch.Flush();
+  const sdlgfx::DrawTarget was = sdlgfx::CurrentTarget(r_);
   if (SDL_SetRenderTarget(r_, layer_) != 0) return false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   SDL_Color c = sdlgfx::ToSdl(bg);
@@ -61,7 +62,7 @@ bool BackLayer::Make(sdlgfx::ShapeBatch& batch, int w, int h, sdlgfx::Rgba bg,
   SDL_RenderClear(r_);
   drawContent();
   batch.Flush();
-  SDL_SetRenderTarget(r_, nullptr);
+  sdlgfx::RestoreTarget(r_, was);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   valid_ = true;
   ++renders_;

@@ -340,7 +340,7 @@ bool FacePicture::Turn(Turned& t, float scale) {
   if (tw > kMaxSide || th > kMaxSide) return false;
   SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
   if (!tex) return false;
-  SDL_Texture* target = SDL_GetRenderTarget(r);
+  const sdlgfx::DrawTarget target = sdlgfx::CurrentTarget(r);
   Uint8 cr, cg, cb, ca;
   SDL_GetRenderDrawColor(r, &cr, &cg, &cb, &ca);
   Uint8 alphaMod = 255;
@@ -360,7 +360,7 @@ bool FacePicture::Turn(Turned& t, float scale) {
     SDL_SetTextureAlphaMod(texture_, alphaMod);
     if (ok) t.used = OpaquePart(r, tw, th);
   }
-  SDL_SetRenderTarget(r, target);
+  sdlgfx::RestoreTarget(r, target);
   SDL_SetRenderDrawColor(r, cr, cg, cb, ca);
   if (!ok) {
     SDL_DestroyTexture(tex);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/sdl/FrameTexture.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/Shapes.h"
 #include "engine/sdl/SdlAudio.h"
@@ -70,6 +71,8 @@ struct SdlBackend::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SceneRenderer> scene;
+  // Where the scene draws when the window's back buffer does not keep its picture.
+  std::unique_ptr<FrameTexture> frame;
   std::unique_ptr<Gate> gate;
   bool videoInit = false;
   bool quit = false;
@@ -172,6 +175,7 @@ struct SdlBackend::Impl {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
           if (scene) scene->DropPictures();
+          if (frame) frame->Drop();
           forceRedraw = true;
           break;
         case SDL_KEYDOWN:
@@ -185,8 +189,12 @@ struct SdlBackend::Impl {
   }
 
   // A partial draw of the software renderer puts only its rectangles on the screen: the rest
-  // of the window already shows what it should.
+  // of the window already shows what it should. The kept texture is shown whole.
   void Present() {
+    if (frame) {
+      frame->Show();
+      return;
+    }
     if (!scene->LastDrawWasPartial() || scene->PaintedRects().empty()) {
       if (!scene->LastDrawWasPartial()) SDL_RenderPresent(renderer);
       return;
@@ -202,9 +210,11 @@ struct SdlBackend::Impl {
     if (scene->KeepsPicture()) {
       // The renderer finds what changed from the frame's display list, so it decides: a draw
       // that found nothing changed painted nothing and is no redraw (the idle wait counts on it).
+      if (frame && frame->Bind()) forceRedraw = true;
       if (forceRedraw) scene->RedrawAll();
       forceRedraw = false;
       scene->Draw(e);
+      if (frame) frame->Unbind();
       if (scene->LastDrawWasPartial() && scene->PaintedRects().empty()) return;
       drewThisFrame = true;
       ++redraws;
@@ -333,6 +343,7 @@ struct SdlBackend::Impl {
     if (engine) engine->SetRenderer(nullptr);
     if (window && !opts.headless && placement) placement->Save(window, fullscreen);
     scene.reset();  // its textures belong to the renderer
+    frame.reset();
     gate.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -389,10 +400,11 @@ bool SdlBackend::Open(Engine& engine, const SdlOptions& options) {
   }
   IMG_Init(IMG_INIT_PNG);
   m.scene = std::make_unique<SceneRenderer>(m.renderer);
-  // The software renderer draws into the window's own pixels, which a present leaves as they
-  // are: a frame repaints only what changed. An accelerated back buffer is undefined after a
-  // present, so there every frame is drawn whole.
-  if (sdlgfx::IsSoftware(m.renderer)) m.scene->SetKeepsPicture(true);
+  // A frame repaints only what changed. The software renderer draws into the window's own
+  // pixels, which a present leaves as they are; an accelerated back buffer is undefined after a
+  // present, so there the scene draws into a kept texture, copied to the back buffer each frame.
+  if (options.drawIntoTexture || !sdlgfx::IsSoftware(m.renderer)) m.frame = std::make_unique<FrameTexture>(m.renderer);
+  m.scene->SetKeepsPicture(true);
   m.gate = std::make_unique<Impl::Gate>();
   m.gate->m = &m;
   m.UpdateScreenSize();
@@ -426,8 +438,10 @@ bool SdlBackend::Screenshot(const std::string& pngPath) {
     DebugLog::Log("Screenshot " + pngPath + " skipped: no window is open");
     return false;
   }
-  // Drawn afresh: after a present, the back buffer of an accelerated renderer is undefined.
+  // Drawn afresh: after a present, the back buffer of an accelerated renderer is undefined
+  // (into the kept texture, where there is one, read back from there).
   m.scene->RedrawAll();
+  if (m.frame) m.frame->Bind();
   m.scene->Draw(*m.engine);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(m.renderer, &w, &h);
@@ -442,7 +456,8 @@ bool SdlBackend::Screenshot(const std::string& pngPath) {
     ok = false;
   }
   if (surf) SDL_FreeSurface(surf);
-  SDL_RenderPresent(m.renderer);
+  if (m.frame) m.frame->Show();
+  else SDL_RenderPresent(m.renderer);
   m.lastSignature = m.scene->LastSignature();
   return ok;
 }
@@ -460,6 +475,7 @@ long SdlBackend::RedrawCount() const { return impl_->redraws; }
 bool SdlBackend::Idling() const { return impl_->quietFrames >= kIdleAfterFrames; }
 
 SceneRenderer* SdlBackend::Scene() { return impl_->scene.get(); }
+bool SdlBackend::DrawsIntoTexture() const { return impl_->frame && impl_->frame->Kept(); }
 SDL_Renderer* SdlBackend::Renderer() { return impl_->renderer; }
 
 void SdlBackend::ResizeWindow(int width, int height) {

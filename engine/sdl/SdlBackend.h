@@ -32,6 +32,10 @@ struct SdlOptions {
   // is then neither resizable nor scaled for high density, whose CSS sizing would leave the
   // picture at the page's CSS size inside a canvas of device pixels.
   bool hostSized = false;
+  // The scene draws into a texture that keeps the window's picture, copied to the window each
+  // frame, as it always does with the accelerated renderer, with the software renderer too
+  // (for checking that way of drawing where no accelerated renderer can be made).
+  bool drawIntoTexture = false;
 };
 
 class SdlBackend {
@@ -75,6 +79,8 @@ class SdlBackend {
   // Whether StepFrame now ends in the idle wait (no redraw and no input for a while).
   bool Idling() const;
   SceneRenderer* Scene();
+  // Whether the scene draws into a kept texture, copied to the window each frame.
+  bool DrawsIntoTexture() const;
   // The window's renderer (for reading back what is on the screen without drawing it again).
   SDL_Renderer* Renderer();
   // Resizes the window (in screen points), as a person dragging its border would.

@@ -64,4 +64,26 @@ inline bool IsSoftware(SDL_Renderer* renderer) {
   return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
+// The renderer's target and its clip rectangle, which SDL forgets when another texture is made
+// the target: a picture made while the scene draws into a texture puts both back afterwards.
+struct DrawTarget {
+  SDL_Texture* texture = nullptr;
+  bool clipped = false;
+  SDL_Rect clip{0, 0, 0, 0};
+};
+
+inline DrawTarget CurrentTarget(SDL_Renderer* renderer) {
+  DrawTarget t;
+  t.texture = SDL_GetRenderTarget(renderer);
+  t.clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+  SDL_RenderGetClipRect(renderer, &t.clip);
+  return t;
+}
+
+// (Back to the window, SDL restores the window's clip rectangle itself.)
+inline void RestoreTarget(SDL_Renderer* renderer, const DrawTarget& t) {
+  SDL_SetRenderTarget(renderer, t.texture);
+  if (t.texture) SDL_RenderSetClipRect(renderer, t.clipped ? &t.clip : nullptr);
+}
+
 }  // namespace sdlgfx

@@ -579,4 +579,106 @@ TEST_F(PartialRedrawTest, NothingUnderAnOpaquePanelIsPainted) {
   }
 }
 
+// Drawn into the kept texture (the accelerated renderer's way; SDL's software renderer takes the
+// same way here, where no accelerated renderer can be made), each frame puts on the window what
+// a full repaint shows, while painting only what changed; a resize and lost targets repaint it
+// whole.
+TEST_F(PartialRedrawTest, ThroughTheKeptTextureEachFrameShowsWhatAFullRepaintShows) {
+  SdlOptions o;
+  o.headless = true;
+  o.renderer = "accelerated";
+  o.drawIntoTexture = true;
+  o.paceFixedFrames = false;
+  ASSERT_TRUE(backend.Open(engine, o));
+  Board();
+  SceneObject* emitter = nullptr;
+  SceneObject* backdrop = nullptr;
+  auto push = [](Uint32 type) {
+    SDL_Event ev{};
+    ev.type = type;
+    SDL_PushEvent(&ev);
+  };
+  // How much of the screen the frame repaints.
+  enum Paint { kWhole, kPart, kLittle };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Paint paint;
+    // Pictures are made afresh at a new size, first drawn as shapes and then copied; a few full
+    // repaints (screenshots) settle them before the window is compared.
+    bool settle = false;
+  } cases[] = {
+      {"the hand moves", [&] { hand->localPosition = {150, -120, 0}; }, kLittle},
+      {"a text changes", [&] { title->text->text = "Level 13"; }, kLittle},
+      {"a tile slides", [&] { engine.WorldRoot()->Child(3)->localPosition.x += 0.4f; }, kLittle},
+      // The tiles held still: the back layer is made afresh inside the clipped repaint.
+      {"the hand moves again", [&] { hand->localPosition = {-100, 200, 0}; }, kLittle},
+      {"particles come", [&] {
+         emitter = engine.CreateUi("Emitter");
+         emitter->particles = ParticleEmitter{};
+         emitter->particles->kind = "confetti";
+         emitter->particles->size = 30;
+         emitter->particles->speed = 300;
+         emitter->particles->palette = {Color::Rgb(255, 255, 0)};
+         engine.Emit(emitter, 20);
+       }, kPart},
+      {"a backdrop over everything comes", [&] {
+         backdrop = UiSprite("rect", {0, 0}, 100000, 100000, Color{0, 0, 0, 0.3f});
+       }, kPart},
+      // A turned face seen again at its angle is copied from a turned picture made for it in the
+      // middle of the clipped repaint, under the backdrop.
+      {"the hand turns and steps", [&] {
+         hand->localRotation = 30;
+         backend.StepFixedFrame();
+         hand->localPosition.x += 2 / engine.CanvasScale();
+       }, kLittle},
+      {"the panel turns under it", [&] { panel->localRotation = 4; }, kPart},
+      {"the backdrop goes", [&] { backdrop->SetActive(false); }, kPart},
+      {"the window is resized", [&] { backend.ResizeWindow(600, 900); }, kWhole, true},
+      {"the hand moves in the new size", [&] { hand->localPosition = {100, 100, 0}; }, kLittle},
+      {"the renderer's targets are reset", [&] { push(SDL_RENDER_TARGETS_RESET); }, kWhole},
+      {"the title moves after it", [&] { title->localPosition.y -= 40; }, kLittle},
+      {"the renderer's device is reset", [&] { push(SDL_RENDER_DEVICE_RESET); }, kWhole},
+  };
+  // Warmed up by full repaints, so that the screenshots compared against copy the same pictures.
+  ASSERT_TRUE(backend.StepFixedFrame());
+  ASSERT_TRUE(backend.DrawsIntoTexture());
+  for (int i = 0; i < 3; ++i) Shot("kept-texture.png");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    ASSERT_TRUE(backend.StepFixedFrame());
+    EXPECT_EQ(R().LastDrawWasPartial(), c.paint != kWhole);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend.Renderer(), &w, &h);
+    long painted = 0;
+    for (const SDL_Rect& r : R().PaintedRects()) painted += static_cast<long>(r.w) * r.h;
+    EXPECT_GT(painted, 0);
+    if (c.paint == kLittle) EXPECT_LT(painted, static_cast<long>(w) * h / 4);
+    if (c.settle)
+      for (int i = 0; i < 3; ++i) Shot("kept-texture.png");
+    // What the window shows, against a screenshot, which repaints the whole screen.
+    EXPECT_EQ(SDL_GetRenderTarget(backend.Renderer()), nullptr);
+    std::vector<uint32_t> shown = Pixels();
+    RgbImage full = Shot("kept-texture.png");
+    ASSERT_EQ(full.width, w);
+    ASSERT_EQ(full.height, h);
+    size_t differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = shown[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        RgbImage::Px q = full.At(x, y);
+        differ += static_cast<int>(p >> 16 & 0xff) != q.r || static_cast<int>(p >> 8 & 0xff) != q.g ||
+                  static_cast<int>(p & 0xff) != q.b;
+      }
+    EXPECT_EQ(differ, 0u);
+  }
+  // The kept picture is the window's own: what the window showed, a full repaint straight into
+  // it shows too.
+  std::vector<uint32_t> shown = Pixels();
+  R().RedrawAll();
+  R().Draw(engine);
+  EXPECT_EQ(Pixels(), shown);
+}
+
 }  // namespace
