@@ -29,3 +29,12 @@ inline std::vector<CatalogueBoard> CatalogueBoards() {
   }
   return out;
 }
+
+// The free cells of one catalogue entry; none for an entry the catalogue does not have.
+inline const std::vector<Vec3>& CellsOfEntry(int entry) {
+  static const std::vector<CatalogueBoard> all = CatalogueBoards();
+  for (const CatalogueBoard& b : all)
+    if (b.entry == entry) return b.cells;
+  static const std::vector<Vec3> none;
+  return none;
+}

@@ -27,14 +27,6 @@ std::vector<CatalogueBoard> BoardsOf(int minCells, int maxCells) {
   return out;
 }
 
-const std::vector<Vec3>& CellsOfEntry(int entry) {
-  static const std::vector<CatalogueBoard> all = CatalogueBoards();
-  for (const CatalogueBoard& b : all)
-    if (b.entry == entry) return b.cells;
-  static const std::vector<Vec3> none;
-  return none;
-}
-
 std::shared_ptr<SearchTables> BuiltTables(const std::vector<Vec3>& cells) {
   auto t = SearchTables::For(cells);
   if (!t) return nullptr;

@@ -20,14 +20,6 @@ using namespace boardlogic;
 
 namespace {
 
-const std::vector<Vec3>& CellsOfEntry(int entry) {
-  static const std::vector<CatalogueBoard> all = CatalogueBoards();
-  for (const CatalogueBoard& b : all)
-    if (b.entry == entry) return b.cells;
-  static const std::vector<Vec3> none;
-  return none;
-}
-
 // Where each value stands in a shuffle: cellOf[value].
 std::vector<uint8_t> RandomCellOf(int n, std::mt19937& rng) {
   std::vector<uint8_t> cellOf(static_cast<size_t>(n));

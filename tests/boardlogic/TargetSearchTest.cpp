@@ -17,14 +17,6 @@ using namespace boardlogic::arrangements;
 
 namespace {
 
-const std::vector<Vec3>& CellsOfEntry(int entry) {
-  static const std::vector<CatalogueBoard> all = CatalogueBoards();
-  for (const CatalogueBoard& b : all)
-    if (b.entry == entry) return b.cells;
-  static const std::vector<Vec3> none;
-  return none;
-}
-
 BoardSolver::Answer Solve(const std::vector<Vec3>& cells, const std::vector<int>& at, int64_t targetNodes) {
   std::shared_ptr<SearchTables> tables;
   if (auto t = SearchTables::For(cells)) tables = std::make_shared<SearchTables>(std::move(*t));
