@@ -7,7 +7,7 @@
 
 namespace {
 
-struct LayerSpec {
+struct LayerRow {
   std::string name;
   int place;
   int rank;  // DialogStack::kNotClosed: the back key leaves it alone
@@ -22,9 +22,9 @@ struct Stack {
   Journal closed;
   std::map<std::string, bool> ownOpen;
   Engine e;
-  explicit Stack(const std::vector<LayerSpec>& specs) {
+  explicit Stack(const std::vector<LayerRow>& rows) {
     LoadTestScene(e, [&](Engine& eng) {
-      for (const LayerSpec& s : specs) {
+      for (const LayerRow& s : rows) {
         SceneObject* panel = eng.CreateUi(s.name);
         panel->SetActive(s.shown);
         DialogStack::Layer l;
@@ -32,8 +32,8 @@ struct Stack {
         l.panel = panel;
         l.place = s.place;
         l.closeRank = s.rank;
-        ownOpen[s.name] = s.open == LayerSpec::Own;
-        if (s.open != LayerSpec::Flag) l.isOpen = [this, name = s.name] { return ownOpen[name]; };
+        ownOpen[s.name] = s.open == LayerRow::Own;
+        if (s.open != LayerRow::Flag) l.isOpen = [this, name = s.name] { return ownOpen[name]; };
         l.close = [this, panel, name = s.name] {
           closed.Add(name);
           ownOpen[name] = false;
@@ -56,7 +56,7 @@ constexpr int kNo = DialogStack::kNotClosed;
 TEST(DialogStack, TheBackKeyClosesOneOpenLayerACallInRankOrder) {
   const struct {
     const char* name;
-    std::vector<LayerSpec> layers;
+    std::vector<LayerRow> layers;
     std::vector<std::string> closedInOrder;
   } cases[] = {
       {"rank, not place or the order added, decides",
@@ -69,8 +69,8 @@ TEST(DialogStack, TheBackKeyClosesOneOpenLayerACallInRankOrder) {
        {{"Screen", 0, kNo, true}, {"Dialog", 1, 3, true}},
        {"Dialog"}},
       {"its own open test wins over the panel's flag",
-       {{"Plain", 0, 2, true}, {"OpenByItsOwnTest", 1, 0, false, LayerSpec::Own},
-        {"ShownButNeverOpen", 2, 1, true, LayerSpec::Never}},
+       {{"Plain", 0, 2, true}, {"OpenByItsOwnTest", 1, 0, false, LayerRow::Own},
+        {"ShownButNeverOpen", 2, 1, true, LayerRow::Never}},
        {"OpenByItsOwnTest", "Plain"}},
       {"nothing open closes nothing", {{"A", 0, 0, false}}, {}},
   };
