@@ -272,17 +272,7 @@ bool PatternDatabase::Fill(int64_t& work) {
     if (!laidOut_) StartCells();
     while (work > 0) {
       if (!PatternFill::ExpandCells(*this, work)) return false;
-      if (nextCount_ == 0) {
-        full_ = true;
-        std::vector<uint64_t>().swap(frontier_);
-        std::vector<uint64_t>().swap(next_);
-        return true;
-      }
-      frontier_.swap(next_);
-      std::fill(next_.begin(), next_.end(), 0);
-      nextCount_ = 0;
-      ++depth_;
-      cursor_ = 0;
+      if (NextLayer()) return true;
     }
     return false;
   }
@@ -308,20 +298,26 @@ bool PatternDatabase::Fill(int64_t& work) {
   }
   while (work > 0) {
     if (!PatternFill::Expand(*this, work)) return false;
-    // The layer is done; the one it found is next.
-    if (nextCount_ == 0) {
-      full_ = true;
-      std::vector<uint64_t>().swap(frontier_);
-      std::vector<uint64_t>().swap(next_);
-      return true;
-    }
-    frontier_.swap(next_);
-    std::fill(next_.begin(), next_.end(), 0);
-    nextCount_ = 0;
-    ++depth_;
-    cursor_ = 0;
-    block_ = 0;
+    if (NextLayer()) return true;
   }
+  return false;
+}
+
+// A layer is done: the one it found is next, or, when it found none, the table is full and
+// its working sets go.
+bool PatternDatabase::NextLayer() {
+  if (nextCount_ == 0) {
+    full_ = true;
+    std::vector<uint64_t>().swap(frontier_);
+    std::vector<uint64_t>().swap(next_);
+    return true;
+  }
+  frontier_.swap(next_);
+  std::fill(next_.begin(), next_.end(), 0);
+  nextCount_ = 0;
+  ++depth_;
+  cursor_ = 0;
+  block_ = 0;
   return false;
 }
 

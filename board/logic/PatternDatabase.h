@@ -105,6 +105,7 @@ class PatternDatabase {
  private:
   friend struct PatternFill;
   void StartCells();
+  bool NextLayer();
 
   std::shared_ptr<const FreeRegions> regions_;  // null for the cell layout
   std::vector<uint32_t> neighbours_;            // the cell layout's, by cell
