@@ -124,15 +124,20 @@ def idle_cpu(b):
     return (t1["TaskDuration"] - t0["TaskDuration"]) / IDLE_S * 100, b.evaluate("Module._tessaro_redraws()") - r0
 
 
+def open_main_menu(b, url):
+    """The page at a phone's size, loaded and settled on its main menu with no dialog open."""
+    phone(b)
+    b.page("Page.navigate", url=url)
+    b.wait_for("the main scene", FIRST_FRAME + " && Module._tessaro_scene() === 1")
+    time.sleep(2)
+    return main_menu_without_dialogs(b)
+
+
 def idle_menus(chromium, url):
     """The idle main menu with the gift ready, then with its countdown ticking."""
     b = Browser(chromium, PHONE_W, PHONE_H)
     try:
-        phone(b)
-        b.page("Page.navigate", url=url)
-        b.wait_for("the main scene", FIRST_FRAME + " && Module._tessaro_scene() === 1")
-        time.sleep(2)
-        main_menu_without_dialogs(b)
+        open_main_menu(b, url)
         time.sleep(2)
         ready, ready_redraws = idle_cpu(b)
         d = main_menu_without_dialogs(b)
@@ -170,11 +175,7 @@ def slides(chromium, url):
     after another once the last has landed, until SLIDE_FRAMES frames of sliding were drawn."""
     b = Browser(chromium, PHONE_W, PHONE_H)
     try:
-        phone(b)
-        b.page("Page.navigate", url=url)
-        b.wait_for("the main scene", FIRST_FRAME + " && Module._tessaro_scene() === 1")
-        time.sleep(2)
-        main_menu_without_dialogs(b)
+        open_main_menu(b, url)
         deadline = time.monotonic() + 30
         while dump(b)["menu"] != "IN_GAME":
             assert time.monotonic() < deadline, "the daily board's button did not start it"
