@@ -1,6 +1,6 @@
 """The browser build's benchmark: time from the page's start to its first frame on the canvas
 (median of several fresh loads in headless Chromium), the download's size, raw and compressed
-(the build's gzip -9 copies, as scripts/web.sh --serve sends them), the page's CPU time while the
+(the build's .gz copies, as scripts/web.sh --serve sends them), the page's CPU time while the
 main menu idles with no dialog open on a phone (390 by 844 at density 3, by touch): once with the
 timed gift ready and once with its countdown ticking, and the frames of a phone player's tile
 slides on the daily board (their intervals at the display's rate and the work of each), and the
